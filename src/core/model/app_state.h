@@ -1,0 +1,39 @@
+#pragma once
+// AppState: the one program state beside the project record. main() creates
+// it and hands it to whoever needs it; a test builds a fresh one.
+
+#include "model/project_record.h"
+#include "refdb/caches.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace brumalo::model {
+
+// The name of a project never saved (and after a failed load or save).
+inline constexpr std::string_view UntitledName = "Безымянный";
+// The program title that starts the main window's caption.
+inline constexpr std::string_view ProgramTitle = "Brumalo 2.0r";
+
+struct AppState {
+    ProjectRecord Record;
+    // Full path of the current project file, or UntitledName.
+    std::string CurrentFileName{UntitledName};
+    // The record changed since it was last reset, loaded or saved.
+    bool IsDirty = false;
+    // 0 = international units, 1 = American units.
+    std::int16_t UnitSystem = 0;
+    // The program folder, and the full path of the chosen reference database.
+    std::string AppPath;
+    std::string DatabasePath;
+    // Caches of the chosen reference rows.
+    Caches caches;
+    // The main window's caption, set by LoadProject and SaveProject.
+    std::string Caption;
+};
+
+// "Brumalo 2.0r - " followed by the file name.
+[[nodiscard]] std::string captionText(std::string_view currentFileName);
+
+} // namespace brumalo::model

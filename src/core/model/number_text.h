@@ -1,0 +1,29 @@
+#pragma once
+// Numbers as text, independent of the system locale.
+//
+// Entry: the leading number of a text is read ("." only, blanks inside the
+// number skipped, exponent with E or D, reading stops at the first other
+// character, no number reads 0), then rounded halves-to-even into a 32-bit
+// integer. Display: a value is formatted with 0, 1 or 3 decimals by rounding
+// its 15-significant-digit decimal form half away from zero, so 0.15 shows
+// "0.2" and 2.5 shows "3"; "-0" and "-0.0" are never shown.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace brumalo::model {
+
+// The leading number of `text`. Throws OverflowError when the number is
+// beyond the double range; a number too small for it reads 0.
+[[nodiscard]] double readLeadingNumber(std::string_view text);
+
+// Nearest whole number, a half going to the even neighbour (2.5 → 2, 3.5 → 4).
+// Throws OverflowError when it does not fit a 32-bit signed integer.
+[[nodiscard]] std::int32_t roundHalfEven32(double value);
+
+// `value` with `decimals` decimal places (the patterns "0", "0.0", "0.000").
+// Throws CalcError for an infinite or NaN value: such a text is never shown.
+[[nodiscard]] std::string formatFixed(double value, int decimals);
+
+} // namespace brumalo::model

@@ -1,0 +1,41 @@
+#pragma once
+// The project file: one ProjectRecord in its 1236-byte file form, no header.
+// Fields in record order without padding, integers little-endian two's
+// complement, text in Windows-1251 padded with spaces to its width.
+//
+// Reading takes the first 1236 bytes (a shorter file reads its missing bytes
+// as zero) and checks nothing: whether the values can be shown is decided by
+// whoever shows them. Writing never leaves a half-written project: the record
+// goes to a temporary file in the same folder, followed by the old file's bytes
+// beyond the record, which then replaces the old file with its permissions.
+
+#include "model/app_state.h"
+#include "model/project_record.h"
+
+#include <array>
+#include <span>
+#include <string>
+
+namespace brumalo::model {
+
+using RecordBytes = std::array<unsigned char, kRecordSize>;
+
+[[nodiscard]] RecordBytes encodeRecord(const ProjectRecord& record);
+// Bytes beyond the span's end read as zero; bytes beyond 1236 are ignored.
+[[nodiscard]] ProjectRecord decodeRecord(std::span<const unsigned char> bytes);
+
+// Throw FileError with a description naming the file and the cause.
+[[nodiscard]] ProjectRecord readProjectFile(const std::string& path);
+void writeProjectFile(const std::string& path, const ProjectRecord& record);
+
+// If CurrentFileName is UntitledName, resets the record; otherwise reads it
+// from that file. Then sets the caption. IsDirty is left alone. On a read
+// failure (FileError) the record and the caption are left unchanged.
+void LoadProject(AppState& state);
+
+// Unless CurrentFileName is UntitledName, writes the record to that file and
+// clears IsDirty. Then sets the caption. On a write failure (FileError) the
+// record, IsDirty, the caption and the old file are left unchanged.
+void SaveProject(AppState& state);
+
+} // namespace brumalo::model

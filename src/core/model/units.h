@@ -1,0 +1,56 @@
+#pragma once
+// Units and display forms. The record and the reference tables hold
+// international units only; a value is converted to the chosen unit system
+// only when it is shown or parsed. One table below gives each quantity kind
+// its American factor, suffixes and number pattern.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace brumalo::model {
+
+// UnitSystem values: 0 international, 1 American.
+inline constexpr std::int16_t kInternational = 0;
+inline constexpr std::int16_t kAmerican = 1;
+
+enum class Kind {
+    Length,        // mm; American inches (÷ 25.4)
+    Temperature,   // °C; American °F (ConvertTemperature)
+    AirFlow,       // air flow per person, m³/h; American cu.ft/min (÷ 1.699)
+    HeatFlow,      // miscellaneous sources, kJ/h; American BTU/h (÷ 1.0548)
+    Power,         // W in both systems
+    Percentage,    // % in both systems
+    AirChangeRate, // changes per hour in both systems
+    Count,         // pieces, no suffix
+    HeatGain,      // results, W; American BTU/h (÷ 0.293); pattern "0.0", no suffix
+    Transmittance, // product U, W/(m²·°C); American ÷ 5.68; pattern "0.000"
+    Conductivity,  // insulation λ, W/(m·°C); American ÷ 1.73; pattern "0.000"
+};
+
+// target "F": value × 1.8 + 32; "C": (value − 32) ÷ 1.8; any other target: 0.
+[[nodiscard]] double ConvertTemperature(double value, std::string_view target);
+
+// Decimal places of the kind's pattern: 0, 1 or 3.
+[[nodiscard]] int decimalsOf(Kind kind);
+// The suffix shown after a value (begins with a space, or is empty).
+[[nodiscard]] std::string_view suffixOf(Kind kind, std::int16_t unitSystem);
+
+// A stored value in the units shown, and a shown number in stored units
+// (unrounded). Only American units convert.
+[[nodiscard]] double toDisplay(Kind kind, double stored, std::int16_t unitSystem);
+[[nodiscard]] double toStorage(Kind kind, double shown, std::int16_t unitSystem);
+
+// The stored value converted and formatted with the kind's pattern, no suffix.
+[[nodiscard]] std::string formatValue(Kind kind, double stored, std::int16_t unitSystem);
+// The same followed by the kind's suffix: what a field or label shows.
+[[nodiscard]] std::string displayText(Kind kind, double stored, std::int16_t unitSystem);
+// The leading number of an entered text, converted to stored units and
+// rounded halves-to-even. Throws OverflowError.
+[[nodiscard]] std::int32_t parseText(Kind kind, std::string_view text, std::int16_t unitSystem);
+
+// The value-column headings of the two result tables.
+[[nodiscard]] std::string_view gainsHeading(std::int16_t unitSystem);
+[[nodiscard]] std::string_view loadsHeading(std::int16_t unitSystem);
+
+} // namespace brumalo::model

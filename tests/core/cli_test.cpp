@@ -1,0 +1,68 @@
+#include "cli_app.h"
+#include "model/project_file.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+using namespace brumalo;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct CliRun {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+CliRun run(std::vector<std::string> args) {
+    args.insert(args.begin(), "brumalo-cli");
+    std::vector<const char*> argv;
+    for (const auto& a : args)
+        argv.push_back(a.c_str());
+    std::ostringstream out, err;
+    const int code = cli::runCli(static_cast<int>(argv.size()), argv.data(), out, err);
+    return {code, out.str(), err.str()};
+}
+
+} // namespace
+
+TEST(Cli, NewThenShowGivesTheResetRecord) {
+    const fs::path dir = fs::temp_directory_path() / ("brumalo-cli-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string file = (dir / "new.rcf").string();
+    ASSERT_EQ(run({"new", file}).code, 0);
+    EXPECT_EQ(model::readProjectFile(file), model::ProjectRecord{});
+
+    const CliRun shown = run({"show", file});
+    ASSERT_EQ(shown.code, 0) << shown.err;
+    const auto json = nlohmann::json::parse(shown.out);
+    EXPECT_EQ(json.size(), 39u);
+    EXPECT_EQ(json["IsolName"].size(), 7u);
+    EXPECT_EQ(json["IsolName"][0], "(нет)");
+    EXPECT_EQ(json["WallLength"], nlohmann::json({2000, 2000, 1000, 1000}));
+    EXPECT_EQ(json["FenName"].size(), 8u);
+    EXPECT_EQ(json["SolarPercent"].size(), 6u);
+    EXPECT_EQ(json["CityName"], "(параметры по умолчанию)");
+    EXPECT_EQ(json["CustomerInfo"], "");
+    EXPECT_EQ(json["MiscDetFlag"], 1);
+    EXPECT_EQ(shown.out.find("\"RoomConstr\""), shown.out.find('"')); // record order
+    fs::remove_all(dir);
+}
+
+TEST(Cli, ExitStatuses) {
+    EXPECT_EQ(run({"--help"}).code, 0);
+    const CliRun version = run({"--version"});
+    EXPECT_EQ(version.code, 0);
+    EXPECT_NE(version.out.find("2.0r"), std::string::npos);
+    EXPECT_EQ(run({}).code, 1);
+    EXPECT_EQ(run({"frobnicate"}).code, 1);
+    EXPECT_EQ(run({"show"}).code, 1);
+
+    const CliRun missing = run({"show", "/nonexistent/room.rcf"});
+    EXPECT_EQ(missing.code, 2);
+    EXPECT_NE(missing.err.find("/nonexistent/room.rcf"), std::string::npos);
+    EXPECT_EQ(run({"new", "/nonexistent/room.rcf"}).code, 2);
+}

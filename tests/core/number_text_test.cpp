@@ -1,0 +1,87 @@
+#include "model/errors.h"
+#include "model/number_text.h"
+
+#include <clocale>
+#include <cmath>
+#include <gtest/gtest.h>
+
+using namespace brumalo;
+using namespace brumalo::model;
+
+TEST(LeadingNumber, ReadsLikeTheEntryFieldsDo) {
+    const struct {
+        const char* text;
+        double value;
+    } cases[] = {
+        {"2000 мм", 2000},   {"1 500 мм", 1500}, {"2,5", 2},        {"25 °C", 25},
+        {"abc", 0},          {"", 0},            {"мм", 0},         {"2e3", 2000},
+        {"2D3", 2000},       {"1.5d-1", 0.15},   {"  -12.5x", -12.5}, {"+7", 7},
+        {".5", 0.5},         {"1.2.3", 1.2},     {"2e", 2},         {"2e+", 2},
+        {"- 5", -5},         {"1\t2\n3", 123},   {"1e-400", 0},     {"-", 0},
+        {"12.5", 12.5},      {"0x10", 0},        {"\r5", 0},        {"70 °F", 70},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(readLeadingNumber(c.text), c.value) << '"' << c.text << '"';
+}
+
+TEST(LeadingNumber, BeyondTheDoubleRangeOverflows) {
+    EXPECT_THROW((void)readLeadingNumber("1e400"), OverflowError);
+    EXPECT_THROW((void)readLeadingNumber(std::string(400, '9')), OverflowError);
+    EXPECT_THROW((void)readLeadingNumber("-2D999"), OverflowError);
+}
+
+TEST(RoundHalfEven, HalvesGoToTheEvenNeighbour) {
+    const struct {
+        double value;
+        std::int32_t rounded;
+    } cases[] = {
+        {12.5, 12},       {13.5, 14},         {2.5, 2},  {-2.5, -2}, {2006.6, 2007},
+        {20.388, 20},     {21.1111, 21},      {0.5, 0},  {-0.4, 0},  {2147483647.4, 2147483647},
+        {-2147483648.5, -2147483647 - 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(roundHalfEven32(c.value), c.rounded) << c.value;
+    for (double v : {2147483647.5, -2147483649.0, 99999999999.0, 1e300})
+        EXPECT_THROW((void)roundHalfEven32(v), OverflowError) << v;
+}
+
+TEST(FormatFixed, RoundsTheShownDigitsHalfAwayFromZero) {
+    const struct {
+        double value;
+        int decimals;
+        const char* text;
+    } cases[] = {
+        {0.15, 1, "0.2"},      {2.5, 0, "3"},          {2.25, 1, "2.3"},
+        {1.0005, 3, "1.001"},  {-0.04, 1, "0.0"},      {-0.05, 1, "-0.1"},
+        {-2.5, 0, "-3"},       {-0.4, 0, "0"},         {-0.0, 0, "0"},
+        {0, 1, "0.0"},         {5000, 1, "5000.0"},    {5000 / 0.293, 1, "17064.8"},
+        {9.96, 1, "10.0"},     {999.95, 1, "1000.0"},  {1e20, 0, "100000000000000000000"},
+        {0.0005, 3, "0.001"},  {0.0004, 3, "0.000"},   {0.01 / 5.68, 3, "0.002"},
+        {123456789.125, 3, "123456789.125"}, {2000 / 25.4, 0, "79"}, {1000 / 25.4, 0, "39"},
+        {0.04999999999999999, 1, "0.1"}, {0.049999999999999, 1, "0.0"},       {1e-300, 1, "0.0"},     {78.74, 0, "79"},
+        {2147483647, 0, "2147483647"},       {-2147483648.0, 0, "-2147483648"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(formatFixed(c.value, c.decimals), c.text) << c.value << " / " << c.decimals;
+}
+
+TEST(FormatFixed, NeverShowsNonFiniteNumbers) {
+    EXPECT_THROW((void)formatFixed(1.0 / 0.0, 1), CalcError);
+    EXPECT_THROW((void)formatFixed(std::nan(""), 0), CalcError);
+}
+
+TEST(NumberText, IndependentOfTheSystemLocale) {
+    const char* old = std::setlocale(LC_ALL, nullptr);
+    const std::string saved = old ? old : "C";
+    bool switched = false;
+    for (const char* name : {"ru_RU.UTF-8", "de_DE.UTF-8", "fr_FR.UTF-8"})
+        if (std::setlocale(LC_ALL, name)) {
+            switched = true;
+            break;
+        }
+    if (!switched)
+        GTEST_SKIP() << "no locale with a decimal comma is installed";
+    EXPECT_EQ(formatFixed(2.25, 1), "2.3");
+    EXPECT_DOUBLE_EQ(readLeadingNumber("2.5"), 2.5);
+    std::setlocale(LC_ALL, saved.c_str());
+}

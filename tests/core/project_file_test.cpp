@@ -1,0 +1,242 @@
+#include "model/errors.h"
+#include "model/project_file.h"
+#include "model/text.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace brumalo;
+using namespace brumalo::model;
+namespace fs = std::filesystem;
+
+namespace {
+
+class TempDir : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/brumalo-test-XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+    }
+    void TearDown() override {
+        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(dir);
+    }
+    std::string path(const std::string& name) const { return (dir / name).string(); }
+    fs::path dir;
+};
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void writeAll(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::int32_t le32(const RecordBytes& b, std::size_t at) {
+    return static_cast<std::int32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 |
+                                     static_cast<std::uint32_t>(b[at + 3]) << 24);
+}
+
+std::string bytesAt(const RecordBytes& b, std::size_t at, std::size_t n) {
+    return std::string(reinterpret_cast<const char*>(&b[at]), n);
+}
+
+} // namespace
+
+TEST(RecordForm, ResetRecordBytes) {
+    const RecordBytes b = encodeRecord(ProjectRecord{});
+    EXPECT_EQ(b.size(), 1236u);
+    EXPECT_EQ(bytesAt(b, 6, 4), std::string("\xD0\x07\x00\x00", 4)); // WallHeight 2000
+    EXPECT_EQ(bytesAt(b, 26, 20), toCp1251("(нет)") + std::string(15, ' '));
+    EXPECT_EQ(le32(b, 10), 2000);
+    EXPECT_EQ(le32(b, 22), 1000);
+    EXPECT_EQ(bytesAt(b, 260, 25), toCp1251("(нет)") + std::string(20, ' '));
+    EXPECT_EQ(bytesAt(b, 664, 30), toCp1251("(параметры по умолчанию)") + std::string(6, ' '));
+    EXPECT_EQ(bytesAt(b, 720, 2), std::string("\x01\x00", 2)); // MiscDetFlag
+    EXPECT_EQ(le32(b, 704), 20);                                 // SanNorm
+    EXPECT_EQ(bytesAt(b, 726, 255), std::string(255, ' '));
+    EXPECT_EQ(bytesAt(b, 981, 255), std::string(255, ' '));
+}
+
+TEST(RecordForm, FieldsSitAtTheirOffsets) {
+    ProjectRecord r;
+    r.WallOrient = -2;
+    r.WallLength[4] = 0x01020304;
+    r.IsolCount[0] = 7;
+    r.IntPos[6] = 2;
+    r.IntTemp[0] = -30;
+    r.SolarPercent[5] = 55;
+    setText(r.FenName[8], "Окно", kFenNameWidth);
+    r.InstPlace[1] = 6;
+    r.ShadePercent[8] = 99;
+    r.IntShade[8] = 4;
+    r.RoomTemp = 24;
+    r.GroundTemp = 11;
+    r.Utopia = 1;
+    r.Nonelectric = 3600;
+    r.Safety = 10;
+    setText(r.ProjectInfo, "Офис", kInfoWidth);
+    const RecordBytes b = encodeRecord(r);
+    EXPECT_EQ(bytesAt(b, 4, 2), std::string("\xFE\xFF", 2));
+    EXPECT_EQ(le32(b, 22), 0x01020304);
+    EXPECT_EQ(le32(b, 166), 7);
+    EXPECT_EQ(b[206], 2);
+    EXPECT_EQ(le32(b, 208), -30);
+    EXPECT_EQ(le32(b, 256), 55);
+    EXPECT_EQ(bytesAt(b, 435, 4), toCp1251("Окно"));
+    EXPECT_EQ(b[460], 6);
+    EXPECT_EQ(le32(b, 616), 99);
+    EXPECT_EQ(b[634], 4);
+    EXPECT_EQ(le32(b, 636), 24);
+    EXPECT_EQ(le32(b, 660), 11);
+    EXPECT_EQ(b[694], 1);
+    EXPECT_EQ(le32(b, 712), 3600);
+    EXPECT_EQ(le32(b, 722), 10);
+    EXPECT_EQ(bytesAt(b, 981, 4), toCp1251("Офис"));
+}
+
+TEST(RecordForm, AnyBytesRoundTripExactly) {
+    std::mt19937 gen(1234);
+    for (int round = 0; round < 20; ++round) {
+        RecordBytes bytes;
+        for (auto& c : bytes)
+            c = static_cast<unsigned char>(gen());
+        const ProjectRecord r = decodeRecord(bytes);
+        EXPECT_EQ(encodeRecord(r), bytes);
+        EXPECT_EQ(decodeRecord(encodeRecord(r)), r);
+    }
+}
+
+TEST(RecordForm, ShortInputReadsMissingBytesAsZero) {
+    const RecordBytes full = encodeRecord(ProjectRecord{});
+    const ProjectRecord r = decodeRecord(std::span<const unsigned char>(full.data(), 8));
+    EXPECT_EQ(r.WallOrient, 0);
+    EXPECT_EQ(r.WallHeight, 2000 & 0xFFFF); // only two of its bytes were there
+    EXPECT_EQ(r.RoomTemp, 0);
+    EXPECT_EQ(r.CityName, std::string(30, '\0'));
+}
+
+TEST(RecordForm, LongTextIsCutAndForeignCharactersBecomeQuestionMarks) {
+    ProjectRecord r;
+    setText(r.CustomerInfo, std::string(300, 'x'), kInfoWidth);
+    EXPECT_EQ(r.CustomerInfo, std::string(255, 'x'));
+    setText(r.ProjectInfo, "Цех № 5 — 漢", kInfoWidth);
+    const RecordBytes b = encodeRecord(r);
+    EXPECT_EQ(bytesAt(b, 981, 11), toCp1251("Цех № 5 — ?"));
+    EXPECT_EQ(trimRight(decodeRecord(b).ProjectInfo), "Цех № 5 — ?");
+}
+
+using ProjectFile = TempDir;
+
+TEST_F(ProjectFile, SaveAndLoadRoundTrip) {
+    AppState state;
+    state.Record.RoomTemp = 22;
+    setText(state.Record.IsolName[3], "Пенополистирол", kIsolNameWidth);
+    state.CurrentFileName = path("room.rcf");
+    state.IsDirty = true;
+    SaveProject(state);
+    EXPECT_FALSE(state.IsDirty);
+    EXPECT_EQ(state.Caption, "Brumalo 2.0r - " + path("room.rcf"));
+    EXPECT_EQ(fs::file_size(path("room.rcf")), 1236u);
+
+    AppState other;
+    other.CurrentFileName = path("room.rcf");
+    other.IsDirty = true;
+    LoadProject(other);
+    EXPECT_EQ(other.Record, state.Record);
+    EXPECT_TRUE(other.IsDirty); // loading leaves the flag to the refresh
+    EXPECT_EQ(other.Caption, state.Caption);
+}
+
+TEST_F(ProjectFile, UntitledSaveWritesNothingAndLoadResets) {
+    AppState state;
+    state.Record.People = 9;
+    state.IsDirty = true;
+    SaveProject(state);
+    EXPECT_TRUE(state.IsDirty);
+    EXPECT_EQ(state.Caption, "Brumalo 2.0r - Безымянный");
+    EXPECT_TRUE(fs::is_empty(dir));
+    LoadProject(state);
+    EXPECT_EQ(state.Record, ProjectRecord{});
+    EXPECT_TRUE(state.IsDirty);
+}
+
+TEST_F(ProjectFile, ShortFileReadsAndLongFileKeepsItsTail) {
+    const RecordBytes reset = encodeRecord(ProjectRecord{});
+    writeAll(path("short.rcf"), std::string(reinterpret_cast<const char*>(reset.data()), 636));
+    const ProjectRecord shortRec = readProjectFile(path("short.rcf"));
+    EXPECT_EQ(shortRec.ShadePercent[8], 1);
+    EXPECT_EQ(shortRec.RoomTemp, 0);
+
+    const std::string tail = "-- bytes of another program --";
+    writeAll(path("long.rcf"), std::string(reinterpret_cast<const char*>(reset.data()), 1236) + tail);
+    ::chmod(path("long.rcf").c_str(), 0640);
+    ProjectRecord r = readProjectFile(path("long.rcf"));
+    r.Safety = 15;
+    writeProjectFile(path("long.rcf"), r);
+    const std::string after = readAll(path("long.rcf"));
+    ASSERT_EQ(after.size(), 1236 + tail.size());
+    EXPECT_EQ(after.substr(1236), tail);
+    EXPECT_EQ(readProjectFile(path("long.rcf")).Safety, 15);
+    struct stat st {};
+    ::stat(path("long.rcf").c_str(), &st);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST_F(ProjectFile, FailedSavesLeaveTheOldFileAndNoLitter) {
+    AppState state;
+    state.Record.People = 3;
+    const std::string ro = path("readonly.rcf");
+    writeAll(ro, "old contents");
+    ::chmod(ro.c_str(), 0444);
+    state.CurrentFileName = ro;
+    state.IsDirty = true;
+    try {
+        SaveProject(state);
+        FAIL() << "a read-only file was overwritten";
+    } catch (const FileError& e) {
+        EXPECT_NE(std::string(e.what()).find(ro), std::string::npos);
+    }
+    EXPECT_TRUE(state.IsDirty);
+    EXPECT_EQ(readAll(ro), "old contents");
+
+    for (const std::string& target : {dir.string(), path("gone/room.rcf")}) {
+        EXPECT_THROW(writeProjectFile(target, state.Record), FileError) << target;
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 1);
+}
+
+TEST_F(ProjectFile, FullDiskIsReported) {
+    if (!fs::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full here";
+    try {
+        writeProjectFile("/dev/full", ProjectRecord{});
+        FAIL() << "writing to a full device succeeded";
+    } catch (const FileError& e) {
+        EXPECT_NE(std::string(e.what()).find("нет места на диске"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("/dev/full"), std::string::npos);
+    }
+}
+
+TEST_F(ProjectFile, UnreadableFilesGiveClearErrors) {
+    AppState state;
+    state.Record.People = 5;
+    for (const std::string& target : {path("missing.rcf"), dir.string(), std::string()}) {
+        state.CurrentFileName = target;
+        EXPECT_THROW(LoadProject(state), FileError) << target;
+        EXPECT_EQ(state.Record.People, 5); // nothing taken from a failed read
+    }
+    try {
+        (void)readProjectFile(path("missing.rcf"));
+    } catch (const FileError& e) {
+        EXPECT_NE(std::string(e.what()).find("missing.rcf"), std::string::npos);
+        EXPECT_NE(std::string(e.what()).find("не найдены"), std::string::npos);
+    }
+}
