@@ -19,8 +19,7 @@ using Json = nlohmann::ordered_json;
 // their trailing spaces.
 struct JsonWriter {
     Json& out;
-    template <class T>
-    void put(const char* name, const T* p, std::size_t n) {
+    template <class T> void put(const char* name, const T* p, std::size_t n) {
         if (n == 1) {
             out[name] = *p;
             return;

@@ -60,7 +60,7 @@ TEST(RecordForm, ResetRecordBytes) {
     EXPECT_EQ(bytesAt(b, 260, 25), toCp1251("(нет)") + std::string(20, ' '));
     EXPECT_EQ(bytesAt(b, 664, 30), toCp1251("(параметры по умолчанию)") + std::string(6, ' '));
     EXPECT_EQ(bytesAt(b, 720, 2), std::string("\x01\x00", 2)); // MiscDetFlag
-    EXPECT_EQ(le32(b, 704), 20);                                 // SanNorm
+    EXPECT_EQ(le32(b, 704), 20);                               // SanNorm
     EXPECT_EQ(bytesAt(b, 726, 255), std::string(255, ' '));
     EXPECT_EQ(bytesAt(b, 981, 255), std::string(255, ' '));
 }
@@ -176,7 +176,8 @@ TEST_F(ProjectFile, ShortFileReadsAndLongFileKeepsItsTail) {
     EXPECT_EQ(shortRec.RoomTemp, 0);
 
     const std::string tail = "-- bytes of another program --";
-    writeAll(path("long.rcf"), std::string(reinterpret_cast<const char*>(reset.data()), 1236) + tail);
+    writeAll(path("long.rcf"),
+             std::string(reinterpret_cast<const char*>(reset.data()), 1236) + tail);
     ::chmod(path("long.rcf").c_str(), 0640);
     ProjectRecord r = readProjectFile(path("long.rcf"));
     r.Safety = 15;

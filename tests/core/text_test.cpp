@@ -38,7 +38,7 @@ TEST(Cp1251, EveryByteDecodesAsGlibcDoesAndRoundTrips) {
 
 TEST(Cp1251, CharactersOutsideTheCodePageBecomeQuestionMarks) {
     EXPECT_EQ(toCp1251("Ёж €5"), "\xA8\xE6 \x88"
-                                  "5");
+                                 "5");
     EXPECT_EQ(toCp1251("漢ä"), "??");
     EXPECT_EQ(toCp1251("a\xFF"
                        "b"),

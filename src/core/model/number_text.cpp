@@ -12,8 +12,12 @@ namespace brumalo::model {
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n';
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // strtod in the "C" locale, whatever locale the program runs in.
 double strtodC(const char* text, bool& overflow) {
@@ -27,50 +31,63 @@ double strtodC(const char* text, bool& overflow) {
 } // namespace
 
 double readLeadingNumber(std::string_view text) {
-    // Gather the number's characters into a plain form that strtod reads.
-    std::string plain;
+    // Gather the number's characters into a plain form that from_chars reads.
+    // Blanks inside the number are skipped, so the plain form is never longer
+    // than the text.
+    std::string heapBuf;
+    char stackBuf[64];
+    char* plain = stackBuf;
+    if (text.size() + 2 > sizeof stackBuf) {
+        heapBuf.resize(text.size() + 2);
+        plain = heapBuf.data();
+    }
+    std::size_t n = 0;
     std::size_t pos = 0;
     auto skipBlanks = [&] {
         while (pos < text.size() && isBlank(text[pos]))
             ++pos;
     };
-    auto digits = [&](bool& any) {
+    auto digits = [&] {
+        bool any = false;
         for (skipBlanks(); pos < text.size() && isDigit(text[pos]); skipBlanks()) {
-            plain += text[pos++];
+            plain[n++] = text[pos++];
             any = true;
         }
+        return any;
     };
     skipBlanks();
+    bool negative = false;
     if (pos < text.size() && (text[pos] == '+' || text[pos] == '-'))
-        plain += text[pos++];
-    bool mantissa = false;
-    digits(mantissa);
+        negative = text[pos++] == '-';
+    bool mantissa = digits();
     if (pos < text.size() && text[pos] == '.') {
-        plain += text[pos++];
-        digits(mantissa);
+        plain[n++] = text[pos++];
+        mantissa = digits() || mantissa;
     }
     if (!mantissa)
         return 0;
-    if (pos < text.size() && (text[pos] == 'e' || text[pos] == 'E' || text[pos] == 'd' ||
-                              text[pos] == 'D')) {
+    if (pos < text.size() &&
+        (text[pos] == 'e' || text[pos] == 'E' || text[pos] == 'd' || text[pos] == 'D')) {
         ++pos;
-        std::string exponent = "e";
+        const std::size_t before = n;
+        plain[n++] = 'e';
         skipBlanks();
         if (pos < text.size() && (text[pos] == '+' || text[pos] == '-'))
-            exponent += text[pos++];
-        const std::size_t before = plain.size();
-        bool anyDigit = false;
-        plain += exponent;
-        digits(anyDigit);
-        if (!anyDigit) // "2e" reads 2
-            plain.resize(before);
+            plain[n++] = text[pos++];
+        if (!digits()) // "2e" reads 2
+            n = before;
     }
-    bool overflow = false;
-    const double v = strtodC(plain.c_str(), overflow);
-    if (overflow)
-        throw OverflowError("Переполнение: число «" + std::string(text) +
-                            "» слишком велико.");
-    return v;
+    double v = 0;
+    const auto res = std::from_chars(plain, plain + n, v);
+    if (res.ec == std::errc::result_out_of_range) {
+        // Too large or too small for a double: strtod tells which.
+        plain[n] = '\0';
+        bool overflow = false;
+        v = strtodC(plain, overflow);
+        if (overflow)
+            throw OverflowError("Переполнение: число «" + std::string(text) + "» слишком велико.");
+    }
+    return negative ? -v : v;
 }
 
 std::int32_t roundHalfEven32(double value) {
@@ -85,48 +102,64 @@ std::string formatFixed(double value, int decimals) {
         throw CalcError("Результат вычисления не является конечным числом.");
     if (decimals < 0)
         decimals = 0;
-    // 15 significant digits: d.dddddddddddddde±x
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
-    const std::string_view sci(buf, static_cast<std::size_t>(res.ptr - buf));
-    const bool negative = sci.front() == '-';
-    const std::string_view body = negative ? sci.substr(1) : sci;
-    const auto ePos = body.find('e');
-    std::string digits;
-    for (const char c : body.substr(0, ePos))
-        if (isDigit(c))
-            digits += c;
-    const int exponent = std::atoi(std::string(body.substr(ePos + 1)).c_str());
+    // 15 significant digits: [-]d.dddddddddddddde±x
+    char sci[48];
+    const auto res = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific, 14);
+    const char* p = sci;
+    const bool negative = *p == '-';
+    if (negative)
+        ++p;
+    char digits[15];
+    int nd = 0;
+    for (; *p != 'e'; ++p)
+        if (isDigit(*p))
+            digits[nd++] = *p;
+    ++p; // past 'e'
+    const bool expNegative = *p == '-';
+    ++p; // the exponent's sign is always written
+    int exponent = 0;
+    for (; p < res.ptr; ++p)
+        exponent = exponent * 10 + (*p - '0');
+    if (expNegative)
+        exponent = -exponent;
 
     // Keep the digits down to the last decimal place, rounding half away from
-    // zero on the next one; `kept` then counts units of 10^-decimals.
+    // zero on the next one: `kept` then counts units of 10^-decimals, written
+    // right-aligned into `out` with room for a carry.
     const int keep = exponent + 1 + decimals;
-    std::string kept;
+    char out[400];
+    char* end = out + sizeof out;
+    char* begin = end;
     if (keep <= 0) {
-        kept = (keep == 0 && digits[0] >= '5') ? "1" : "0";
-    } else if (keep >= static_cast<int>(digits.size())) {
-        kept = digits + std::string(static_cast<std::size_t>(keep) - digits.size(), '0');
+        *--begin = (keep == 0 && digits[0] >= '5') ? '1' : '0';
     } else {
-        kept = digits.substr(0, static_cast<std::size_t>(keep));
-        if (digits[static_cast<std::size_t>(keep)] >= '5') {
-            int k = static_cast<int>(kept.size()) - 1;
-            for (; k >= 0 && kept[static_cast<std::size_t>(k)] == '9'; --k)
-                kept[static_cast<std::size_t>(k)] = '0';
-            if (k < 0)
-                kept.insert(kept.begin(), '1');
+        for (int k = keep - 1; k >= 0; --k)
+            *--begin = k < nd ? digits[k] : '0';
+        if (keep < nd && digits[keep] >= '5') {
+            char* q = end - 1;
+            for (; q >= begin && *q == '9'; --q)
+                *q = '0';
+            if (q < begin)
+                *--begin = '1';
             else
-                ++kept[static_cast<std::size_t>(k)];
+                ++*q;
         }
     }
-    // Drop leading zeros, then make room for "0." before the decimals.
-    const auto first = kept.find_first_not_of('0');
-    kept = first == std::string::npos ? "0" : kept.substr(first);
-    const bool zero = kept == "0";
-    if (kept.size() <= static_cast<std::size_t>(decimals))
-        kept.insert(0, static_cast<std::size_t>(decimals) + 1 - kept.size(), '0');
-    if (decimals > 0)
-        kept.insert(kept.size() - static_cast<std::size_t>(decimals), ".");
-    return (negative && !zero) ? "-" + kept : kept;
+    while (begin < end - 1 && *begin == '0')
+        ++begin;
+    const bool zero = begin == end - 1 && *begin == '0';
+    while (end - begin <= decimals)
+        *--begin = '0';
+    std::string text;
+    text.reserve(static_cast<std::size_t>(end - begin) + 2);
+    if (negative && !zero)
+        text += '-';
+    text.append(begin, static_cast<std::size_t>(end - begin - decimals));
+    if (decimals > 0) {
+        text += '.';
+        text.append(end - decimals, static_cast<std::size_t>(decimals));
+    }
+    return text;
 }
 
 } // namespace brumalo::model

@@ -205,7 +205,8 @@ void replaceFile(const std::string& shownPath, const std::string& target, const 
     std::string temp;
     int raw = -1;
     for (int attempt = 0; attempt < 100 && raw < 0; ++attempt) {
-        temp = folderOf(target) + "/." + baseNameOf(target) + ".tmp" + std::to_string(rd() % 1000000);
+        temp =
+            folderOf(target) + "/." + baseNameOf(target) + ".tmp" + std::to_string(rd() % 1000000);
         raw = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (raw < 0 && errno != EEXIST)
             failWrite(shownPath, errno);

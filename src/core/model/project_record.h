@@ -132,8 +132,7 @@ void setText(std::string& field, std::string_view text, std::size_t width);
 //   v.text(name, std::string* first, count, width)
 // Works on a const record too (pointers to const). This table is the one
 // description of the file form, the JSON form and the field names.
-template <class Record, class Visitor>
-void visitFields(Record& r, Visitor&& v) {
+template <class Record, class Visitor> void visitFields(Record& r, Visitor&& v) {
     v.i16("RoomConstr", &r.RoomConstr, 1);
     v.i16("RoomLayout", &r.RoomLayout, 1);
     v.i16("WallOrient", &r.WallOrient, 1);

@@ -30,9 +30,13 @@ constexpr std::array<KindInfo, 11> kKinds = {{
     {1.73, " Вт/(м ·°C)", " BTU/(h ·ft ·°F)", 3},
 }};
 
-const KindInfo& info(Kind kind) { return kKinds[static_cast<std::size_t>(kind)]; }
+const KindInfo& info(Kind kind) {
+    return kKinds[static_cast<std::size_t>(kind)];
+}
 
-bool american(std::int16_t unitSystem) { return unitSystem == kAmerican; }
+bool american(std::int16_t unitSystem) {
+    return unitSystem == kAmerican;
+}
 
 } // namespace
 
@@ -44,7 +48,9 @@ double ConvertTemperature(double value, std::string_view target) {
     return 0;
 }
 
-int decimalsOf(Kind kind) { return info(kind).decimals; }
+int decimalsOf(Kind kind) {
+    return info(kind).decimals;
+}
 
 std::string_view suffixOf(Kind kind, std::int16_t unitSystem) {
     return american(unitSystem) ? info(kind).usSuffix : info(kind).siSuffix;

@@ -1,0 +1,71 @@
+// One full calculation run on a busy project: an L-shaped office with eight
+// apertures, insulation on every enclosure and the detailed gains.
+#include "calc/calculation.h"
+#include "model/project_record.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace brumalo;
+
+namespace {
+
+struct Busy {
+    model::ProjectRecord r;
+    Caches c;
+    Busy() {
+        r.RoomLayout = 1;
+        r.RoomConstr = 1;
+        r.WallOrient = 5;
+        r.WallHeight = 3200;
+        r.WallLength = {0, 12000, 9000, 7000, 5000};
+        r.IntPos = {2, 3, 1, 0, 2, 4, 2};
+        for (int i = 0; i < 7; ++i) {
+            model::setText(r.IsolName[i], "Минвата 50", model::kIsolNameWidth);
+            r.IsolCount[i] = 2;
+            c.isol[i] = {50, 0.045};
+        }
+        for (int b = 1; b <= 8; ++b) {
+            model::setText(r.FenName[b], "Двухкамерный ПВХ", model::kFenNameWidth);
+            r.InstPlace[b] = static_cast<std::int16_t>((b - 1) % 7);
+            r.ApertHeight[b] = 1500;
+            r.ApertWidth[b] = 1200 + 100 * b;
+            r.FenNumber[b] = 2;
+            r.ExtShade[b] = static_cast<std::int16_t>(b % 8);
+            r.ShadePercent[b] = 30;
+            r.IntShade[b] = static_cast<std::int16_t>(b % 5);
+            c.fen[b] = {1.8, 0.55};
+        }
+        r.RoomTemp = 23;
+        r.RoomAmb = 1;
+        r.VentRate = 2;
+        r.VentTemp = 28;
+        r.VentHum = 45;
+        r.SanNormFlag = 1;
+        r.Cracks = 2;
+        r.People = 14;
+        r.Activity = 1;
+        r.SanNorm = 60;
+        r.Electric = 4200;
+        r.Nonelectric = 1800;
+        r.Safety = 10;
+        c.city = {56, 28, 55};
+    }
+};
+
+void BM_RunCalculation(benchmark::State& state) {
+    const Busy busy;
+    const calc::CalcInput in = calc::makeCalcInput(busy.r, busy.c, 0);
+    calc::ResultTable table;
+    for (auto _ : state) {
+        auto failure = calc::RunCalculation(in, table);
+        benchmark::DoNotOptimize(failure);
+        benchmark::DoNotOptimize(table);
+    }
+    if (auto failure = calc::RunCalculation(in, table))
+        state.SkipWithError(failure->c_str());
+}
+BENCHMARK(BM_RunCalculation);
+
+} // namespace
+
+BENCHMARK_MAIN();

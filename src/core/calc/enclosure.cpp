@@ -1,0 +1,160 @@
+#include "calc/enclosure.h"
+
+#include "calc/checked.h"
+#include "calc/solar.h"
+#include "model/lists.h"
+#include "model/project_record.h"
+
+namespace brumalo::calc {
+
+namespace {
+
+// Thermal resistance of the construction's mass, m²·K/W.
+double massResistance(std::string_view construction) {
+    if (construction == "Лёгкая")
+        return 0.00003;
+    if (construction == "Средняя")
+        return 0.05;
+    if (construction == "Массивная")
+        return 0.35;
+    return 0;
+}
+
+// Solar absorption factor of the outer surface by its colour.
+double absorption(std::string_view kind) {
+    if (kind == "Внешнее (светлое)")
+        return 0.25;
+    if (kind == "Внешнее (среднее)")
+        return 0.5;
+    if (kind == "Внешнее (тёмное)")
+        return 0.75;
+    return 0;
+}
+
+// Lengths of walls 1 − 3 and 2 − 4 in whole millimetres: the inner walls 5
+// and 6 of an L-shaped room, and the sides of its missing corner.
+std::int32_t notch13(const model::ProjectRecord& r) {
+    return sub32(r.WallLength[1], r.WallLength[3], "разность длин стен 1 и 3");
+}
+std::int32_t notch24(const model::ProjectRecord& r) {
+    return sub32(r.WallLength[2], r.WallLength[4], "разность длин стен 2 и 4");
+}
+
+} // namespace
+
+int placeOfText(std::string_view text) {
+    for (std::size_t k = 0; k < lists::InstPlace.size(); ++k)
+        if (lists::InstPlace[k] == text)
+            return k == 6 ? 0 : static_cast<int>(k) + 1;
+    return -1;
+}
+
+double ApertureAreaOn(const CalcInput& in, int place) {
+    if (place < 0 || place > 6)
+        return 0;
+    const auto& r = in.record;
+    double sum = 0;
+    for (int b = 1; b <= 8; ++b) {
+        const auto k = static_cast<std::size_t>(b);
+        if (in.fenShown[k] == model::kNone)
+            continue;
+        if (placeOfText(in.placeText(b)) == place)
+            sum += (r.ApertWidth[k] / 1000.0) * (r.ApertHeight[k] / 1000.0) * r.FenNumber[k];
+    }
+    return finite(sum, "площадь проёмов");
+}
+
+double EnclosureHeatGain(const CalcInput& in, int i, double& solarGain) {
+    const auto& r = in.record;
+    const auto k = static_cast<std::size_t>(i);
+    const double h = r.WallHeight / 1000.0;
+
+    // 1–2. Gross and aperture areas; no net area below zero.
+    double a = 0, ap = 0, a5 = 0, ap5 = 0, a6 = 0, ap6 = 0;
+    if (i == 0) {
+        a5 = notch13(r) / 1000.0 * h;
+        ap5 = ApertureAreaOn(in, 5);
+        a6 = notch24(r) / 1000.0 * h;
+        ap6 = ApertureAreaOn(in, 6);
+        if (a5 < ap5)
+            a5 = ap5;
+        if (a6 < ap6)
+            a6 = ap6;
+    } else if (i >= 1 && i <= 4) {
+        a = r.WallLength[k] / 1000.0 * h;
+        ap = ApertureAreaOn(in, i);
+    } else {
+        a = r.WallLength[2] / 1000.0 * (r.WallLength[1] / 1000.0);
+        if (in.layoutText() == "Г-образная")
+            a -= notch24(r) / 1000.0 * (notch13(r) / 1000.0);
+        ap = i == 5 ? ApertureAreaOn(in, 0) : 0;
+    }
+    if (a < ap)
+        a = ap;
+
+    // 3–5. Resistances and the heat transfer coefficient.
+    double rIsol = 0;
+    if (in.isolShown[k] != model::kNone) {
+        const IsolData& isol = in.caches.isol[k];
+        rIsol = divide(r.IsolCount[k] * (isol.Thickness / 1000.0), isol.Htk,
+                       "сопротивление теплоизоляции");
+    }
+    const std::string_view kind = in.intPosText(i);
+    double rMass = massResistance(in.constrText());
+    std::int32_t tOut = in.caches.city.HwTemp;
+    double rExt = 0.04;
+    if (kind == "Внутреннее") {
+        tOut = r.IntTemp[k];
+        rExt = 0.11;
+    } else if (kind == "Внешнее (на грунте)") {
+        tOut = r.GroundTemp;
+        rExt = 0;
+        rMass = 0.32;
+    } else if (kind == "Внешнее (чердачное)") {
+        rExt = 0.09;
+    }
+    const double u = divide(1, rIsol + rMass + rExt + 0.11, "коэффициент теплопередачи");
+
+    // 6–7. Conduction through the net area.
+    const double net = i == 0 ? (a5 - ap5) + (a6 - ap6) : a - ap;
+    double qdt = u * net * sub32(tOut, r.RoomTemp, "разность температур");
+    if (qdt < 0)
+        qdt = 0;
+
+    // 8–13. The sun on the outer surface.
+    const double absorb = absorption(kind);
+    const std::int32_t lat = in.caches.city.GeoLat;
+    const double share = i <= 5 ? r.SolarPercent[k] * 0.01 : 0;
+    double qsol = 0;
+    if (i == 0) {
+        const double i5 = SolarIrradiance(in.wallOrientText(5), lat);
+        const double i6 = SolarIrradiance(in.wallOrientText(6), lat);
+        qsol = ((a6 - ap6) * i6 + (a5 - ap5) * i5) * u * 0.75 * 0.04 * absorb * share;
+    } else {
+        double irr = 0;
+        if (i >= 1 && i <= 4)
+            irr = SolarIrradiance(in.wallOrientText(i), lat);
+        else if (i == 5)
+            irr = SolarIrradiance("Зенит", lat);
+        qsol = (a - ap) * u * irr * 0.75 * 0.04 * absorb * share;
+    }
+    if (kind == "Внешнее (чердачное)") {
+        // The attic: a temperature excess of 35 − 0.5·|latitude| kelvin.
+        qsol = net * u * (35 - 0.5 * abs32(lat, "модуль широты")) * share;
+    }
+    if (qsol < 0)
+        qsol = 0;
+
+    solarGain = finite(qsol, "солнечный теплоприток ограждения");
+    return finite(qdt + qsol, "теплоприток через ограждение");
+}
+
+double roomVolume(const CalcInput& in) {
+    const auto& r = in.record;
+    double v = (r.WallLength[1] / 1000.0) * (r.WallHeight / 1000.0) * (r.WallLength[2] / 1000.0);
+    if (in.layoutText() == "Г-образная")
+        v -= (notch13(r) / 1000.0) * (r.WallHeight / 1000.0) * (notch24(r) / 1000.0);
+    return v;
+}
+
+} // namespace brumalo::calc

@@ -1,0 +1,81 @@
+#pragma once
+// ResultTable: the named text cells of the results. A cell's name is the
+// column of the print table "totals" that receives it; its text is exactly
+// what the results view shows ("" = the row does not apply). Thirty rows of a
+// value and a share cell, then the two value-column headings.
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace brumalo::calc {
+
+enum class Row {
+    // Loads table, by source.
+    Wall1,
+    Wall2,
+    Wall3,
+    Wall4,
+    Wall0,
+    Ceiling,
+    Floor,
+    Load1,
+    Load2,
+    Load3,
+    Load4,
+    Load5,
+    Load6,
+    Load7,
+    Load8,
+    Ventilation,
+    Service,
+    Doors,
+    People,
+    Lights,
+    Motors,
+    Total,
+    // Category table, by kind.
+    Env,
+    Sol,
+    Prod,
+    Resp,
+    Amb,
+    Sup,
+    Safe,
+    RefTotal,
+};
+inline constexpr int kRowCount = 30;
+
+class ResultTable {
+public:
+    static constexpr int kCellCount = 2 * kRowCount + 2;
+
+    [[nodiscard]] std::string& value(Row row) { return m_cells[index(row)]; }
+    [[nodiscard]] std::string& share(Row row) { return m_cells[index(row) + 1]; }
+    [[nodiscard]] const std::string& value(Row row) const { return m_cells[index(row)]; }
+    [[nodiscard]] const std::string& share(Row row) const { return m_cells[index(row) + 1]; }
+    // The headings "gains" and "rloads".
+    [[nodiscard]] std::string& gainsHeading() { return m_cells[2 * kRowCount]; }
+    [[nodiscard]] std::string& loadsHeading() { return m_cells[2 * kRowCount + 1]; }
+
+    // Cells by position 0..kCellCount-1, in the column order of "totals".
+    [[nodiscard]] const std::string& cell(int i) const {
+        return m_cells[static_cast<std::size_t>(i)];
+    }
+    [[nodiscard]] std::string& cell(int i) { return m_cells[static_cast<std::size_t>(i)]; }
+    [[nodiscard]] static std::string_view cellName(int i);
+    // Position of a named cell, or -1.
+    [[nodiscard]] static int find(std::string_view name);
+
+    bool operator==(const ResultTable&) const = default;
+
+private:
+    static std::size_t index(Row row) { return 2 * static_cast<std::size_t>(row); }
+    std::array<std::string, kCellCount> m_cells;
+};
+
+// The 64 columns of the print table "totals": the cells of the result table
+// in order, then the two notes "Customer Info" and "Project Info".
+[[nodiscard]] std::array<std::string_view, 64> totalsColumns();
+
+} // namespace brumalo::calc

@@ -1,0 +1,97 @@
+#include "calc/service_gains.h"
+
+#include "calc/checked.h"
+#include "calc/enclosure.h"
+#include "calc/moist_air.h"
+#include "model/units.h"
+
+#include <cmath>
+
+namespace brumalo::calc {
+
+namespace {
+
+struct Infiltration {
+    double b; // multiplies the outdoor–room temperature difference
+    double d; // multiplies the wind term
+    double c; // added
+};
+
+Infiltration infiltration(std::string_view text) {
+    if (text == "Высокая воздухопроницаемость ограждений")
+        return {0.022, 0.02, 0.25};
+    if (text == "Средняя воздухопроницаемость ограждений")
+        return {0.014, 0.015, 0.2};
+    if (text == "Низкая воздухопроницаемость ограждений")
+        return {0.007, 0.01, 0.15};
+    return {0, 0, 0};
+}
+
+// Heat from one person, W, by activity and the whole-degree room temperature.
+double heatPerPerson(std::string_view activity, std::int32_t t) {
+    const char* what = "теплоотдача людей";
+    const bool cool = t<22, warm = t> 28;
+    if (activity == "Низкий")
+        return cool ? sub32(146, mul32(2, t, what), what) : warm ? sub32(130, t, what) : 102;
+    if (activity == "Умеренный")
+        return cool ? sub32(176, mul32(2, t, what), what) : warm ? sub32(160, t, what) : 132;
+    if (activity == "Высокий")
+        return cool ? 325 - 3.5 * t : warm ? sub32(276, t, what) : 248;
+    return 0;
+}
+
+std::string gainText(const CalcInput& in, double watts) {
+    return model::formatValue(model::Kind::HeatGain, watts, in.unitSystem);
+}
+
+} // namespace
+
+double ServiceHeatGains(const CalcInput& in, double& ambientGain, double& internalGain,
+                        double subtotal, ResultTable& table) {
+    const auto& r = in.record;
+    if (r.MiscDetFlag != 1) {
+        const double result = finite(0.01 * r.MiscGains * subtotal, "эксплуатационный теплоприток");
+        internalGain = result;
+        table.value(Row::Doors).clear();
+        table.value(Row::People).clear();
+        table.value(Row::Lights).clear();
+        table.value(Row::Motors).clear();
+        table.value(Row::Service) = gainText(in, result);
+        return result;
+    }
+
+    // Infiltration always brings outdoor design air.
+    const CityData& city = in.caches.city;
+    const double rho = MoistAirDensity(r.RoomTemp, r.RoomHum);
+    const double hOut = MoistAirEnthalpy(city.HwTemp, city.HwHum);
+    const double hRoom = MoistAirEnthalpy(r.RoomTemp, r.RoomHum);
+    const double volume = roomVolume(in);
+    const Infiltration k = infiltration(in.cracksText());
+    const double w = std::pow((1 / 0.04 - 5.8) / 11.6, 2); // wind term of the method, ≈ 2.7396
+    const std::int32_t dt =
+        abs32(sub32(city.HwTemp, r.RoomTemp, "разность температур"), "разность температур");
+    const double n = k.b * dt + k.d * w + k.c; // air changes per hour
+    double qInf = volume * n * rho * (hOut - hRoom) / 3.6;
+    if (qInf < 0)
+        qInf = 0;
+
+    double qPeople = heatPerPerson(in.activityText(), r.RoomTemp) * r.People;
+    if (qPeople < 0)
+        qPeople = 0;
+    const double qEl = r.Electric;
+    const double qMisc = r.Nonelectric / 3.6; // kJ/h → W
+
+    qInf = finite(qInf, "теплоприток от инфильтрации");
+    qPeople = finite(qPeople, "теплоприток от людей");
+    ambientGain += qInf;
+    internalGain = qPeople + qEl + qMisc;
+
+    table.value(Row::Service).clear();
+    table.value(Row::Doors) = gainText(in, qInf);
+    table.value(Row::People) = gainText(in, qPeople);
+    table.value(Row::Lights) = gainText(in, qEl);
+    table.value(Row::Motors) = gainText(in, qMisc);
+    return qPeople + qInf + qEl + qMisc;
+}
+
+} // namespace brumalo::calc

@@ -1,0 +1,58 @@
+#pragma once
+// The fixed drop-down lists of the input views, defined once. The views fill
+// their lists from these; the record stores a position in them; the
+// calculation maps a position back to the entry's text and branches on it.
+
+#include <array>
+#include <span>
+#include <string_view>
+
+namespace brumalo::lists {
+
+using List = std::span<const std::string_view>;
+
+inline constexpr std::array<std::string_view, 8> WallOrient = {
+    "Север", "Восток", "Юг", "Запад", "Северо-Восток", "Юго-Восток", "Юго-Запад", "Северо-Запад"};
+inline constexpr std::array<std::string_view, 2> RoomLayout = {"Прямоугольная", "Г-образная"};
+inline constexpr std::array<std::string_view, 3> RoomConstr = {"Лёгкая", "Средняя", "Массивная"};
+// Kinds of enclosure: walls 0..4, the ceiling (one more entry), the floor.
+inline constexpr std::array<std::string_view, 4> IntPosWall = {
+    "Внутреннее", "Внешнее (светлое)", "Внешнее (среднее)", "Внешнее (тёмное)"};
+inline constexpr std::array<std::string_view, 5> IntPosCeiling = {
+    "Внутреннее", "Внешнее (светлое)", "Внешнее (среднее)", "Внешнее (тёмное)",
+    "Внешнее (чердачное)"};
+inline constexpr std::array<std::string_view, 3> IntPosFloor = {
+    "Внутреннее", "Внешнее (с подпольем)", "Внешнее (на грунте)"};
+inline constexpr std::array<std::string_view, 7> InstPlace = {
+    "Стена 1", "Стена 2", "Стена 3", "Стена 4", "Стена 5", "Стена 6", "Потолок"};
+inline constexpr std::array<std::string_view, 8> ExtShade = {"(нет)",
+                                                             "Сплошная тень",
+                                                             "Навес (светлая ткань)",
+                                                             "Навес (тёмная ткань)",
+                                                             "Ставни-жалюзи (под 45°)",
+                                                             "Ставни-жалюзи (под 90°)",
+                                                             "Шторы-жалюзи (под 45°)",
+                                                             "Шторы-жалюзи (под 90°)"};
+inline constexpr std::array<std::string_view, 5> IntShade = {
+    "(нет)", "Шторы-жалюзи (под 45°)", "Шторы-жалюзи (под 90°)", "Гардины (светлая ткань)",
+    "Гардины (тёмная ткань)"};
+inline constexpr std::array<std::string_view, 2> RoomAmb = {"Естественная", "Механическая"};
+inline constexpr std::array<std::string_view, 4> Cracks = {
+    "(нет)", "Высокая воздухопроницаемость ограждений", "Средняя воздухопроницаемость ограждений",
+    "Низкая воздухопроницаемость ограждений"};
+inline constexpr std::array<std::string_view, 3> Activity = {"Низкий", "Умеренный", "Высокий"};
+inline constexpr std::array<std::string_view, 2> Utopia = {"Северное полушарие", "Южное полушарие"};
+
+// The kind-of-enclosure list of enclosure i (0..6).
+[[nodiscard]] List intPosList(int enclosure);
+
+// The entry at `index`, or "" when the index is outside the list (a list
+// with nothing selected shows no text).
+[[nodiscard]] std::string_view entry(List list, int index);
+
+// Orientations of walls 2..6 (elements 2..6; 0 and 1 empty) that follow from
+// wall 1's orientation: walls 2, 3, 4 turned 90°, 180°, 270° clockwise, walls
+// 5 and 6 facing as walls 3 and 4. All empty for a text outside the list.
+[[nodiscard]] std::array<std::string_view, 7> wallOrientations(std::string_view wall1);
+
+} // namespace brumalo::lists
