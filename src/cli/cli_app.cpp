@@ -1,13 +1,19 @@
 #include "cli_app.h"
 
+#include "calc/calculation.h"
 #include "model/app_state.h"
 #include "model/errors.h"
 #include "model/project_file.h"
 #include "model/text.h"
+#include "model/units.h"
+#include "refdb/show_project.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <iomanip>
 #include <nlohmann/json.hpp>
 #include <ostream>
+#include <sstream>
 
 namespace brumalo::cli {
 
@@ -67,9 +73,95 @@ int cmdShow(const std::string& file, std::ostream& out, std::ostream& err) {
     return kOk;
 }
 
+// `text` padded with spaces to `width` characters (left or right aligned).
+std::string pad(std::string_view text, std::size_t width, bool right) {
+    const std::size_t n = model::charCount(text);
+    const std::string fill(n < width ? width - n : 0, ' ');
+    return right ? fill + std::string(text) : std::string(text) + fill;
+}
+
+void printTable(std::ostream& out, const calc::ResultTable& t, calc::Row first, calc::Row last,
+                const std::string& heading) {
+    constexpr std::size_t kCaption = 27, kValue = 24, kShare = 10;
+    out << pad("", kCaption, false) << pad(heading, kValue, true) << pad("Доля (%)", kShare, true)
+        << '\n';
+    for (int r = static_cast<int>(first); r <= static_cast<int>(last); ++r) {
+        const auto row = static_cast<calc::Row>(r);
+        out << pad(calc::rowCaption(row), kCaption, false) << pad(t.value(row), kValue, true)
+            << pad(t.share(row), kShare, true) << '\n';
+    }
+}
+
+struct CalcOptions {
+    std::vector<std::string> files;
+    std::string db;
+    std::string units = "si";
+    bool json = false;
+};
+
+int cmdCalc(const CalcOptions& opt, const std::string& programDir, std::ostream& out,
+            std::ostream& err) {
+    const std::int16_t units = opt.units == "us" ? model::kAmerican : model::kInternational;
+    const std::string dbPath = opt.db.empty() ? programDir + "/brumalo.mdb" : opt.db;
+    try {
+        (void)refdb::openDatabase(dbPath);
+    } catch (const std::exception& e) {
+        err << "brumalo-cli: не удалось открыть базу данных «" << dbPath << "»: " << e.what()
+            << '\n';
+        return kDatabaseError;
+    }
+    refdb::RefTables tables;
+    for (const std::string& failure : tables.loadAll(dbPath))
+        err << "brumalo-cli: " << failure << '\n';
+
+    int status = kOk;
+    for (const std::string& file : opt.files) {
+        model::ProjectRecord record;
+        try {
+            record = model::readProjectFile(file);
+        } catch (const FileError& e) {
+            err << "brumalo-cli: " << e.what() << '\n';
+            status = std::max<int>(status, kFileError);
+            continue;
+        }
+        calc::ResultTable table;
+        try {
+            const refdb::ShownProject shown = refdb::showProject(record, tables, units, file);
+            table.gainsHeading() = model::gainsHeading(units);
+            table.loadsHeading() = model::loadsHeading(units);
+            if (auto failure = calc::RunCalculation(shown.calcInput(units), table)) {
+                err << "brumalo-cli: " << file << ": " << *failure << '\n';
+                status = std::max<int>(status, kCalcError);
+                continue;
+            }
+        } catch (const Error& e) {
+            // The text already begins with the file name and a line feed.
+            std::string text = e.what();
+            std::replace(text.begin(), text.end(), '\n', ' ');
+            err << "brumalo-cli: не удаётся показать проект " << text << '\n';
+            status = std::max<int>(status, kCannotShow);
+            continue;
+        }
+        if (opt.json) {
+            Json cells = Json::object();
+            for (int i = 0; i < calc::ResultTable::kCellCount; ++i)
+                cells[std::string(calc::ResultTable::cellName(i))] = table.cell(i);
+            out << cells.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
+        } else {
+            out << file << '\n';
+            printTable(out, table, calc::Row::Wall1, calc::Row::Total, table.gainsHeading());
+            out << '\n';
+            printTable(out, table, calc::Row::Env, calc::Row::RefTotal, table.loadsHeading());
+            out << '\n';
+        }
+    }
+    return status;
+}
+
 } // namespace
 
-int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
+           const std::string& programDir) {
     CLI::App app{"Brumalo 2.0r — расчёт теплопритоков помещения без окна программы.",
                  "brumalo-cli"};
     app.set_version_flag("--version", "brumalo-cli 2.0r");
@@ -83,6 +175,18 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     auto* showCmd = app.add_subcommand("show", "Показать запись проекта FILE в виде JSON.");
     showCmd->add_option("FILE", showFile, "файл проекта (.rcf)")->required();
 
+    CalcOptions calcOpt;
+    auto* calcCmd = app.add_subcommand(
+        "calc",
+        "Рассчитать проекты FILE… так, как их показала бы программа, и вывести результаты.");
+    calcCmd->add_option("FILE", calcOpt.files, "файлы проектов (.rcf)")->required();
+    calcCmd->add_option("--db", calcOpt.db,
+                        "база данных справочников (по умолчанию brumalo.mdb в папке программы)");
+    calcCmd
+        ->add_option("--units", calcOpt.units, "единицы: si (международные) или us (американские)")
+        ->check(CLI::IsMember({"si", "us"}));
+    calcCmd->add_flag("--json", calcOpt.json, "по одному объекту JSON в строке на каждый файл");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -93,6 +197,8 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         return cmdNew(newFile, err);
     if (showCmd->parsed())
         return cmdShow(showFile, out, err);
+    if (calcCmd->parsed())
+        return cmdCalc(calcOpt, programDir, out, err);
     return kUsage;
 }
 

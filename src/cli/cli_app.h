@@ -1,10 +1,15 @@
 #pragma once
 // brumalo-cli: the program's calculations without a window.
-//   new FILE   writes an untitled, reset project to FILE
-//   show FILE  prints the project record as one JSON object
-// Exit status: 0 success, 1 wrong usage, 2 a file that cannot be read or written.
+//   new FILE    writes an untitled, reset project to FILE
+//   show FILE   prints the project record as one JSON object
+//   calc FILE…  shows each project as the program would and prints its results
+// Exit status: 0 success, 1 wrong usage, 2 a project file that cannot be read
+// or written, 3 a project that cannot be shown, 4 a reference database that
+// cannot be opened, 5 a calculation that failed. With several files the
+// status is the highest of their failures; every file is processed.
 
 #include <iosfwd>
+#include <string>
 
 namespace brumalo::cli {
 
@@ -12,9 +17,14 @@ enum ExitCode : int {
     kOk = 0,
     kUsage = 1,
     kFileError = 2,
+    kCannotShow = 3,
+    kDatabaseError = 4,
+    kCalcError = 5,
 };
 
 // Runs the command line; output and errors go to the given streams.
-[[nodiscard]] int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+// `programDir` is the folder whose "brumalo.mdb" calc uses without --db.
+[[nodiscard]] int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
+                         const std::string& programDir = ".");
 
 } // namespace brumalo::cli

@@ -21,7 +21,44 @@ constexpr std::array<std::string_view, ResultTable::kCellCount> kNames = {
     "rload safe",   "rlratio safe",  "rload total",      "rlratio total",
     "gains",        "rloads",
 };
+constexpr std::array<std::string_view, kRowCount> kCaptions = {
+    "Через стену 1",
+    "Через стену 2",
+    "Через стену 3",
+    "Через стену 4",
+    "Через стены 5 и 6",
+    "Через потолок",
+    "Через пол",
+    "Через проём 1",
+    "Через проём 2",
+    "Через проём 3",
+    "Через проём 4",
+    "Через проём 5",
+    "Через проём 6",
+    "Через проём 7",
+    "Через проём 8",
+    "От вентиляции",
+    "Эксплуатационный",
+    "От инфильтрации",
+    "От людей",
+    "От эл. приборов",
+    "От разл. источн.",
+    "Суммарный",
+    "Ограждения (разн. темп.)",
+    "Ограждения (солн. рад.)",
+    "Проёмы (разн. темп.)",
+    "Проёмы (солн. рад.)",
+    "Вентиляция/инфильтрация",
+    "Эксплуатационная/внутрен.",
+    "Запас",
+    "Суммарная",
+};
+
 } // namespace
+
+std::string_view rowCaption(Row row) {
+    return kCaptions[static_cast<std::size_t>(row)];
+}
 
 std::string_view ResultTable::cellName(int i) {
     return kNames[static_cast<std::size_t>(i)];

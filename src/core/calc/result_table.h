@@ -74,6 +74,9 @@ private:
     std::array<std::string, kCellCount> m_cells;
 };
 
+// The caption of a row as the results view and the report show it.
+[[nodiscard]] std::string_view rowCaption(Row row);
+
 // The 64 columns of the print table "totals": the cells of the result table
 // in order, then the two notes "Customer Info" and "Project Info".
 [[nodiscard]] std::array<std::string_view, 64> totalsColumns();

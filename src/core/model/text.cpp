@@ -106,6 +106,32 @@ char encodeChar(char32_t cp) {
 
 } // namespace
 
+std::u32string decodeUtf8(std::string_view utf8) {
+    std::u32string out;
+    out.reserve(utf8.size());
+    for (std::size_t pos = 0; pos < utf8.size();)
+        out += nextChar(utf8, pos);
+    return out;
+}
+
+std::string toUpper(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        char32_t c = nextChar(utf8, pos);
+        if (c >= U'a' && c <= U'z')
+            c -= 0x20;
+        else if (c >= 0x0430 && c <= 0x044F) // а..я
+            c -= 0x20;
+        else if (c >= 0x0450 && c <= 0x045F) // ѐ..џ, ё among them
+            c -= 0x50;
+        else if (c == 0x0491) // ґ
+            c = 0x0490;
+        appendUtf8(out, c);
+    }
+    return out;
+}
+
 std::size_t charCount(std::string_view utf8) {
     std::size_t n = 0;
     for (std::size_t pos = 0; pos < utf8.size(); ++n)

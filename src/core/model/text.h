@@ -9,6 +9,12 @@
 
 namespace brumalo::model {
 
+// The code points of a UTF-8 text; an invalid byte decodes as U+FFFD.
+[[nodiscard]] std::u32string decodeUtf8(std::string_view utf8);
+
+// Capital letters for the Latin and Cyrillic alphabets; other characters kept.
+[[nodiscard]] std::string toUpper(std::string_view utf8);
+
 // Number of characters (code points) of a UTF-8 text; an invalid byte counts as one.
 [[nodiscard]] std::size_t charCount(std::string_view utf8);
 

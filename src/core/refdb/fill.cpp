@@ -1,0 +1,43 @@
+#include "refdb/fill.h"
+
+#include "model/project_record.h"
+#include "refdb/value.h"
+
+namespace brumalo::refdb {
+
+void FillIsolData(Caches& caches, RefTable& isol, int i, std::string_view text) {
+    IsolData& slot = caches.isol[static_cast<std::size_t>(i)];
+    if (text == model::kNone) {
+        slot = {};
+        return;
+    }
+    const auto row = isol.lookup(text);
+    slot = {toInt32(row[1], "thickness"), toDouble(row[2], "htk")};
+}
+
+void FillFenData(Caches& caches, RefTable& fen, int b, std::string_view text) {
+    FenData& slot = caches.fen[static_cast<std::size_t>(b)];
+    if (text == model::kNone) {
+        slot = {};
+        return;
+    }
+    const auto row = fen.lookup(text);
+    slot = {toDouble(row[1], "u"), toDouble(row[2], "shgc")};
+    if (slot.Shgc < 0.01)
+        slot.Shgc = 0;
+}
+
+void FillCityData(Caches& caches, RefTable& city, std::string_view text,
+                  std::string_view hemisphere) {
+    if (text != model::kDefaultCity) {
+        const auto row = city.lookup(text);
+        caches.city = {toInt32(row[1], "geolat"), toInt32(row[2], "hwtemp"),
+                       toInt32(row[3], "hwhum")};
+    } else if (hemisphere == kNorthern) {
+        caches.city = {45, 35, 50};
+    } else if (hemisphere == kSouthern) {
+        caches.city = {-45, 35, 50};
+    }
+}
+
+} // namespace brumalo::refdb

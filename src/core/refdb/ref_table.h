@@ -1,0 +1,88 @@
+#pragma once
+// RefTable: the source of one reference table ("isol", "fen" or "city") and
+// the entries of its picklists.
+//
+// Data flow: load() connects to the database file anew, reads every row in
+// full (a row whose number cannot be read fails the load) and keeps the names
+// in alphabetical order after the list's extra entry. The source then stays
+// connected for the lookups of the fill operations (fill.h), which copy the
+// chosen row into the caches the calculation reads. A failed load leaves the
+// source unconnected and the list with only its extra entry.
+
+#include "refdb/table_cursor.h"
+
+#include <SQLiteCpp/Database.h>
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace brumalo::refdb {
+
+enum class TableKind { Isol, Fen, City };
+
+// The table's name, the extra first entry of its lists and its columns
+// ("name" first, then the numbers).
+struct TableSpec {
+    std::string_view table;
+    std::string_view extra;
+    std::array<std::string_view, 4> columns;
+    int columnCount;
+};
+[[nodiscard]] const TableSpec& specOf(TableKind kind);
+
+// Opens an existing database file for reading and writing. Never creates a
+// missing file. Throws SQLite::Exception, or DataError for a missing file.
+[[nodiscard]] std::unique_ptr<SQLite::Database> openDatabase(const std::string& path);
+
+class RefTable {
+public:
+    explicit RefTable(TableKind kind);
+
+    // Loads the table from `databasePath`. On failure returns the message the
+    // user sees: the path, " - " and the table name in capitals, a line feed
+    // and the error's own text.
+    [[nodiscard]] std::optional<std::string> load(const std::string& databasePath);
+
+    [[nodiscard]] bool connected() const { return m_cursor != nullptr; }
+    // The connected database and table; both empty while unconnected.
+    [[nodiscard]] const std::string& databasePath() const { return m_path; }
+    [[nodiscard]] std::string tableName() const;
+    [[nodiscard]] TableKind kind() const { return m_kind; }
+    [[nodiscard]] const TableSpec& spec() const { return specOf(m_kind); }
+
+    // The extra entry, then the names of the rows in alphabetical order.
+    [[nodiscard]] const std::vector<std::string>& entries() const { return m_entries; }
+    // Whether `name` (trailing spaces ignored) is one of the table's names.
+    [[nodiscard]] bool holds(std::string_view name) const;
+
+    // Moves the source to the first row named `name` and reads its columns
+    // in spec order. Throws DataError when unconnected or not found.
+    [[nodiscard]] std::vector<Value> lookup(std::string_view name);
+
+    // The open cursor, or null while unconnected.
+    [[nodiscard]] TableCursor* cursor() { return m_cursor.get(); }
+
+private:
+    void disconnect();
+
+    TableKind m_kind;
+    std::string m_path;
+    std::unique_ptr<SQLite::Database> m_db;
+    std::unique_ptr<TableCursor> m_cursor;
+    std::vector<std::string> m_entries;
+};
+
+// The three sources together.
+struct RefTables {
+    RefTable isol{TableKind::Isol};
+    RefTable fen{TableKind::Fen};
+    RefTable city{TableKind::City};
+
+    // Loads the three tables; returns the messages of those that failed.
+    std::vector<std::string> loadAll(const std::string& databasePath);
+};
+
+} // namespace brumalo::refdb

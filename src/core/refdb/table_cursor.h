@@ -1,0 +1,74 @@
+#pragma once
+// TableCursor: a position in one table of a reference database, over its rows
+// in stored order (rowid). It moves first/next/last, reads columns of the
+// current row by name, finds the first row with a given name (always a bound
+// parameter, never the name pasted into SQL), counts the rows, and remembers a
+// row to return to. Writing, adding and deleting rows come with the editors.
+//
+// The cursor holds the list of row ids taken when it was opened (or requeried);
+// the values are read from the database when asked for.
+
+#include "refdb/value.h"
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace brumalo::refdb {
+
+class TableCursor {
+public:
+    // Opens the table on all its rows. Throws SQLite::Exception when the table
+    // cannot be read.
+    TableCursor(SQLite::Database& db, std::string table);
+
+    // Takes the table's rows anew and moves to the first.
+    void requery();
+
+    [[nodiscard]] int count() const { return static_cast<int>(m_rows.size()); }
+    // Past the last row (or before the first): no current row.
+    [[nodiscard]] bool eof() const { return m_pos < 0 || m_pos >= count(); }
+
+    // Moving to the first or last row of an empty table fails with DataError
+    // ("no current record"), as does reading without a current row.
+    void moveFirst();
+    void moveNext();
+    void moveLast();
+
+    // Moves to the first row (in stored order) whose "name" equals `name`;
+    // false, and the position unchanged, when there is none.
+    [[nodiscard]] bool findFirstByName(std::string_view name);
+
+    // Columns of the current row. Throws SQLite::Exception for a missing
+    // column, DataError without a current row.
+    [[nodiscard]] Value read(std::string_view column);
+    [[nodiscard]] std::vector<Value> read(std::span<const std::string_view> columns);
+
+    // The current row, to return to with gotoBookmark.
+    [[nodiscard]] std::int64_t bookmark() const;
+    void gotoBookmark(std::int64_t rowid);
+
+    [[nodiscard]] const std::string& table() const { return m_table; }
+    [[nodiscard]] SQLite::Database& database() { return m_db; }
+
+private:
+    SQLite::Statement& statementFor(const std::string& sql);
+    [[nodiscard]] std::int64_t currentRowid() const;
+
+    SQLite::Database& m_db;
+    std::string m_table;
+    std::vector<std::int64_t> m_rows;
+    int m_pos = -1;
+    std::map<std::string, std::unique_ptr<SQLite::Statement>> m_statements;
+};
+
+// `name` as an SQL identifier (in backquotes, which never turn into a text).
+[[nodiscard]] std::string quoteIdentifier(std::string_view name);
+
+} // namespace brumalo::refdb

@@ -1,0 +1,257 @@
+// Showing a project without a window, and brumalo-cli calc on top of it.
+#include "calc/calculation.h"
+#include "cli_app.h"
+#include "model/errors.h"
+#include "model/project_file.h"
+#include "refdb/show_project.h"
+#include "refdb_fixture.h"
+
+#include <nlohmann/json.hpp>
+#include <random>
+#include <sstream>
+
+using namespace brumalo;
+using namespace brumalo::refdb;
+using model::ProjectRecord;
+
+namespace {
+
+// The worked enclosure example as a project: a 6 × 4 × 3 m rectangular room,
+// wall 1 dark and facing south, the rest neighbouring rooms at 24 °C.
+ProjectRecord southRoom() {
+    ProjectRecord r;
+    r.WallLength = {0, 6000, 4000, 1000, 1000}; // walls 3 and 4 follow in the rectangle
+    r.WallHeight = 3000;
+    r.RoomConstr = 1;
+    r.WallOrient = 2;
+    r.IntPos[1] = 3;
+    r.RoomTemp = 24;
+    r.IntTemp.fill(24);
+    return r;
+}
+
+struct CliRun {
+    int code;
+    std::string out, err;
+};
+
+CliRun runCalcCli(std::vector<std::string> args) {
+    args.insert(args.begin(), "brumalo-cli");
+    std::vector<const char*> argv;
+    for (const auto& a : args)
+        argv.push_back(a.c_str());
+    std::ostringstream out, err;
+    const int code =
+        brumalo::cli::runCli(static_cast<int>(argv.size()), argv.data(), out, err, "/nonexistent");
+    return {code, out.str(), err.str()};
+}
+
+} // namespace
+
+using ShowProject = TempFolder;
+
+TEST_F(ShowProject, ResetProjectInBothUnitSystems) {
+    RefTables t;
+    ASSERT_TRUE(t.loadAll(standardDb()).empty());
+    const ShownProject si = showProject(ProjectRecord{}, t, 0, "x.rcf");
+    EXPECT_EQ(si.record.WallLength[3], 2000); // copied from wall 1 in the rectangle
+    EXPECT_EQ(si.record.WallLength[4], 2000);
+    EXPECT_EQ(si.record.WallHeight, 2000);
+    EXPECT_EQ(si.caches.city, (CityData{45, 35, 50}));
+    EXPECT_EQ(si.isolShown[0], "(нет)");
+
+    const ShownProject us = showProject(ProjectRecord{}, t, 1, "x.rcf");
+    EXPECT_EQ(us.record.WallHeight, 2007);    // 79 in
+    EXPECT_EQ(us.record.WallLength[3], 2007); // the shown length of wall 1
+    EXPECT_EQ(us.record.ApertHeight[1], 25);  // 1 in
+    EXPECT_EQ(us.record.RoomTemp, 25);        // 77 °F
+    EXPECT_EQ(us.record.SanNorm, 20);         // 12 cu.ft/min
+}
+
+TEST_F(ShowProject, LShapedKeepsItsLengthsAndNothingIsClamped) {
+    RefTables t;
+    ASSERT_TRUE(t.loadAll(standardDb()).empty());
+    ProjectRecord r = southRoom();
+    r.RoomLayout = 1;
+    r.WallLength = {0, 6000, 4000, 2500, 1500};
+    r.RoomTemp = 45;       // above the field's maximum
+    r.ShadePercent[2] = 0; // below it
+    const ShownProject s = showProject(r, t, 0, "x.rcf");
+    EXPECT_EQ(s.record, r);
+}
+
+TEST_F(ShowProject, UnknownNamesShowTheExtraEntryButStayInTheRecord) {
+    RefTables t;
+    ASSERT_TRUE(t.loadAll(standardDb()).empty());
+    ProjectRecord r = southRoom();
+    model::setText(r.IsolName[2], "Снято с производства", model::kIsolNameWidth);
+    model::setText(r.IsolName[1], "Минвата 50", model::kIsolNameWidth);
+    model::setText(r.FenName[3], "Стеклопакет", model::kFenNameWidth);
+    model::setText(r.FenName[4], "Чужой продукт", model::kFenNameWidth);
+    model::setText(r.CityName, "Город из другой базы", model::kCityNameWidth);
+    r.Utopia = 1;
+    const ShownProject s = showProject(r, t, 0, "x.rcf");
+    EXPECT_EQ(s.record.IsolName[2], r.IsolName[2]);
+    EXPECT_EQ(s.isolShown[2], "(нет)");
+    EXPECT_EQ(s.caches.isol[2], IsolData{});
+    EXPECT_EQ(s.isolShown[1], "Минвата 50");
+    EXPECT_EQ(s.caches.isol[1], (IsolData{50, 0.04}));
+    EXPECT_EQ(s.fenShown[3], "Стеклопакет");
+    EXPECT_EQ(s.fenShown[4], "(нет)");
+    EXPECT_EQ(s.cityShown, "(параметры по умолчанию)");
+    EXPECT_EQ(s.caches.city, (CityData{-45, 35, 50}));
+    EXPECT_EQ(s.record.CityName, r.CityName);
+
+    // The calculation sees the shown names: no division by a zero conductivity.
+    calc::ResultTable table;
+    EXPECT_FALSE(calc::RunCalculation(s.calcInput(0), table));
+}
+
+TEST_F(ShowProject, PositionsOutsideTheirListsCannotBeShown) {
+    RefTables t;
+    ASSERT_TRUE(t.loadAll(standardDb()).empty());
+    const struct {
+        void (*damage)(ProjectRecord&);
+        const char* field;
+    } cases[] = {
+        {[](ProjectRecord& r) { r.IntPos[6] = 7; }, "IntPos(6)"},
+        {[](ProjectRecord& r) { r.IntPos[5] = 5; }, "IntPos(5)"},
+        {[](ProjectRecord& r) { r.IntPos[0] = 4; }, "IntPos(0)"},
+        {[](ProjectRecord& r) { r.RoomLayout = -1; }, "RoomLayout"},
+        {[](ProjectRecord& r) { r.InstPlace[8] = 7; }, "InstPlace(8)"},
+        {[](ProjectRecord& r) { r.MiscDetFlag = 3; }, "MiscDetFlag"},
+        {[](ProjectRecord& r) { r.Utopia = 2; }, "Utopia"},
+    };
+    for (const auto& c : cases) {
+        ProjectRecord r;
+        c.damage(r);
+        try {
+            (void)showProject(r, t, 0, "/home/u/room.rcf");
+            ADD_FAILURE() << c.field << " was shown";
+        } catch (const DataError& e) {
+            const std::string text = e.what();
+            EXPECT_EQ(text.rfind("/home/u/room.rcf\n", 0), 0u) << text;
+            EXPECT_NE(text.find(c.field), std::string::npos) << text;
+        }
+    }
+    ProjectRecord greyed; // a greyed check box is a state, not a fault
+    greyed.SanNormFlag = 2;
+    EXPECT_NO_THROW((void)showProject(greyed, t, 0, "x"));
+}
+
+TEST_F(ShowProject, ForeignFilesEitherShowOrFailCleanly) {
+    RefTables t;
+    ASSERT_TRUE(t.loadAll(standardDb()).empty());
+    std::mt19937 gen(7);
+    int shown = 0;
+    for (int round = 0; round < 200; ++round) {
+        model::RecordBytes bytes;
+        for (auto& b : bytes)
+            b = static_cast<unsigned char>(gen());
+        ProjectRecord r = model::decodeRecord(bytes);
+        if (round % 2 == 0) { // lists in range, so that the numbers get shown
+            auto pick = [&](std::int16_t& v, std::size_t n) {
+                v = static_cast<std::int16_t>(gen() % n);
+            };
+            pick(r.RoomConstr, 3);
+            pick(r.RoomLayout, 2);
+            pick(r.WallOrient, 8);
+            for (int i = 0; i <= 6; ++i)
+                pick(r.IntPos[i], i == 5 ? 5 : i == 6 ? 3 : 4);
+            for (int b = 1; b <= 8; ++b) {
+                pick(r.InstPlace[b], 7);
+                pick(r.ExtShade[b], 8);
+                pick(r.IntShade[b], 5);
+            }
+            pick(r.SanNormFlag, 3);
+            pick(r.RoomAmb, 2);
+            pick(r.Utopia, 2);
+            pick(r.Cracks, 4);
+            pick(r.Activity, 3);
+            pick(r.MiscDetFlag, 3);
+        }
+        for (std::int16_t units : {0, 1}) {
+            try {
+                const ShownProject s = showProject(r, t, units, "f");
+                calc::ResultTable table;
+                (void)calc::RunCalculation(s.calcInput(units), table);
+                ++shown;
+            } catch (const DataError&) {
+            }
+        }
+    }
+    EXPECT_GT(shown, 0);
+}
+
+TEST_F(ShowProject, CliCalcPrintsTheCellsTheResultsViewShows) {
+    const std::string db = standardDb();
+    const std::string file = (dir / "south.rcf").string();
+    model::writeProjectFile(file, southRoom());
+
+    const CliRun json = runCalcCli({"calc", file, "--db", db, "--json"});
+    ASSERT_EQ(json.code, 0) << json.err;
+    const auto cells = nlohmann::json::parse(json.out);
+    EXPECT_EQ(cells.size(), 62u);
+    EXPECT_EQ(cells["gain wall 1"], "1667.4");
+    EXPECT_EQ(cells["gain wall 0"], "");
+    EXPECT_EQ(cells["ratio total"], "100");
+    EXPECT_EQ(cells["gains"], "Теплоприток (Вт)");
+    EXPECT_EQ(cells["rloads"], "Тепл. нагрузка (Вт)");
+    EXPECT_EQ(cells["gain service"], "");
+
+    const CliRun us = runCalcCli({"calc", file, "--db", db, "--json", "--units", "us"});
+    ASSERT_EQ(us.code, 0) << us.err;
+    const auto usCells = nlohmann::json::parse(us.out);
+    EXPECT_EQ(usCells["rloads"], "Тепл. нагрузка (BTU/h)");
+    EXPECT_NE(usCells["gain wall 1"], "1667.4");
+
+    const CliRun table = runCalcCli({"calc", file, "--db", db});
+    ASSERT_EQ(table.code, 0);
+    EXPECT_NE(table.out.find("Через стену 1"), std::string::npos);
+    EXPECT_NE(table.out.find("1667.4"), std::string::npos);
+    EXPECT_NE(table.out.find("Суммарная"), std::string::npos);
+}
+
+TEST_F(ShowProject, CliCalcExitStatuses) {
+    const std::string db = standardDb();
+    const std::string good = (dir / "good.rcf").string();
+    model::writeProjectFile(good, southRoom());
+    ProjectRecord r = southRoom();
+    r.IntPos[6] = 7;
+    const std::string damaged = (dir / "damaged.rcf").string();
+    model::writeProjectFile(damaged, r);
+    r = southRoom();
+    r.RoomTemp = -200; // stored by a foreign program; the moist-air formulas fail
+    const std::string failing = (dir / "failing.rcf").string();
+    model::writeProjectFile(failing, r);
+    const std::string missing = (dir / "missing.rcf").string();
+
+    EXPECT_EQ(runCalcCli({"calc", good, "--db", (dir / "no.mdb").string()}).code, 4);
+    EXPECT_EQ(runCalcCli({"calc", good}).code, 4); // no brumalo.mdb in the program folder
+    EXPECT_EQ(runCalcCli({"calc", good, "--db", db, "--units", "metric"}).code, 1);
+    EXPECT_EQ(runCalcCli({"calc", "--db", db}).code, 1);
+
+    const CliRun d = runCalcCli({"calc", damaged, "--db", db});
+    EXPECT_EQ(d.code, 3);
+    EXPECT_NE(d.err.find(damaged), std::string::npos);
+    EXPECT_NE(d.err.find("IntPos(6)"), std::string::npos);
+    EXPECT_EQ(runCalcCli({"calc", missing, "--db", db}).code, 2);
+    const CliRun f = runCalcCli({"calc", failing, "--db", db});
+    EXPECT_EQ(f.code, 5);
+    EXPECT_NE(f.err.find(failing), std::string::npos);
+
+    // Every file is processed; the status is the worst.
+    const CliRun all = runCalcCli({"calc", missing, good, damaged, "--db", db, "--json"});
+    EXPECT_EQ(all.code, 3);
+    EXPECT_EQ(std::count(all.out.begin(), all.out.end(), '\n'), 1);
+
+    // A table that fails to load is reported and the calculation goes on.
+    const std::string noIsol =
+        makeDb("noisol.mdb",
+               {"CREATE TABLE fen (name TEXT, u REAL, shgc REAL)",
+                "CREATE TABLE city (name TEXT, geolat INTEGER, hwtemp INTEGER, hwhum INTEGER)"});
+    const CliRun partial = runCalcCli({"calc", good, "--db", noIsol, "--json"});
+    EXPECT_EQ(partial.code, 0);
+    EXPECT_NE(partial.err.find(" - ISOL\n"), std::string::npos) << partial.err;
+    EXPECT_NE(partial.err.find(" - FEN\n"), std::string::npos);
+}
