@@ -1,5 +1,7 @@
 #include "model/lists.h"
 
+#include "model/errors.h"
+
 namespace brumalo::lists {
 
 List intPosList(int enclosure) {
@@ -14,6 +16,17 @@ std::string_view entry(List list, int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= list.size())
         return {};
     return list[static_cast<std::size_t>(index)];
+}
+
+void checkPosition(std::int32_t value, std::size_t size, const std::string& field) {
+    if (value >= 0 && static_cast<std::size_t>(value) < size)
+        return;
+    std::string text = "Недопустимое значение";
+    if (!field.empty())
+        text += " поля " + field;
+    text += ": " + std::to_string(value);
+    text += size == 0 ? " (список пуст)." : " (допустимо от 0 до " + std::to_string(size - 1) + ").";
+    throw DataError(text);
 }
 
 std::array<std::string_view, 7> wallOrientations(std::string_view wall1) {

@@ -4,6 +4,8 @@
 // calculation maps a position back to the entry's text and branches on it.
 
 #include <array>
+#include <cstdint>
+#include <string>
 #include <span>
 #include <string_view>
 
@@ -49,6 +51,10 @@ inline constexpr std::array<std::string_view, 2> Utopia = {"Северное п�
 // The entry at `index`, or "" when the index is outside the list (a list
 // with nothing selected shows no text).
 [[nodiscard]] std::string_view entry(List list, int index);
+
+// Throws DataError when `value` is not a position of a list of `size`
+// entries; the description names `field`.
+void checkPosition(std::int32_t value, std::size_t size, const std::string& field);
 
 // Orientations of walls 2..6 (elements 2..6; 0 and 1 empty) that follow from
 // wall 1's orientation: walls 2, 3, 4 turned 90°, 180°, 270° clockwise, walls

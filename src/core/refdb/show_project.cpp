@@ -16,12 +16,7 @@ bool subtractionOverflows(std::int32_t a, std::int32_t b) {
     return __builtin_sub_overflow(a, b, &r);
 }
 
-// A list position must exist in its list (0-based, `size` entries).
-void checkPosition(std::int32_t value, std::size_t size, const std::string& field) {
-    if (value < 0 || static_cast<std::size_t>(value) >= size)
-        throw DataError("Недопустимое значение поля " + field + ": " + std::to_string(value) +
-                        " (допустимо от 0 до " + std::to_string(size - 1) + ").");
-}
+using lists::checkPosition;
 
 std::string indexed(const char* field, int i) {
     return std::string(field) + "(" + std::to_string(i) + ")";

@@ -1,0 +1,48 @@
+// brumalo: the desktop program.
+#include "calc/result_table.h"
+#include "model/app_state.h"
+#include "platform/message_service.h"
+#include "refdb/ref_table.h"
+#include "shell/main_window.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QTimer>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Brumalo 2.0r"));
+
+    QCommandLineParser args;
+    args.addHelpOption();
+    const QCommandLineOption screenshots(
+        QStringLiteral("screenshots"),
+        QStringLiteral("Сохранить изображения окон в папку DIR и завершить работу."),
+        QStringLiteral("DIR"));
+    args.addOption(screenshots);
+    args.process(app);
+
+    brumalo::model::AppState state;
+    state.AppPath = QDir::toNativeSeparators(QCoreApplication::applicationDirPath()).toStdString();
+    state.DatabasePath = state.AppPath + "/brumalo.mdb";
+    brumalo::refdb::RefTables tables;
+    brumalo::calc::ResultTable results;
+    brumalo::platform::QtMessageService boxes;
+    brumalo::platform::StderrMessageService printed;
+    // Taking pictures runs unattended: messages go to standard error instead.
+    brumalo::platform::MessageService& messages =
+        args.isSet(screenshots) ? static_cast<brumalo::platform::MessageService&>(printed) : boxes;
+    brumalo::views::ViewContext ctx{state, tables, results, messages, nullptr, false, {}};
+
+    brumalo::shell::MainWindow window(ctx);
+    window.show();
+    window.start();
+    if (args.isSet(screenshots)) {
+        const QString dir = args.value(screenshots);
+        QTimer::singleShot(200, &app, [&window, dir] {
+            QCoreApplication::exit(window.saveScreenshots(dir) ? 0 : 1);
+        });
+    }
+    return QApplication::exec();
+}

@@ -1,0 +1,43 @@
+#pragma once
+// Message boxes go through this seam: the program uses QtMessageService, a
+// test installs a scripted one that answers and records, so no test ever
+// blocks on a real dialog.
+
+#include <QString>
+
+class QWidget;
+
+namespace brumalo::platform {
+
+enum class MessageIcon { Warning, Critical, Question, Information };
+enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class MessageAnswer { Ok, Cancel, Yes, No };
+
+class MessageService {
+public:
+    virtual ~MessageService() = default;
+    virtual MessageAnswer show(QWidget* parent, MessageIcon icon, const QString& title,
+                               const QString& text, MessageButtons buttons) = 0;
+
+    // The program's warning: exclamation icon, OK, the program's title.
+    void warning(QWidget* parent, const QString& text);
+};
+
+class QtMessageService final : public MessageService {
+public:
+    MessageAnswer show(QWidget* parent, MessageIcon icon, const QString& title, const QString& text,
+                       MessageButtons buttons) override;
+};
+
+// Prints each message to standard error and answers as the default button
+// would (OK, Cancel): for runs without anyone to answer.
+class StderrMessageService final : public MessageService {
+public:
+    MessageAnswer show(QWidget* parent, MessageIcon icon, const QString& title, const QString& text,
+                       MessageButtons buttons) override;
+};
+
+// The title of the program's message boxes.
+QString programTitle();
+
+} // namespace brumalo::platform

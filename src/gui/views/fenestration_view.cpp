@@ -1,0 +1,153 @@
+#include "views/fenestration_view.h"
+
+#include "model/lists.h"
+#include "platform/busy_cursor.h"
+#include "refdb/fill.h"
+#include "views/view_layout.h"
+
+#include <QGridLayout>
+#include <QVBoxLayout>
+
+namespace brumalo::views {
+
+namespace {
+
+using model::Kind;
+using model::ProjectRecord;
+
+constexpr std::int32_t kMax = 999999999;
+
+const FieldDef kHeight{"txtApertHeight", 1, 8, Kind::Length, 25, kMax,
+                       [](ProjectRecord& r, int b) -> std::int32_t& { return r.ApertHeight[b]; }};
+const FieldDef kWidth{"txtApertWidth", 1, 8, Kind::Length, 25, kMax,
+                      [](ProjectRecord& r, int b) -> std::int32_t& { return r.ApertWidth[b]; }};
+const FieldDef kNumber{"txtFenNumber", 1, 8, Kind::Count, 1, kMax,
+                       [](ProjectRecord& r, int b) -> std::int32_t& { return r.FenNumber[b]; }};
+const FieldDef kShade{"txtShadePercent", 1, 8, Kind::Percentage, 1, 100,
+                      [](ProjectRecord& r, int b) -> std::int32_t& { return r.ShadePercent[b]; }};
+
+QComboBox* makeList(const QString& name, QWidget* parent) {
+    auto* c = new QComboBox(parent);
+    c->setObjectName(name);
+    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    c->setMinimumContentsLength(10);
+    return c;
+}
+
+std::string indexedName(const char* name, int i) { return str(controlName(name, i)); }
+
+} // namespace
+
+FenestrationView::FenestrationView(ViewContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx) {
+    setObjectName(QStringLiteral("frm2"));
+    setWindowTitle(QStringLiteral("Проёмы"));
+    auto* outer = new QVBoxLayout(this);
+    for (int first : {1, 5}) {
+        auto* block = new QWidget(this);
+        buildBlock(block, first);
+        outer->addWidget(block);
+    }
+    outer->addStretch(1);
+    for (int b = 1; b <= 8; ++b) {
+        fillList(cboInstPlace[b], lists::InstPlace);
+        fillList(cboExtShade[b], lists::ExtShade);
+        fillList(cboIntShade[b], lists::IntShade);
+        connectHandlers(b);
+    }
+}
+
+void FenestrationView::buildBlock(QWidget* block, int first) {
+    QGridLayout* g = rowGrid(block, 9);
+    const char* rows[] = {"Заполнение проёма", "Место установки",       "Высота проёма",
+                          "Ширина проёма",     "Общее количество",      "Внешнее затенение",
+                          "Удельная площадь тени", "Внутреннее затенение"};
+    for (int r = 0; r < 8; ++r)
+        place(g, captionLabel(QString::fromUtf8(rows[r]), block), r + 1, 0);
+    for (int b = first; b < first + 4; ++b) {
+        const int col = b - first + 1;
+        place(g, headerLabel(QStringLiteral("Проём %1").arg(b), block), 0, col);
+        cboFenName[b] = makeList(controlName("cboFenName", b), block);
+        place(g, cboFenName[b], 1, col);
+        QGridLayout* pg = nullptr;
+        picF[b] = panel(controlName("picF", b), 7, pg, block);
+        cboInstPlace[b] = makeList(controlName("cboInstPlace", b), picF[b]);
+        place(pg, cboInstPlace[b], 0, 0);
+        txtApertHeight[b] = new NumericField(m_ctx, kHeight, b, picF[b]);
+        place(pg, txtApertHeight[b], 1, 0);
+        txtApertWidth[b] = new NumericField(m_ctx, kWidth, b, picF[b]);
+        place(pg, txtApertWidth[b], 2, 0);
+        txtFenNumber[b] = new NumericField(m_ctx, kNumber, b, picF[b]);
+        place(pg, txtFenNumber[b], 3, 0);
+        cboExtShade[b] = makeList(controlName("cboExtShade", b), picF[b]);
+        place(pg, cboExtShade[b], 4, 0);
+        txtShadePercent[b] = new NumericField(m_ctx, kShade, b, picF[b]);
+        place(pg, txtShadePercent[b], 5, 0);
+        cboIntShade[b] = makeList(controlName("cboIntShade", b), picF[b]);
+        place(pg, cboIntShade[b], 6, 0);
+        place(g, picF[b], 2, col, 7, 1);
+        g->setColumnStretch(col, 1);
+    }
+    g->setColumnMinimumWidth(0, 170);
+}
+
+void FenestrationView::connectHandlers(int b) {
+    const auto k = static_cast<std::size_t>(b);
+    auto& state = m_ctx.state;
+    auto onIndex = [this](QComboBox* c, std::function<void(int)> fn) {
+        connect(c, &QComboBox::currentIndexChanged, this,
+                [this, fn](int position) { m_ctx.handle([&] { fn(position); }); });
+    };
+    onIndex(cboFenName[b], [this, b, k, &state](int) {
+        const std::string text = currentText(cboFenName[b]);
+        model::setText(state.Record.FenName[k], text, model::kFenNameWidth);
+        state.IsDirty = true;
+        refdb::FillFenData(state.caches, m_ctx.tables.fen, b, text);
+        picF[b]->setVisible(text != model::kNone);
+    });
+    onIndex(cboInstPlace[b], [k, &state](int p) {
+        state.Record.InstPlace[k] = static_cast<std::int16_t>(p);
+        state.IsDirty = true;
+    });
+    onIndex(cboExtShade[b], [this, b, k, &state](int p) {
+        state.Record.ExtShade[k] = static_cast<std::int16_t>(p);
+        state.IsDirty = true;
+        txtShadePercent[b]->setVisible(currentText(cboExtShade[b]) == lists::ExtShade[1]);
+    });
+    onIndex(cboIntShade[b], [k, &state](int p) {
+        state.Record.IntShade[k] = static_cast<std::int16_t>(p);
+        state.IsDirty = true;
+    });
+}
+
+void FenestrationView::loadFenLists() {
+    std::vector<std::string> entries;
+    {
+        platform::BusyCursor busy;
+        if (auto failure = m_ctx.tables.fen.load(m_ctx.state.DatabasePath)) {
+            busy.release();
+            m_ctx.warn(*failure);
+        }
+        entries = m_ctx.tables.fen.entries();
+    }
+    for (int b = 1; b <= 8; ++b)
+        fillList(cboFenName[b], entries);
+}
+
+void FenestrationView::refresh() {
+    auto& r = m_ctx.state.Record;
+    for (int b = 1; b <= 8; ++b) {
+        const auto k = static_cast<std::size_t>(b);
+        const std::string taken = r.FenName[k];
+        SelectListItemByText(cboFenName[b], taken);
+        r.FenName[k] = taken; // the record keeps the file's name
+        selectPosition(cboInstPlace[b], r.InstPlace[k], indexedName("InstPlace", b));
+        txtApertHeight[b]->showValue(r.ApertHeight[k]);
+        txtApertWidth[b]->showValue(r.ApertWidth[k]);
+        txtFenNumber[b]->showValue(r.FenNumber[k]);
+        selectPosition(cboExtShade[b], r.ExtShade[k], indexedName("ExtShade", b));
+        txtShadePercent[b]->showValue(r.ShadePercent[k]);
+        selectPosition(cboIntShade[b], r.IntShade[k], indexedName("IntShade", b));
+    }
+}
+
+} // namespace brumalo::views

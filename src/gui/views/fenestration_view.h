@@ -1,0 +1,42 @@
+#pragma once
+// The fenestration view "Проёмы": up to eight apertures, each with its
+// product, place, size, number, shading; everything below the product sits
+// on the aperture's panel picF(b), hidden while the product is "(нет)".
+
+#include "views/numeric_field.h"
+#include "views/view_context.h"
+
+#include <QComboBox>
+#include <QWidget>
+#include <array>
+
+namespace brumalo::views {
+
+class FenestrationView final : public QWidget {
+    Q_OBJECT
+public:
+    explicit FenestrationView(ViewContext& ctx, QWidget* parent = nullptr);
+
+    void loadFenLists();
+    void refresh();
+    [[nodiscard]] std::string fenShown(int b) const { return currentText(cboFenName[b]); }
+
+    // Index 1..8; element 0 unused.
+    std::array<QComboBox*, 9> cboFenName{};
+    std::array<QWidget*, 9> picF{};
+    std::array<QComboBox*, 9> cboInstPlace{};
+    std::array<NumericField*, 9> txtApertHeight{};
+    std::array<NumericField*, 9> txtApertWidth{};
+    std::array<NumericField*, 9> txtFenNumber{};
+    std::array<QComboBox*, 9> cboExtShade{};
+    std::array<NumericField*, 9> txtShadePercent{};
+    std::array<QComboBox*, 9> cboIntShade{};
+
+private:
+    void buildBlock(QWidget* block, int firstAperture);
+    void connectHandlers(int b);
+
+    ViewContext& m_ctx;
+};
+
+} // namespace brumalo::views

@@ -1,0 +1,87 @@
+#include "views/numeric_field.h"
+
+#include "model/errors.h"
+#include "model/number_text.h"
+
+#include <QFocusEvent>
+#include <QTimer>
+#include <algorithm>
+
+namespace brumalo::views {
+
+QString controlName(const char* name, int index) {
+    return index < 0 ? QString::fromLatin1(name)
+                     : QStringLiteral("%1(%2)").arg(QString::fromLatin1(name)).arg(index);
+}
+
+NumericField::NumericField(ViewContext& ctx, const FieldDef& def, int index, QWidget* parent)
+    : QLineEdit(parent), m_ctx(ctx), m_def(def), m_index(index) {
+    setObjectName(controlName(def.name, index));
+    connect(this, &QLineEdit::textChanged, this, &NumericField::onTextChanged);
+}
+
+std::int32_t& NumericField::value() const { return m_def.field(m_ctx.state.Record, m_index); }
+
+void NumericField::assign(const QString& text) {
+    if (this->text() == text)
+        emit textChanged(text); // the handling runs every time
+    else
+        setText(text);
+}
+
+void NumericField::showValue(std::int32_t stored) {
+    assign(qs(model::displayText(m_def.kind, stored, m_ctx.state.UnitSystem)));
+}
+
+void NumericField::onTextChanged(const QString& text) {
+    std::int32_t parsed = 0;
+    try {
+        parsed = model::parseText(m_def.kind, str(text), m_ctx.state.UnitSystem);
+        value() = parsed;
+        m_ctx.state.IsDirty = true;
+        if (sideEffect)
+            sideEffect();
+    } catch (const OverflowError&) {
+        // Too large for the field: it empties itself, which stores 0.
+        setText(QString());
+    } catch (const std::exception& e) {
+        m_ctx.warn(e.what());
+    }
+}
+
+void NumericField::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    selectAll();
+    // A mouse click that gave the focus would place the cursor afterwards.
+    if (event->reason() == Qt::MouseFocusReason)
+        QTimer::singleShot(0, this, [this] {
+            if (hasFocus())
+                selectAll();
+        });
+}
+
+void NumericField::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    clampAndReformat();
+}
+
+void NumericField::clampAndReformat() {
+    const auto us = m_ctx.state.UnitSystem;
+    double v = 0;
+    try {
+        v = model::toStorage(m_def.kind, model::readLeadingNumber(str(text())), us);
+    } catch (const OverflowError&) {
+        v = 0; // cannot happen after the change handling, which empties such a text
+    }
+    if (v < m_def.min)
+        v = m_def.min;
+    if (v > m_def.max)
+        v = m_def.max;
+    if (extraClamp)
+        v = extraClamp(v);
+    // An unchanged text stores nothing again, so merely passing through a
+    // field does not mark the project changed.
+    setText(qs(model::displayText(m_def.kind, v, us)));
+}
+
+} // namespace brumalo::views

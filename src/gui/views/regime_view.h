@@ -1,0 +1,59 @@
+#pragma once
+// The regime view "Режим": room air, ventilation, ground, the city or the
+// default climate of a hemisphere, the operational gains (in detail on the
+// frame fraMiscGains, or as one percentage) and the safety margin.
+
+#include "views/numeric_field.h"
+#include "views/view_context.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QWidget>
+
+namespace brumalo::views {
+
+class RegimeView final : public QWidget {
+    Q_OBJECT
+public:
+    explicit RegimeView(ViewContext& ctx, QWidget* parent = nullptr);
+
+    void loadCityList();
+    void refresh();
+
+    NumericField* txtRoomTemp;
+    NumericField* txtRoomHum;
+    NumericField* txtVentRate;
+    QCheckBox* chkSanNorm;
+    QComboBox* cboRoomAmb;
+    QWidget* picMix;
+    NumericField* txtVentTemp;
+    NumericField* txtVentHum;
+    NumericField* txtGroundTemp;
+    QComboBox* cboCityName;
+    QComboBox* cboUtopia;
+    QLabel* lblUtopiaDef;
+    QGroupBox* fraMiscGains;
+    QComboBox* cboCracks;
+    NumericField* txtPeople;
+    QComboBox* cboActivity;
+    NumericField* txtSanNorm;
+    NumericField* txtElectric;
+    NumericField* txtNonelectric;
+    QLabel* lblMiscGains;
+    NumericField* txtMiscGains;
+    QCheckBox* chkMiscDet;
+    NumericField* txtSafety;
+
+private:
+    void buildLayout();
+    void connectHandlers();
+    void onCity();
+    void onHemisphere(int position);
+    void showDefaultCaption();
+
+    ViewContext& m_ctx;
+};
+
+} // namespace brumalo::views

@@ -1,0 +1,97 @@
+#include "views/room_plan.h"
+
+#include <QPainter>
+#include <QPen>
+
+namespace brumalo::views {
+
+namespace {
+// The outline box in twips (1/1440 inch): 2160 × 1440, origin top left.
+constexpr double kBoxW = 2160, kBoxH = 1440;
+// Twips to pixels at 96 dpi, drawn one and a half times larger to be legible.
+constexpr double kScale = 1.5 / 15;
+constexpr int kMargin = 70; // room for the labels around the outline
+
+// The six lines of the L-shape; line k is wall k.
+constexpr double kLines[7][4] = {{0, 0, 0, 0},
+                                 {0, 0, 2160, 0},
+                                 {2160, 0, 2160, 1440},
+                                 {1080, 1440, 2160, 1440},
+                                 {0, 0, 0, 720},
+                                 {0, 720, 1080, 720},
+                                 {1080, 1440, 1080, 720}};
+} // namespace
+
+RoomPlan::RoomPlan(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("shpRoomLayout"));
+    auto make = [this](int k, int wall) {
+        auto* l = new QLabel(QStringLiteral("Стена %1").arg(wall), this);
+        l->setObjectName(QStringLiteral("lblWall(%1)").arg(k));
+        QFont f = l->font();
+        f.setItalic(true);
+        l->setFont(f);
+        l->setFrameShape(QFrame::Box);
+        l->setAlignment(Qt::AlignCenter);
+        l->adjustSize();
+        m_labels[static_cast<std::size_t>(k)] = l;
+    };
+    for (int k = 1; k <= 4; ++k)
+        make(k, k);
+    for (int k = 11; k <= 16; ++k)
+        make(k, k - 10);
+    setMinimumSize(sizeHint());
+}
+
+QSize RoomPlan::sizeHint() const {
+    return {static_cast<int>(kBoxW * kScale) + 2 * kMargin + 20,
+            static_cast<int>(kBoxH * kScale) + 2 * 30};
+}
+
+QPointF RoomPlan::toWidget(double x, double y) const {
+    const double w = kBoxW * kScale, h = kBoxH * kScale;
+    return {(width() - w) / 2 + x * kScale, (height() - h) / 2 + y * kScale};
+}
+
+void RoomPlan::showRectangleLabels(bool rectangular) {
+    for (int k = 1; k <= 4; ++k)
+        wallLabel(k)->setVisible(rectangular);
+    for (int k = 11; k <= 16; ++k)
+        wallLabel(k)->setVisible(!rectangular);
+}
+
+void RoomPlan::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPen pen(palette().color(QPalette::WindowText));
+    pen.setWidth(3);
+    p.setPen(pen);
+    p.drawRect(QRectF(toWidget(0, 0), toWidget(kBoxW, kBoxH)));
+    for (int k = 1; k <= 6; ++k)
+        p.drawLine(toWidget(kLines[k][0], kLines[k][1]), toWidget(kLines[k][2], kLines[k][3]));
+}
+
+void RoomPlan::resizeEvent(QResizeEvent*) { placeLabels(); }
+
+void RoomPlan::placeLabels() {
+    // Centres each label at a point, pushed outwards by half its size.
+    auto at = [this](int k, double x, double y, double dx, double dy) {
+        QLabel* l = wallLabel(k);
+        const QPointF c = toWidget(x, y);
+        l->move(static_cast<int>(c.x() - l->width() / 2.0 + dx * (l->width() / 2.0 + 6)),
+                static_cast<int>(c.y() - l->height() / 2.0 + dy * (l->height() / 2.0 + 5)));
+    };
+    // The rectangle: top, right, bottom, left.
+    at(1, kBoxW / 2, 0, 0, -1);
+    at(2, kBoxW, kBoxH / 2, 1, 0);
+    at(3, kBoxW / 2, kBoxH, 0, 1);
+    at(4, 0, kBoxH / 2, -1, 0);
+    // The L-shape: walls 5 and 6 inside the missing corner.
+    at(11, kBoxW / 2, 0, 0, -1);
+    at(12, kBoxW, kBoxH / 2, 1, 0);
+    at(13, 1620, kBoxH, 0, 1);
+    at(14, 0, 360, -1, 0);
+    at(15, 540, 720, 0, 1);
+    at(16, 1080, 1200, -1, 0);
+}
+
+} // namespace brumalo::views

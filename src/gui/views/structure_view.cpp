@@ -1,0 +1,318 @@
+#include "views/structure_view.h"
+
+#include "model/lists.h"
+#include "model/errors.h"
+#include "model/text.h"
+#include "platform/busy_cursor.h"
+#include "refdb/fill.h"
+#include "views/view_layout.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace brumalo::views {
+
+namespace {
+
+using model::Kind;
+using model::ProjectRecord;
+
+constexpr std::int32_t kMax = 999999999;
+
+// The numeric fields of this view: record field, kind and range (stored units).
+const FieldDef kHeight{"txtWallHeight", -1, -1, Kind::Length, 2000, kMax,
+                       [](ProjectRecord& r, int) -> std::int32_t& { return r.WallHeight; }};
+const FieldDef kLength{"txtWallLength", 1, 2, Kind::Length, 2000, kMax,
+                       [](ProjectRecord& r, int i) -> std::int32_t& { return r.WallLength[i]; }};
+const FieldDef kLLength{"txtLWallLength", 3, 4, Kind::Length, 1000, kMax,
+                        [](ProjectRecord& r, int i) -> std::int32_t& { return r.WallLength[i]; }};
+const FieldDef kIsolCount{"txtIsolCount", 0, 6, Kind::Count, 1, kMax,
+                          [](ProjectRecord& r, int i) -> std::int32_t& { return r.IsolCount[i]; }};
+const FieldDef kIntTemp{"txtIntTemp", 0, 6, Kind::Temperature, 0, 50,
+                        [](ProjectRecord& r, int i) -> std::int32_t& { return r.IntTemp[i]; }};
+const FieldDef kSolar{"txtSolarPercent", 0, 5, Kind::Percentage, 0, 100,
+                      [](ProjectRecord& r, int i) -> std::int32_t& { return r.SolarPercent[i]; }};
+
+QComboBox* makeList(const QString& name, QWidget* parent) {
+    auto* c = new QComboBox(parent);
+    c->setObjectName(name);
+    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    c->setMinimumContentsLength(8);
+    return c;
+}
+
+std::string indexedName(const char* name, int i) { return str(controlName(name, i)); }
+
+} // namespace
+
+StructureView::StructureView(ViewContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx) {
+    setObjectName(QStringLiteral("frm1"));
+    setWindowTitle(QStringLiteral("Ограждения"));
+    buildLayout();
+    // Loading: the fixed lists, then the insulation picklists. Nothing selected yet.
+    fillList(cboWallOrient, lists::WallOrient);
+    for (int i = 0; i <= 6; ++i)
+        fillList(cboIntPos[i], std::vector<std::string>(lists::intPosList(i).begin(),
+                                                        lists::intPosList(i).end()));
+    fillList(cboRoomConstr, lists::RoomConstr);
+    fillList(cboRoomLayout, lists::RoomLayout);
+    connectHandlers();
+}
+
+void StructureView::buildLayout() {
+    auto* outer = new QVBoxLayout(this);
+
+    // Upper block: the six walls.
+    auto* upper = new QWidget(this);
+    QGridLayout* g = rowGrid(upper, 9);
+    g->setContentsMargins(0, 0, 0, 0);
+    const char* rows[] = {"Ориентация", "Высота", "Длина", "Теплоизоляция",
+                          "Количество слоёв теплоизоляции", "Тип ограждения",
+                          "Температура за ограждением", "Доля солнечной радиации"};
+    for (int r = 0; r < 8; ++r)
+        place(g, captionLabel(QString::fromUtf8(rows[r]), upper), r + 1, 0);
+    for (int w = 1; w <= 6; ++w)
+        place(g, headerLabel(QStringLiteral("Стена %1").arg(w), upper), 0, w);
+
+    cboWallOrient = makeList(QStringLiteral("cboWallOrient"), upper);
+    place(g, cboWallOrient, 1, 1);
+    txtWallHeight = new NumericField(m_ctx, kHeight, -1, upper);
+    place(g, txtWallHeight, 2, 1);
+    for (int i = 1; i <= 2; ++i) {
+        txtWallLength[i] = new NumericField(m_ctx, kLength, i, upper);
+        place(g, txtWallLength[i], 3, i);
+    }
+    for (int i = 3; i <= 4; ++i) {
+        txtLWallLength[i] = new NumericField(m_ctx, kLLength, i, upper);
+        place(g, txtLWallLength[i], 3, i);
+    }
+    for (int w = 2; w <= 4; ++w) {
+        lblWallOrient[w] = boxLabel(controlName("lblWallOrient", w), upper);
+        place(g, lblWallOrient[w], 1, w);
+        lblWallHeight[w] = boxLabel(controlName("lblWallHeight", w), upper);
+        place(g, lblWallHeight[w], 2, w);
+    }
+    // The insulation, layers, kind, temperature and solar share of enclosure
+    // i, from `row` down in column `col` of `grid`.
+    auto enclosureColumn = [&](QGridLayout* grid, QWidget* owner, int i, int row, int col,
+                               int span) {
+        cboIsolName[i] = makeList(controlName("cboIsolName", i), owner);
+        place(grid, cboIsolName[i], row, col, 1, span);
+        txtIsolCount[i] = new NumericField(m_ctx, kIsolCount, i, owner);
+        place(grid, txtIsolCount[i], row + 1, col, 1, span);
+        cboIntPos[i] = makeList(controlName("cboIntPos", i), owner);
+        place(grid, cboIntPos[i], row + 2, col, 1, span);
+        txtIntTemp[i] = new NumericField(m_ctx, kIntTemp, i, owner);
+        place(grid, txtIntTemp[i], row + 3, col, 1, span);
+        if (i <= 5) {
+            txtSolarPercent[i] = new NumericField(m_ctx, kSolar, i, owner);
+            place(grid, txtSolarPercent[i], row + 4, col, 1, span);
+        }
+    };
+    for (int i = 1; i <= 4; ++i)
+        enclosureColumn(g, upper, i, 4, i, 1);
+
+    // Walls 5 and 6 on their own panel, its rows lined up with the view's rows 1..8.
+    QGridLayout* pg = nullptr;
+    picL = panel(QStringLiteral("picL"), 8, pg, upper);
+    for (int w = 5; w <= 6; ++w) {
+        lblWallOrient[w] = boxLabel(controlName("lblWallOrient", w), picL);
+        place(pg, lblWallOrient[w], 0, w - 5);
+        lblWallHeight[w] = boxLabel(controlName("lblWallHeight", w), picL);
+        place(pg, lblWallHeight[w], 1, w - 5);
+        lblWallLength[w] = boxLabel(controlName("lblWallLength", w), picL);
+        place(pg, lblWallLength[w], 2, w - 5);
+    }
+    enclosureColumn(pg, picL, 0, 3, 0, 2);
+    place(g, picL, 1, 5, 8, 2);
+    for (int c = 1; c <= 6; ++c)
+        g->setColumnStretch(c, 1);
+    g->setColumnMinimumWidth(0, 170);
+    outer->addWidget(upper);
+
+    // Lower block: ceiling and floor, and beside them the plan and the construction.
+    auto* lower = new QWidget(this);
+    QGridLayout* l = rowGrid(lower, 6);
+    l->setContentsMargins(0, 12, 0, 0);
+    const char* lowerRows[] = {"Теплоизоляция", "Количество слоёв теплоизоляции",
+                               "Тип ограждения", "Температура за ограждением",
+                               "Доля солнечной радиации"};
+    for (int r = 0; r < 5; ++r)
+        place(l, captionLabel(QString::fromUtf8(lowerRows[r]), lower), r + 1, 0);
+    place(l, headerLabel(QStringLiteral("Потолок"), lower), 0, 1);
+    place(l, headerLabel(QStringLiteral("Пол"), lower), 0, 2);
+    for (int i = 5; i <= 6; ++i) {
+        const int col = i - 4;
+        cboIsolName[i] = makeList(controlName("cboIsolName", i), lower);
+        place(l, cboIsolName[i], 1, col);
+        txtIsolCount[i] = new NumericField(m_ctx, kIsolCount, i, lower);
+        place(l, txtIsolCount[i], 2, col);
+        cboIntPos[i] = makeList(controlName("cboIntPos", i), lower);
+        place(l, cboIntPos[i], 3, col);
+        txtIntTemp[i] = new NumericField(m_ctx, kIntTemp, i, lower);
+        place(l, txtIntTemp[i], 4, col);
+    }
+    txtSolarPercent[5] = new NumericField(m_ctx, kSolar, 5, lower);
+    place(l, txtSolarPercent[5], 5, 1);
+
+    auto* side = new QWidget(lower);
+    auto* sv = new QVBoxLayout(side);
+    sv->setContentsMargins(0, 0, 0, 0);
+    plan = new RoomPlan(side);
+    sv->addWidget(plan, 0, Qt::AlignHCenter);
+    auto* choices = new QGridLayout;
+    choices->addWidget(captionLabel(QStringLiteral("Конфигурация"), side), 0, 0);
+    cboRoomLayout = makeList(QStringLiteral("cboRoomLayout"), side);
+    choices->addWidget(cboRoomLayout, 0, 1);
+    choices->addWidget(captionLabel(QStringLiteral("Конструкция"), side), 1, 0);
+    cboRoomConstr = makeList(QStringLiteral("cboRoomConstr"), side);
+    choices->addWidget(cboRoomConstr, 1, 1);
+    sv->addLayout(choices);
+    l->addWidget(side, 0, 4, 6, 3);
+    l->setColumnMinimumWidth(0, 170);
+    for (int c = 1; c <= 2; ++c)
+        l->setColumnStretch(c, 1);
+    l->setColumnStretch(3, 0);
+    l->setColumnMinimumWidth(3, 24);
+    l->setColumnStretch(4, 2);
+    outer->addWidget(lower);
+    outer->addStretch(1);
+}
+
+void StructureView::connectHandlers() {
+    auto onIndex = [this](QComboBox* c, auto fn) {
+        connect(c, &QComboBox::currentIndexChanged, this,
+                [this, fn](int position) { m_ctx.handle([&] { fn(position); }); });
+    };
+    onIndex(cboWallOrient, [this](int p) { onWallOrient(p); });
+    onIndex(cboRoomLayout, [this](int p) { onRoomLayout(p); });
+    onIndex(cboRoomConstr, [this](int p) {
+        rec().RoomConstr = static_cast<std::int16_t>(p);
+        m_ctx.state.IsDirty = true;
+    });
+    for (int i = 0; i <= 6; ++i) {
+        onIndex(cboIntPos[i], [this, i](int p) { onIntPos(i, p); });
+        onIndex(cboIsolName[i], [this, i](int) { onIsolName(i); });
+    }
+
+    // Side effects of the numeric fields.
+    txtWallHeight->sideEffect = [this] {
+        for (int w = 2; w <= 6; ++w)
+            lblWallHeight[w]->setText(txtWallHeight->text());
+    };
+    for (int i = 1; i <= 2; ++i) {
+        txtWallLength[i]->sideEffect = [this, i] {
+            if (currentText(cboRoomLayout) == lists::RoomLayout[0])
+                txtLWallLength[i + 2]->assign(txtWallLength[i]->text());
+            showNotch(i + 4, rec().WallLength[i], rec().WallLength[i + 2]);
+        };
+        txtWallLength[i]->extraClamp = [this, i](double v) {
+            return v < rec().WallLength[i + 2] ? rec().WallLength[i + 2] : v;
+        };
+    }
+    for (int i = 3; i <= 4; ++i) {
+        txtLWallLength[i]->sideEffect = [this, i] {
+            showNotch(i + 2, rec().WallLength[i - 2], rec().WallLength[i]);
+        };
+        txtLWallLength[i]->extraClamp = [this, i](double v) {
+            return v > rec().WallLength[i - 2] ? rec().WallLength[i - 2] : v;
+        };
+    }
+}
+
+model::ProjectRecord& StructureView::rec() const { return m_ctx.state.Record; }
+
+void StructureView::showNotch(int wall, std::int32_t a, std::int32_t b) {
+    std::int32_t d = 0;
+    if (__builtin_sub_overflow(a, b, &d))
+        throw OverflowError("Переполнение: длина стены " + std::to_string(wall) + ".");
+    lblWallLength[wall]->setText(qs(model::displayText(Kind::Length, d, m_ctx.state.UnitSystem)));
+}
+
+void StructureView::onWallOrient(int position) {
+    rec().WallOrient = static_cast<std::int16_t>(position);
+    m_ctx.state.IsDirty = true;
+    const auto derived = lists::wallOrientations(currentText(cboWallOrient));
+    if (derived[2].empty())
+        return; // no entry selected: the labels stay as they are
+    for (int w = 2; w <= 6; ++w)
+        lblWallOrient[w]->setText(qs(derived[static_cast<std::size_t>(w)]));
+}
+
+void StructureView::onRoomLayout(int position) {
+    rec().RoomLayout = static_cast<std::int16_t>(position);
+    m_ctx.state.IsDirty = true;
+    const std::string text = currentText(cboRoomLayout);
+    if (text == lists::RoomLayout[0]) {
+        txtLWallLength[3]->assign(txtWallLength[1]->text());
+        txtLWallLength[4]->assign(txtWallLength[2]->text());
+        txtLWallLength[3]->setEnabled(false);
+        txtLWallLength[4]->setEnabled(false);
+        plan->showRectangleLabels(true);
+        picL->hide();
+    } else if (text == lists::RoomLayout[1]) {
+        txtLWallLength[3]->setEnabled(true);
+        txtLWallLength[4]->setEnabled(true);
+        plan->showRectangleLabels(false);
+        picL->show();
+    }
+}
+
+void StructureView::onIntPos(int i, int position) {
+    rec().IntPos[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(position);
+    m_ctx.state.IsDirty = true;
+    const bool internal = currentText(cboIntPos[i]) == lists::IntPosWall[0];
+    txtIntTemp[i]->setVisible(internal);
+    if (i <= 5)
+        txtSolarPercent[i]->setVisible(!internal);
+}
+
+void StructureView::onIsolName(int i) {
+    const std::string text = currentText(cboIsolName[i]);
+    model::setText(rec().IsolName[static_cast<std::size_t>(i)], text, model::kIsolNameWidth);
+    m_ctx.state.IsDirty = true;
+    refdb::FillIsolData(m_ctx.state.caches, m_ctx.tables.isol, i, text);
+    txtIsolCount[i]->setVisible(text != model::kNone);
+}
+
+void StructureView::loadIsolLists() {
+    std::vector<std::string> entries;
+    {
+        platform::BusyCursor busy;
+        if (auto failure = m_ctx.tables.isol.load(m_ctx.state.DatabasePath)) {
+            busy.release();
+            m_ctx.warn(*failure);
+        }
+        entries = m_ctx.tables.isol.entries();
+    }
+    for (int i = 0; i <= 6; ++i)
+        fillList(cboIsolName[i], entries);
+}
+
+void StructureView::refresh() {
+    auto& r = rec();
+    const auto us = m_ctx.state.UnitSystem;
+    selectPosition(cboRoomConstr, r.RoomConstr, "RoomConstr");
+    selectPosition(cboRoomLayout, r.RoomLayout, "RoomLayout");
+    selectPosition(cboWallOrient, r.WallOrient, "WallOrient");
+    auto len = [us](std::int32_t v) { return qs(model::displayText(Kind::Length, v, us)); };
+    txtWallHeight->assign(len(r.WallHeight));
+    txtWallLength[1]->assign(len(r.WallLength[1]));
+    txtWallLength[2]->assign(len(r.WallLength[2]));
+    txtLWallLength[3]->assign(len(r.WallLength[3]));
+    txtLWallLength[4]->assign(len(r.WallLength[4]));
+    for (int i = 0; i <= 6; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        const std::string taken = r.IsolName[k];
+        SelectListItemByText(cboIsolName[i], taken);
+        r.IsolName[k] = taken; // the record keeps the file's name
+        txtIsolCount[i]->showValue(r.IsolCount[k]);
+        selectPosition(cboIntPos[i], r.IntPos[k], indexedName("IntPos", i));
+        txtIntTemp[i]->showValue(r.IntTemp[k]);
+    }
+    for (int i = 0; i <= 5; ++i)
+        txtSolarPercent[i]->showValue(r.SolarPercent[static_cast<std::size_t>(i)]);
+}
+
+} // namespace brumalo::views

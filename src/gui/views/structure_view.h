@@ -1,0 +1,60 @@
+#pragma once
+// The structure view "Ограждения": plan, height, wall lengths, orientation,
+// construction, and per enclosure the insulation, its layers, what lies
+// beyond and the temperature or solar share. Walls 5 and 6 (the L-shape) sit
+// on the panel picL.
+
+#include "views/numeric_field.h"
+#include "views/room_plan.h"
+#include "views/view_context.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QWidget>
+#include <array>
+
+namespace brumalo::views {
+
+class StructureView final : public QWidget {
+    Q_OBJECT
+public:
+    explicit StructureView(ViewContext& ctx, QWidget* parent = nullptr);
+
+    // Connects the insulation table and fills the seven insulation lists.
+    void loadIsolLists();
+    // Writes the record into the view (the structure part of the refresh).
+    void refresh();
+    // The insulation name shown for enclosure i.
+    [[nodiscard]] std::string isolShown(int i) const { return currentText(cboIsolName[i]); }
+
+    QComboBox* cboWallOrient;
+    QComboBox* cboRoomLayout;
+    QComboBox* cboRoomConstr;
+    NumericField* txtWallHeight;
+    std::array<NumericField*, 5> txtWallLength{};  // 1, 2
+    std::array<NumericField*, 5> txtLWallLength{}; // 3, 4
+    std::array<QLabel*, 7> lblWallOrient{};        // 2..6
+    std::array<QLabel*, 7> lblWallHeight{};        // 2..6
+    std::array<QLabel*, 7> lblWallLength{};        // 5, 6
+    std::array<QComboBox*, 7> cboIsolName{};       // 0..6
+    std::array<NumericField*, 7> txtIsolCount{};   // 0..6
+    std::array<QComboBox*, 7> cboIntPos{};         // 0..6
+    std::array<NumericField*, 7> txtIntTemp{};     // 0..6
+    std::array<NumericField*, 6> txtSolarPercent{}; // 0..5
+    QWidget* picL;
+    RoomPlan* plan;
+
+private:
+    void buildLayout();
+    void connectHandlers();
+    void onWallOrient(int position);
+    void onRoomLayout(int position);
+    void onIntPos(int i, int position);
+    void onIsolName(int i);
+    void showNotch(int wall, std::int32_t a, std::int32_t b);
+    [[nodiscard]] model::ProjectRecord& rec() const;
+
+    ViewContext& m_ctx;
+};
+
+} // namespace brumalo::views

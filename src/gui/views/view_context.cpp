@@ -1,0 +1,73 @@
+#include "views/view_context.h"
+
+#include "model/errors.h"
+#include "model/lists.h"
+#include "model/text.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QSignalBlocker>
+
+namespace brumalo::views {
+
+void ViewContext::handle(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const std::exception& e) {
+        if (refreshing) {
+            if (!pendingFailure)
+                pendingFailure = e.what();
+        } else {
+            warn(e.what());
+        }
+    }
+}
+
+void ViewContext::warn(const std::string& text) { messages.warning(dialogParent, qs(text)); }
+
+void fillList(QComboBox* list, const std::vector<std::string>& entries) {
+    const QSignalBlocker quiet(list);
+    list->clear();
+    for (const auto& e : entries)
+        list->addItem(qs(e));
+    list->setCurrentIndex(-1);
+}
+
+void selectPosition(QComboBox* list, int position, const std::string& field) {
+    lists::checkPosition(position, static_cast<std::size_t>(list->count()), field);
+    if (list->currentIndex() == position)
+        emit list->currentIndexChanged(position); // the handling runs every time
+    else
+        list->setCurrentIndex(position);
+}
+
+void SelectListItemByText(QComboBox* list, std::string_view text) {
+    const std::string_view wanted = model::trimRight(text);
+    int found = 0;
+    for (int i = 0; i < list->count(); ++i)
+        if (model::trimRight(str(list->itemText(i))) == wanted) {
+            found = i;
+            break;
+        }
+    selectPosition(list, found, "");
+}
+
+int checkValue(Qt::CheckState state) {
+    return state == Qt::Checked ? 1 : state == Qt::PartiallyChecked ? 2 : 0;
+}
+
+void setCheckValue(QCheckBox* box, int value, const std::string& field) {
+    lists::checkPosition(value, 3, field);
+    const Qt::CheckState state = value == 1   ? Qt::Checked
+                                 : value == 2 ? Qt::PartiallyChecked
+                                              : Qt::Unchecked;
+    box->setTristate(state == Qt::PartiallyChecked);
+    if (box->checkState() == state)
+        emit box->stateChanged(state); // the handling runs every time
+    else
+        box->setCheckState(state);
+}
+
+std::string currentText(const QComboBox* list) { return str(list->currentText()); }
+
+} // namespace brumalo::views

@@ -1,0 +1,72 @@
+#pragma once
+// What the views share: the program state they write into, the reference
+// tables behind their picklists, the result table, and the message seam.
+//
+// Every control writes its record field the moment it changes (by the user
+// or by the program) and sets IsDirty; nothing is buffered in the views. A
+// value set by the program always runs the control's own handling once,
+// synchronously — also when it equals the value shown — so the record always
+// equals what the views show.
+
+#include "calc/result_table.h"
+#include "model/app_state.h"
+#include "platform/message_service.h"
+#include "refdb/ref_table.h"
+
+#include <QString>
+#include <Qt>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QWidget;
+
+namespace brumalo::views {
+
+inline QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+inline std::string str(const QString& s) { return s.toStdString(); }
+
+struct ViewContext {
+    model::AppState& state;
+    refdb::RefTables& tables;
+    calc::ResultTable& results;
+    platform::MessageService& messages;
+    QWidget* dialogParent = nullptr;
+
+    // While a refresh runs, the first failure inside a control's handling is
+    // kept here for the refresh to report, instead of being shown at once.
+    bool refreshing = false;
+    std::optional<std::string> pendingFailure;
+
+    // Runs a control's handling, catching its failure (a slot must not throw).
+    void handle(const std::function<void()>& action);
+    void warn(const std::string& text);
+};
+
+// Fills a drop-down list without selecting anything (and without running
+// its handling).
+void fillList(QComboBox* list, const std::vector<std::string>& entries);
+template <std::size_t N>
+void fillList(QComboBox* list, const std::array<std::string_view, N>& entries) {
+    fillList(list, std::vector<std::string>(entries.begin(), entries.end()));
+}
+
+// Selects `position` and runs the list's handling. A position outside the
+// list throws DataError naming `field`.
+void selectPosition(QComboBox* list, int position, const std::string& field);
+// Selects the first entry equal to `text` (trailing spaces ignored), or the
+// first entry when none is, and runs the list's handling.
+void SelectListItemByText(QComboBox* list, std::string_view text);
+// The record's value of a check box state: 0 unchecked, 1 checked, 2 greyed.
+[[nodiscard]] int checkValue(Qt::CheckState state);
+// Sets a check box to 0, 1 or 2 (greyed) and runs its handling.
+void setCheckValue(QCheckBox* box, int value, const std::string& field);
+
+// A label or check box text as the record wants it.
+[[nodiscard]] std::string currentText(const QComboBox* list);
+
+} // namespace brumalo::views
