@@ -1,5 +1,7 @@
 // The input views: typing, focus, panels, the refresh and the unit switch.
+#include "calc/calculation.h"
 #include "gui_fixture.h"
+#include "gui_helpers.h"
 #include "model/project_file.h"
 #include "refdb/show_project.h"
 #include "views/fenestration_view.h"
@@ -7,14 +9,12 @@
 #include "views/regime_view.h"
 #include "views/structure_view.h"
 
-#include <QApplication>
 #include <QComboBox>
-#include <QLineEdit>
 #include <QTemporaryDir>
-#include <QTest>
 #include <SQLiteCpp/SQLiteCpp.h>
 
 using namespace brumalo;
+using model::ProjectRecord;
 
 namespace {
 
@@ -30,6 +30,17 @@ std::string makeDatabase(const QTemporaryDir& dir) {
     return path;
 }
 
+QString t(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+// Shows a record as a loaded project would be shown.
+void showRecord(GuiProgram& p, const ProjectRecord& r, const std::string& name = "p.rcf") {
+    p.state.Record = r;
+    p.state.CurrentFileName = name;
+    views::RefreshAllViews(p.ctx, p.views());
+}
+
 } // namespace
 
 class ViewsTest : public QObject {
@@ -42,16 +53,307 @@ private slots:
 
     void startsWithAResetUntitledProject() {
         GuiProgram p(m_db);
-        QCOMPARE(p.window->windowTitle(), QStringLiteral("Brumalo 2.0r - Безымянный"));
+        QCOMPARE(p.window->windowTitle(), t("Brumalo 2.0r - Безымянный"));
         QVERIFY(p.messages.shown.isEmpty());
         QVERIFY(!p.state.IsDirty);
         auto* s = p.views().structure;
-        QCOMPARE(s->txtWallHeight->text(), QStringLiteral("2000 мм"));
-        QCOMPARE(s->txtLWallLength[3]->text(), QStringLiteral("2000 мм"));
-        QCOMPARE(p.state.Record.WallLength[3], 2000);
+        QCOMPARE(s->txtWallHeight->text(), t("2000 мм"));
+        QCOMPARE(s->txtLWallLength[3]->text(), t("2000 мм"));
+        QCOMPARE(p.state.Record.WallLength[3], 2000); // copied from wall 1, not the reset 1000
         QVERIFY(!s->txtLWallLength[3]->isEnabled());
         QVERIFY(s->picL->isHidden());
+        QVERIFY(s->txtIsolCount[2]->isHidden()); // no insulation
+        QVERIFY(s->txtSolarPercent[1]->isHidden() && !s->txtIntTemp[1]->isHidden());
+        QCOMPARE(s->cboIsolName[0]->count(), 3);
+        QCOMPARE(s->cboIsolName[0]->itemText(0), t("(нет)"));
+        for (int b = 1; b <= 8; ++b)
+            QVERIFY(p.views().fenestration->picF[b]->isHidden());
+        auto* r = p.views().regime;
+        QVERIFY(!r->lblUtopiaDef->isHidden());
+        QCOMPARE(r->lblUtopiaDef->text(), t("гш: 45°сев; темп: 35°C (95°F); ов: 50%"));
+        QVERIFY(r->picMix->isHidden());
+        QVERIFY(r->txtSanNorm->isHidden());
+        QVERIFY(!r->fraMiscGains->isHidden() && r->txtMiscGains->isHidden());
+        QCOMPARE(r->chkMiscDet->checkState(), Qt::Checked);
+        QCOMPARE(p.results.value(calc::Row::Total), std::string("0.0"));
     }
+
+    void typingStoresAtOnceAndLeavingClamps() {
+        GuiProgram p(m_db);
+        auto* s = p.views().structure;
+        auto* r = p.views().regime;
+        QWidget* elsewhere = nullptr;
+        s->cboIsolName[1]->setCurrentIndex(1); // shows the layer count of wall 1
+        const struct {
+            NumericField* field;
+            const char* typed;
+            std::int32_t whileTyping;
+            const char* shown;
+            std::int32_t stored;
+        } cases[] = {
+            {s->txtWallHeight, "", 0, "2000 мм", 2000},
+            {r->txtSafety, "2.5", 2, "3 %", 3},
+            {s->txtWallHeight, "1 500", 1500, "2000 мм", 2000},
+            {s->txtWallHeight, "2700", 2700, "2700 мм", 2700},
+            {r->txtSafety, "2,5", 2, "2 %", 2},
+            {r->txtSafety, "abc", 0, "0 %", 0},
+            {r->txtRoomTemp, "45", 45, "40 °C", 40},
+            {r->txtRoomTemp, "", 0, "0 °C", 0},
+            {s->txtIsolCount[1], "", 0, "1", 1},
+            {r->txtPeople, "12 чел", 12, "12", 12},
+        };
+        for (const auto& c : cases) {
+            QWidget* view = c.field;
+            while (!view->objectName().startsWith(QStringLiteral("frm")))
+                view = view->parentWidget();
+            p.window->activate(view);
+            elsewhere = view == s ? static_cast<QWidget*>(s->cboWallOrient) : r->cboCityName;
+            focusField(c.field);
+            QCOMPARE(c.field->selectedText(), c.field->text()); // focus selects all
+            typeText(c.field, t(c.typed));
+            QCOMPARE(c.field->value(), c.whileTyping);
+            QVERIFY(p.state.IsDirty);
+            focusField(elsewhere);
+            QCOMPARE(c.field->text(), t(c.shown));
+            QCOMPARE(c.field->value(), c.stored);
+        }
+        // Pasting a number too large for the field empties it, storing 0.
+        p.window->activate(r);
+        focusField(r->txtVentRate);
+        r->txtVentRate->insert(t("99999999999")); // what a paste does
+        QCOMPARE(r->txtVentRate->text(), QString());
+        QCOMPARE(p.state.Record.VentRate, 0);
+        QVERIFY(p.messages.shown.isEmpty());
+        focusField(r->cboCityName);
+        QCOMPARE(r->txtVentRate->text(), t("0 обмен/час"));
+
+        // Shade percentage: at least 1.
+        auto* f = p.views().fenestration;
+        p.window->activate(f);
+        f->cboFenName[1]->setCurrentIndex(2);
+        f->cboExtShade[1]->setCurrentIndex(1);
+        typeAndLeave(f->txtShadePercent[1], t("0"), f->cboFenName[1]);
+        QCOMPARE(f->txtShadePercent[1]->text(), t("1 %"));
+        QCOMPARE(p.state.Record.ShadePercent[1], 1);
+    }
+
+    void passingThroughAFieldChangesNothing() {
+        GuiProgram p(m_db);
+        focusField(p.views().structure->txtWallHeight);
+        focusField(p.views().structure->cboWallOrient);
+        QVERIFY(!p.state.IsDirty);
+    }
+
+    void americanUnitsStoreTheShownWholeNumber() {
+        GuiProgram p(m_db, 1);
+        auto* s = p.views().structure;
+        auto* r = p.views().regime;
+        QCOMPARE(s->txtWallHeight->text(), t("79 in"));
+        QCOMPARE(p.state.Record.WallHeight, 2007);
+        p.window->activate(r);
+        typeAndLeave(r->txtRoomTemp, t("70"), r->cboCityName);
+        QCOMPARE(p.state.Record.RoomTemp, 21);
+        QCOMPARE(r->txtRoomTemp->text(), t("70 °F"));
+        typeAndLeave(r->txtRoomTemp, t("120"), r->cboCityName);
+        QCOMPARE(r->txtRoomTemp->text(), t("104 °F"));
+        QCOMPARE(p.state.Record.RoomTemp, 40);
+        p.window->activate(s);
+        selectL(p);
+        typeAndLeave(s->txtLWallLength[3], t("1"), s->cboWallOrient);
+        QCOMPARE(s->txtLWallLength[3]->text(), t("39 in"));
+        QCOMPARE(p.state.Record.WallLength[3], 991);
+    }
+
+    void heightMirrorsAtEveryKeystroke() {
+        GuiProgram p(m_db);
+        auto* s = p.views().structure;
+        focusField(s->txtWallHeight);
+        QString typed;
+        for (const QChar ch : t("2700")) {
+            typed += ch;
+            typeText(s->txtWallHeight, QString(ch));
+            for (int w = 2; w <= 6; ++w)
+                QCOMPARE(s->lblWallHeight[w]->text(), typed);
+        }
+        focusField(s->cboWallOrient);
+        for (int w = 2; w <= 6; ++w)
+            QCOMPARE(s->lblWallHeight[w]->text(), t("2700 мм"));
+    }
+
+    void orientationOfWalls2To6FollowsWall1() {
+        GuiProgram p(m_db);
+        auto* s = p.views().structure;
+        s->cboWallOrient->setCurrentIndex(6); // "Юго-Запад"
+        const char* expected[] = {"Северо-Запад", "Северо-Восток", "Юго-Восток", "Северо-Восток",
+                                  "Юго-Восток"};
+        for (int w = 2; w <= 6; ++w)
+            QCOMPARE(s->lblWallOrient[w]->text(), t(expected[w - 2]));
+        QCOMPARE(p.state.Record.WallOrient, 6);
+    }
+
+    void planSwitchCopiesAndClamps() {
+        GuiProgram p(m_db);
+        auto* s = p.views().structure;
+        selectL(p);
+        QVERIFY(!s->picL->isHidden());
+        QVERIFY(s->txtLWallLength[3]->isEnabled());
+        QVERIFY(s->plan->wallLabel(1)->isHidden() && !s->plan->wallLabel(15)->isHidden());
+        typeAndLeave(s->txtWallLength[1], t("6000"), s->cboWallOrient);
+        typeAndLeave(s->txtLWallLength[3], t("2500"), s->cboWallOrient);
+        QCOMPARE(s->lblWallLength[5]->text(), t("3500 мм"));
+        s->cboRoomLayout->setCurrentIndex(0); // rectangular: wall 3 takes wall 1
+        QCOMPARE(p.state.Record.WallLength[3], 6000);
+        QVERIFY(s->picL->isHidden());
+        s->cboRoomLayout->setCurrentIndex(1);
+        QCOMPARE(s->txtLWallLength[3]->text(), t("6000 мм"));
+        QCOMPARE(s->lblWallLength[5]->text(), t("0 мм")); // unchanged until a length is edited
+
+        // The clamps of the L: wall 1 not below wall 3, wall 3 not above wall 1.
+        typeAndLeave(s->txtLWallLength[3], t("4000"), s->cboWallOrient);
+        typeAndLeave(s->txtWallLength[1], t("3000"), s->cboWallOrient);
+        QCOMPARE(s->txtWallLength[1]->text(), t("4000 мм"));
+        QCOMPARE(p.state.Record.WallLength[1], 4000);
+        typeAndLeave(s->txtLWallLength[3], t("5000"), s->cboWallOrient);
+        QCOMPARE(s->txtLWallLength[3]->text(), t("4000 мм"));
+        QCOMPARE(p.state.Record.WallLength[3], 4000);
+    }
+
+    void panelsFollowTheSelections() {
+        GuiProgram p(m_db);
+        auto* s = p.views().structure;
+        s->cboIntPos[6]->setCurrentIndex(2); // floor on the ground
+        QVERIFY(s->txtIntTemp[6]->isHidden());
+        s->cboIntPos[1]->setCurrentIndex(3);
+        QVERIFY(s->txtIntTemp[1]->isHidden() && !s->txtSolarPercent[1]->isHidden());
+
+        s->cboIsolName[5]->setCurrentIndex(1);
+        QVERIFY(!s->txtIsolCount[5]->isHidden());
+        QCOMPARE(p.state.caches.isol[5], (IsolData{50, 0.04}));
+        p.state.Record.IsolCount[5] = 3;
+        s->cboIsolName[5]->setCurrentIndex(0); // "(нет)": hidden, zero cache, count kept
+        QVERIFY(s->txtIsolCount[5]->isHidden());
+        QCOMPARE(p.state.caches.isol[5], IsolData{});
+        QCOMPARE(p.state.Record.IsolCount[5], 3);
+
+        auto* f = p.views().fenestration;
+        f->cboFenName[3]->setCurrentIndex(2); // "Стеклопакет"
+        QVERIFY(!f->picF[3]->isHidden());
+        p.window->activate(f);
+        typeAndLeave(f->txtApertHeight[3], t("1500"), f->cboFenName[1]);
+        QCOMPARE(p.state.caches.fen[3], (FenData{2.8, 0.6}));
+        f->cboExtShade[3]->setCurrentIndex(1);
+        QVERIFY(!f->txtShadePercent[3]->isHidden());
+        f->cboExtShade[3]->setCurrentIndex(2);
+        QVERIFY(f->txtShadePercent[3]->isHidden());
+        f->cboFenName[3]->setCurrentIndex(0);
+        QVERIFY(f->picF[3]->isHidden());
+        QCOMPARE(p.state.caches.fen[3], FenData{});
+        QCOMPARE(p.state.Record.ApertHeight[3], 1500);
+        f->cboFenName[4]->setCurrentIndex(1); // "Дверь глухая", SHGC 0.005 held as 0
+        QCOMPARE(p.state.caches.fen[4].Shgc, 0.0);
+
+        auto* r = p.views().regime;
+        r->cboCityName->setCurrentIndex(2); // "Южный"
+        QVERIFY(r->cboUtopia->isHidden() && r->lblUtopiaDef->isHidden());
+        QCOMPARE(p.state.caches.city, (CityData{-34, 30, 45}));
+        r->cboUtopia->setCurrentIndex(1); // stored, nothing else
+        QCOMPARE(p.state.Record.Utopia, 1);
+        QCOMPARE(p.state.caches.city, (CityData{-34, 30, 45}));
+        r->cboCityName->setCurrentIndex(0);
+        QCOMPARE(p.state.caches.city, (CityData{-45, 35, 50}));
+        QCOMPARE(r->lblUtopiaDef->text(), t("гш: 45°южн; темп: 35°C (95°F); ов: 50%"));
+        r->cboRoomAmb->setCurrentIndex(1);
+        QVERIFY(!r->picMix->isHidden());
+        r->chkSanNorm->setCheckState(Qt::Checked);
+        QVERIFY(!r->txtSanNorm->isHidden());
+        r->chkMiscDet->setCheckState(Qt::Unchecked);
+        QVERIFY(r->fraMiscGains->isHidden() && r->chkSanNorm->isHidden());
+        QVERIFY(!r->txtMiscGains->isHidden());
+        QCOMPARE(p.state.Record.SanNormFlag, 1); // hidden, still stored
+        QCOMPARE(p.state.Record.MiscDetFlag, 0);
+    }
+
+    void aListPositionOutsideItsListResetsTheProject() {
+        GuiProgram p(m_db);
+        ProjectRecord r;
+        r.IntPos[6] = 7;
+        r.People = 12;
+        const std::string file = (m_dir.path() + QStringLiteral("/foreign.rcf")).toStdString();
+        model::writeProjectFile(file, r);
+        p.state.CurrentFileName = file;
+        model::LoadProject(p.state);
+        views::RefreshAllViews(p.ctx, p.views());
+        QCOMPARE(p.messages.shown.size(), 1);
+        QVERIFY(p.messages.shown[0].startsWith(QString::fromStdString(file) + QLatin1Char('\n')));
+        QVERIFY(p.messages.shown[0].contains(QStringLiteral("IntPos(6)")));
+        QCOMPARE(p.state.CurrentFileName, std::string(model::UntitledName));
+        QCOMPARE(p.window->windowTitle(), t("Brumalo 2.0r - Безымянный"));
+        QCOMPARE(p.state.Record.People, 0);
+        QVERIFY(!p.state.IsDirty);
+    }
+
+    void unitSwitchReroundsAndKeepsIsDirty() {
+        GuiProgram p(m_db);
+        p.state.IsDirty = true;
+        p.window->setUnits(1);
+        QVERIFY(p.window->actions().mnuUnitsOption[1]->isChecked());
+        QVERIFY(!p.window->actions().mnuUnitsOption[0]->isChecked());
+        QCOMPARE(p.state.Record.WallHeight, 2007);
+        QCOMPARE(p.views().regime->txtSanNorm->text(), t("12 cu.ft/min"));
+        QCOMPARE(p.state.Record.SanNorm, 20);
+        QCOMPARE(p.state.Record.RoomTemp, 25);
+        QCOMPARE(p.results.gainsHeading(), std::string("Теплоприток (BTU/h)"));
+        QVERIFY(p.state.IsDirty);
+        p.state.IsDirty = false;
+        p.window->setUnits(0);
+        QVERIFY(!p.state.IsDirty);
+        QCOMPARE(p.views().structure->txtWallHeight->text(), t("2007 мм"));
+    }
+
+    void theRefreshShowsWhatTheHeadlessShowingGives() {
+        GuiProgram p(m_db);
+        std::vector<ProjectRecord> projects(5);
+        projects[1].RoomLayout = 1;
+        projects[1].WallLength = {0, 6000, 4000, 2500, 1500};
+        projects[1].WallOrient = 5;
+        projects[1].IntPos = {2, 3, 1, 0, 2, 4, 2};
+        projects[1].RoomTemp = 45; // out of range: shown, not clamped
+        model::setText(projects[2].IsolName[2], "Нет такой", model::kIsolNameWidth);
+        model::setText(projects[2].IsolName[3], "Минвата 50", model::kIsolNameWidth);
+        model::setText(projects[2].FenName[1], "Стеклопакет", model::kFenNameWidth);
+        model::setText(projects[2].FenName[2], "Чужое окно", model::kFenNameWidth);
+        model::setText(projects[2].CityName, "Город не отсюда", model::kCityNameWidth);
+        projects[2].Utopia = 1;
+        projects[3].WallHeight = 2005;
+        projects[3].VentTemp = 21;
+        projects[3].Nonelectric = 1000;
+        projects[3].SanNorm = 61;
+        projects[3].MiscDetFlag = 0;
+        projects[3].SanNormFlag = 2;
+        model::setText(projects[4].CityName, "Северный", model::kCityNameWidth);
+        projects[4].People = 7;
+        projects[4].RoomAmb = 1;
+        for (std::int16_t units : {0, 1}) {
+            p.window->setUnits(units);
+            for (std::size_t k = 0; k < projects.size(); ++k) {
+                showRecord(p, projects[k]);
+                QVERIFY2(p.messages.shown.isEmpty(), qPrintable(p.messages.shown.join("; ")));
+                const refdb::ShownProject s = refdb::showProject(projects[k], p.tables, units, "p");
+                QVERIFY2(p.state.Record == s.record,
+                         qPrintable(QStringLiteral("project %1 units %2").arg(k).arg(units)));
+                QVERIFY(p.state.caches == s.caches);
+                calc::ResultTable headless;
+                headless.gainsHeading() = p.results.gainsHeading();
+                headless.loadsHeading() = p.results.loadsHeading();
+                QVERIFY(!calc::RunCalculation(s.calcInput(units), headless));
+                QVERIFY(p.results == headless);
+            }
+        }
+    }
+
+private:
+    static void selectL(GuiProgram& p) { p.views().structure->cboRoomLayout->setCurrentIndex(1); }
+    using NumericField = views::NumericField;
 };
 
 QTEST_MAIN(ViewsTest)

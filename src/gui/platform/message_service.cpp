@@ -8,7 +8,9 @@
 
 namespace brumalo::platform {
 
-QString programTitle() { return QString::fromUtf8(model::ProgramTitle.data(), model::ProgramTitle.size()); }
+QString programTitle() {
+    return QString::fromUtf8(model::ProgramTitle.data(), model::ProgramTitle.size());
+}
 
 void MessageService::warning(QWidget* parent, const QString& text) {
     show(parent, MessageIcon::Warning, programTitle(), text, MessageButtons::Ok);

@@ -59,7 +59,8 @@ QMdiSubWindow* MainWindow::addView(QWidget* view) {
     scroll->setWidget(view);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    auto* sub = new ViewWindow(nullptr, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    auto* sub =
+        new ViewWindow(nullptr, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     sub->setWidget(scroll);
     sub->setWindowTitle(view->windowTitle());
     sub->setObjectName(view->objectName() + QStringLiteral("Window"));
@@ -70,7 +71,8 @@ QMdiSubWindow* MainWindow::addView(QWidget* view) {
 
 QMdiSubWindow* MainWindow::subWindowOf(QWidget* view) const {
     for (QMdiSubWindow* sub : m_mdi->subWindowList())
-        if (auto* scroll = qobject_cast<QScrollArea*>(sub->widget()); scroll && scroll->widget() == view)
+        if (auto* scroll = qobject_cast<QScrollArea*>(sub->widget());
+            scroll && scroll->widget() == view)
             return sub;
     return nullptr;
 }
@@ -90,13 +92,15 @@ void MainWindow::createActions() {
         a->setObjectName(QStringLiteral("mnuUnitsOption(%1)").arg(i));
         a->setCheckable(true);
         units->addAction(a);
-        connect(a, &QAction::triggered, this, [this, i] { setUnits(static_cast<std::int16_t>(i)); });
+        connect(a, &QAction::triggered, this,
+                [this, i] { setUnits(static_cast<std::int16_t>(i)); });
         m_actions.mnuUnitsOption[static_cast<std::size_t>(i)] = a;
     }
     QWidget* viewsInOrder[] = {m_views.structure, m_views.fenestration, m_views.regime};
     for (int k = 0; k < 3; ++k) {
         QWidget* view = viewsInOrder[k];
-        QAction* a = new QAction(QStringLiteral("&%1 %2").arg(k + 1).arg(view->windowTitle()), this);
+        QAction* a =
+            new QAction(QStringLiteral("&%1 %2").arg(k + 1).arg(view->windowTitle()), this);
         connect(a, &QAction::triggered, this, [this, view] { activate(view); });
         m_actions.showView[static_cast<std::size_t>(k)] = a;
     }
@@ -148,11 +152,12 @@ void MainWindow::changeEvent(QEvent* event) {
 bool MainWindow::saveScreenshots(const QString& dir) {
     QDir().mkpath(dir);
     bool ok = true;
-    for (QWidget* view : {static_cast<QWidget*>(m_views.structure),
-                          static_cast<QWidget*>(m_views.fenestration),
-                          static_cast<QWidget*>(m_views.regime)}) {
+    for (QWidget* view :
+         {static_cast<QWidget*>(m_views.structure), static_cast<QWidget*>(m_views.fenestration),
+          static_cast<QWidget*>(m_views.regime)}) {
         activate(view);
-        ok = grab().save(dir + QStringLiteral("/") + view->objectName() + QStringLiteral(".png")) && ok;
+        ok = grab().save(dir + QStringLiteral("/") + view->objectName() + QStringLiteral(".png")) &&
+             ok;
     }
     return ok;
 }

@@ -17,13 +17,24 @@ using model::ProjectRecord;
 
 constexpr std::int32_t kMax = 999999999;
 
-const FieldDef kHeight{"txtApertHeight", 1, 8, Kind::Length, 25, kMax,
-                       [](ProjectRecord& r, int b) -> std::int32_t& { return r.ApertHeight[b]; }};
-const FieldDef kWidth{"txtApertWidth", 1, 8, Kind::Length, 25, kMax,
-                      [](ProjectRecord& r, int b) -> std::int32_t& { return r.ApertWidth[b]; }};
-const FieldDef kNumber{"txtFenNumber", 1, 8, Kind::Count, 1, kMax,
-                       [](ProjectRecord& r, int b) -> std::int32_t& { return r.FenNumber[b]; }};
-const FieldDef kShade{"txtShadePercent", 1, 8, Kind::Percentage, 1, 100,
+const FieldDef kHeight{
+    "txtApertHeight", 1, 8, Kind::Length, 25, kMax, [](ProjectRecord& r, int b) -> std::int32_t& {
+        return r.ApertHeight[b];
+    }};
+const FieldDef kWidth{
+    "txtApertWidth", 1, 8, Kind::Length, 25, kMax, [](ProjectRecord& r, int b) -> std::int32_t& {
+        return r.ApertWidth[b];
+    }};
+const FieldDef kNumber{
+    "txtFenNumber", 1, 8, Kind::Count, 1, kMax, [](ProjectRecord& r, int b) -> std::int32_t& {
+        return r.FenNumber[b];
+    }};
+const FieldDef kShade{"txtShadePercent",
+                      1,
+                      8,
+                      Kind::Percentage,
+                      1,
+                      100,
                       [](ProjectRecord& r, int b) -> std::int32_t& { return r.ShadePercent[b]; }};
 
 QComboBox* makeList(const QString& name, QWidget* parent) {
@@ -34,11 +45,14 @@ QComboBox* makeList(const QString& name, QWidget* parent) {
     return c;
 }
 
-std::string indexedName(const char* name, int i) { return str(controlName(name, i)); }
+std::string indexedName(const char* name, int i) {
+    return str(controlName(name, i));
+}
 
 } // namespace
 
-FenestrationView::FenestrationView(ViewContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx) {
+FenestrationView::FenestrationView(ViewContext& ctx, QWidget* parent)
+    : QWidget(parent), m_ctx(ctx) {
     setObjectName(QStringLiteral("frm2"));
     setWindowTitle(QStringLiteral("Проёмы"));
     auto* outer = new QVBoxLayout(this);
@@ -58,8 +72,8 @@ FenestrationView::FenestrationView(ViewContext& ctx, QWidget* parent) : QWidget(
 
 void FenestrationView::buildBlock(QWidget* block, int first) {
     QGridLayout* g = rowGrid(block, 9);
-    const char* rows[] = {"Заполнение проёма", "Место установки",       "Высота проёма",
-                          "Ширина проёма",     "Общее количество",      "Внешнее затенение",
+    const char* rows[] = {"Заполнение проёма",     "Место установки",     "Высота проёма",
+                          "Ширина проёма",         "Общее количество",    "Внешнее затенение",
                           "Удельная площадь тени", "Внутреннее затенение"};
     for (int r = 0; r < 8; ++r)
         place(g, captionLabel(QString::fromUtf8(rows[r]), block), r + 1, 0);

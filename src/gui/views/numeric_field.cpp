@@ -20,7 +20,9 @@ NumericField::NumericField(ViewContext& ctx, const FieldDef& def, int index, QWi
     connect(this, &QLineEdit::textChanged, this, &NumericField::onTextChanged);
 }
 
-std::int32_t& NumericField::value() const { return m_def.field(m_ctx.state.Record, m_index); }
+std::int32_t& NumericField::value() const {
+    return m_def.field(m_ctx.state.Record, m_index);
+}
 
 void NumericField::assign(const QString& text) {
     if (this->text() == text)

@@ -18,9 +18,10 @@ using model::ProjectRecord;
 
 constexpr std::int32_t kMax = 999999999;
 
-#define BRUMALO_FIELD(var, name, kind, lo, hi, member)                                          \
-    const FieldDef var {                                                                       \
-        name, -1, -1, kind, lo, hi, [](ProjectRecord& r, int) -> std::int32_t& { return r.member; } \
+#define BRUMALO_FIELD(var, name, kind, lo, hi, member)                                             \
+    const FieldDef var {                                                                           \
+        name, -1, -1, kind, lo, hi,                                                                \
+            [](ProjectRecord& r, int) -> std::int32_t& { return r.member; }                        \
     }
 BRUMALO_FIELD(kRoomTemp, "txtRoomTemp", Kind::Temperature, 0, 40, RoomTemp);
 BRUMALO_FIELD(kRoomHum, "txtRoomHum", Kind::Percentage, 0, 100, RoomHum);
@@ -145,12 +146,15 @@ void RegimeView::buildLayout() {
                            "Санитарная норма подачи воздуха на одного человека",
                            "Суммарная мощность электрических приборов",
                            "Суммарный теплоприток от различных источников"};
+    // The frame's title is bold italic; what it holds keeps the view's fonts.
     QFont normal = font();
+    normal.setBold(false);
+    normal.setItalic(false);
+    QFont bold = normal;
+    bold.setBold(true);
     for (int r = 0; r < 6; ++r) {
         QLabel* c = captionLabel(QString::fromUtf8(gains[r]), fraMiscGains);
-        QFont cf = normal;
-        cf.setBold(true);
-        c->setFont(cf);
+        c->setFont(bold);
         place(f, c, r, 0);
     }
     cboCracks = makeList(QStringLiteral("cboCracks"), fraMiscGains);
@@ -159,7 +163,8 @@ void RegimeView::buildLayout() {
     txtSanNorm = new NumericField(m_ctx, kSanNorm, -1, fraMiscGains);
     txtElectric = new NumericField(m_ctx, kElectric, -1, fraMiscGains);
     txtNonelectric = new NumericField(m_ctx, kNonelectric, -1, fraMiscGains);
-    QWidget* controls[] = {cboCracks, txtPeople, cboActivity, txtSanNorm, txtElectric, txtNonelectric};
+    QWidget* controls[] = {cboCracks,  txtPeople,   cboActivity,
+                           txtSanNorm, txtElectric, txtNonelectric};
     for (int r = 0; r < 6; ++r) {
         controls[r]->setFont(normal);
         place(f, controls[r], r, 1);

@@ -13,13 +13,9 @@ constexpr double kScale = 1.5 / 15;
 constexpr int kMargin = 70; // room for the labels around the outline
 
 // The six lines of the L-shape; line k is wall k.
-constexpr double kLines[7][4] = {{0, 0, 0, 0},
-                                 {0, 0, 2160, 0},
-                                 {2160, 0, 2160, 1440},
-                                 {1080, 1440, 2160, 1440},
-                                 {0, 0, 0, 720},
-                                 {0, 720, 1080, 720},
-                                 {1080, 1440, 1080, 720}};
+constexpr double kLines[7][4] = {
+    {0, 0, 0, 0},   {0, 0, 2160, 0},     {2160, 0, 2160, 1440},  {1080, 1440, 2160, 1440},
+    {0, 0, 0, 720}, {0, 720, 1080, 720}, {1080, 1440, 1080, 720}};
 } // namespace
 
 RoomPlan::RoomPlan(QWidget* parent) : QWidget(parent) {
@@ -70,7 +66,9 @@ void RoomPlan::paintEvent(QPaintEvent*) {
         p.drawLine(toWidget(kLines[k][0], kLines[k][1]), toWidget(kLines[k][2], kLines[k][3]));
 }
 
-void RoomPlan::resizeEvent(QResizeEvent*) { placeLabels(); }
+void RoomPlan::resizeEvent(QResizeEvent*) {
+    placeLabels();
+}
 
 void RoomPlan::placeLabels() {
     // Centres each label at a point, pushed outwards by half its size.

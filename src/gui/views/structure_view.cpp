@@ -1,7 +1,7 @@
 #include "views/structure_view.h"
 
-#include "model/lists.h"
 #include "model/errors.h"
+#include "model/lists.h"
 #include "model/text.h"
 #include "platform/busy_cursor.h"
 #include "refdb/fill.h"
@@ -21,17 +21,32 @@ using model::ProjectRecord;
 constexpr std::int32_t kMax = 999999999;
 
 // The numeric fields of this view: record field, kind and range (stored units).
-const FieldDef kHeight{"txtWallHeight", -1, -1, Kind::Length, 2000, kMax,
-                       [](ProjectRecord& r, int) -> std::int32_t& { return r.WallHeight; }};
-const FieldDef kLength{"txtWallLength", 1, 2, Kind::Length, 2000, kMax,
-                       [](ProjectRecord& r, int i) -> std::int32_t& { return r.WallLength[i]; }};
-const FieldDef kLLength{"txtLWallLength", 3, 4, Kind::Length, 1000, kMax,
-                        [](ProjectRecord& r, int i) -> std::int32_t& { return r.WallLength[i]; }};
-const FieldDef kIsolCount{"txtIsolCount", 0, 6, Kind::Count, 1, kMax,
-                          [](ProjectRecord& r, int i) -> std::int32_t& { return r.IsolCount[i]; }};
-const FieldDef kIntTemp{"txtIntTemp", 0, 6, Kind::Temperature, 0, 50,
-                        [](ProjectRecord& r, int i) -> std::int32_t& { return r.IntTemp[i]; }};
-const FieldDef kSolar{"txtSolarPercent", 0, 5, Kind::Percentage, 0, 100,
+const FieldDef kHeight{
+    "txtWallHeight", -1, -1, Kind::Length, 2000, kMax, [](ProjectRecord& r, int) -> std::int32_t& {
+        return r.WallHeight;
+    }};
+const FieldDef kLength{
+    "txtWallLength", 1, 2, Kind::Length, 2000, kMax, [](ProjectRecord& r, int i) -> std::int32_t& {
+        return r.WallLength[i];
+    }};
+const FieldDef kLLength{
+    "txtLWallLength", 3, 4, Kind::Length, 1000, kMax, [](ProjectRecord& r, int i) -> std::int32_t& {
+        return r.WallLength[i];
+    }};
+const FieldDef kIsolCount{
+    "txtIsolCount", 0, 6, Kind::Count, 1, kMax, [](ProjectRecord& r, int i) -> std::int32_t& {
+        return r.IsolCount[i];
+    }};
+const FieldDef kIntTemp{
+    "txtIntTemp", 0, 6, Kind::Temperature, 0, 50, [](ProjectRecord& r, int i) -> std::int32_t& {
+        return r.IntTemp[i];
+    }};
+const FieldDef kSolar{"txtSolarPercent",
+                      0,
+                      5,
+                      Kind::Percentage,
+                      0,
+                      100,
                       [](ProjectRecord& r, int i) -> std::int32_t& { return r.SolarPercent[i]; }};
 
 QComboBox* makeList(const QString& name, QWidget* parent) {
@@ -42,7 +57,9 @@ QComboBox* makeList(const QString& name, QWidget* parent) {
     return c;
 }
 
-std::string indexedName(const char* name, int i) { return str(controlName(name, i)); }
+std::string indexedName(const char* name, int i) {
+    return str(controlName(name, i));
+}
 
 } // namespace
 
@@ -67,9 +84,14 @@ void StructureView::buildLayout() {
     auto* upper = new QWidget(this);
     QGridLayout* g = rowGrid(upper, 9);
     g->setContentsMargins(0, 0, 0, 0);
-    const char* rows[] = {"Ориентация", "Высота", "Длина", "Теплоизоляция",
-                          "Количество слоёв теплоизоляции", "Тип ограждения",
-                          "Температура за ограждением", "Доля солнечной радиации"};
+    const char* rows[] = {"Ориентация",
+                          "Высота",
+                          "Длина",
+                          "Теплоизоляция",
+                          "Количество слоёв теплоизоляции",
+                          "Тип ограждения",
+                          "Температура за ограждением",
+                          "Доля солнечной радиации"};
     for (int r = 0; r < 8; ++r)
         place(g, captionLabel(QString::fromUtf8(rows[r]), upper), r + 1, 0);
     for (int w = 1; w <= 6; ++w)
@@ -135,9 +157,8 @@ void StructureView::buildLayout() {
     auto* lower = new QWidget(this);
     QGridLayout* l = rowGrid(lower, 6);
     l->setContentsMargins(0, 12, 0, 0);
-    const char* lowerRows[] = {"Теплоизоляция", "Количество слоёв теплоизоляции",
-                               "Тип ограждения", "Температура за ограждением",
-                               "Доля солнечной радиации"};
+    const char* lowerRows[] = {"Теплоизоляция", "Количество слоёв теплоизоляции", "Тип ограждения",
+                               "Температура за ограждением", "Доля солнечной радиации"};
     for (int r = 0; r < 5; ++r)
         place(l, captionLabel(QString::fromUtf8(lowerRows[r]), lower), r + 1, 0);
     place(l, headerLabel(QStringLiteral("Потолок"), lower), 0, 1);
@@ -221,7 +242,9 @@ void StructureView::connectHandlers() {
     }
 }
 
-model::ProjectRecord& StructureView::rec() const { return m_ctx.state.Record; }
+model::ProjectRecord& StructureView::rec() const {
+    return m_ctx.state.Record;
+}
 
 void StructureView::showNotch(int wall, std::int32_t a, std::int32_t b) {
     std::int32_t d = 0;

@@ -31,15 +31,15 @@ public:
     QComboBox* cboRoomLayout;
     QComboBox* cboRoomConstr;
     NumericField* txtWallHeight;
-    std::array<NumericField*, 5> txtWallLength{};  // 1, 2
-    std::array<NumericField*, 5> txtLWallLength{}; // 3, 4
-    std::array<QLabel*, 7> lblWallOrient{};        // 2..6
-    std::array<QLabel*, 7> lblWallHeight{};        // 2..6
-    std::array<QLabel*, 7> lblWallLength{};        // 5, 6
-    std::array<QComboBox*, 7> cboIsolName{};       // 0..6
-    std::array<NumericField*, 7> txtIsolCount{};   // 0..6
-    std::array<QComboBox*, 7> cboIntPos{};         // 0..6
-    std::array<NumericField*, 7> txtIntTemp{};     // 0..6
+    std::array<NumericField*, 5> txtWallLength{};   // 1, 2
+    std::array<NumericField*, 5> txtLWallLength{};  // 3, 4
+    std::array<QLabel*, 7> lblWallOrient{};         // 2..6
+    std::array<QLabel*, 7> lblWallHeight{};         // 2..6
+    std::array<QLabel*, 7> lblWallLength{};         // 5, 6
+    std::array<QComboBox*, 7> cboIsolName{};        // 0..6
+    std::array<NumericField*, 7> txtIsolCount{};    // 0..6
+    std::array<QComboBox*, 7> cboIntPos{};          // 0..6
+    std::array<NumericField*, 7> txtIntTemp{};      // 0..6
     std::array<NumericField*, 6> txtSolarPercent{}; // 0..5
     QWidget* picL;
     RoomPlan* plan;

@@ -23,7 +23,9 @@ void ViewContext::handle(const std::function<void()>& action) {
     }
 }
 
-void ViewContext::warn(const std::string& text) { messages.warning(dialogParent, qs(text)); }
+void ViewContext::warn(const std::string& text) {
+    messages.warning(dialogParent, qs(text));
+}
 
 void fillList(QComboBox* list, const std::vector<std::string>& entries) {
     const QSignalBlocker quiet(list);
@@ -68,6 +70,8 @@ void setCheckValue(QCheckBox* box, int value, const std::string& field) {
         box->setCheckState(state);
 }
 
-std::string currentText(const QComboBox* list) { return str(list->currentText()); }
+std::string currentText(const QComboBox* list) {
+    return str(list->currentText());
+}
 
 } // namespace brumalo::views

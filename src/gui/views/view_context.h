@@ -27,8 +27,12 @@ class QWidget;
 
 namespace brumalo::views {
 
-inline QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-inline std::string str(const QString& s) { return s.toStdString(); }
+inline QString qs(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+inline std::string str(const QString& s) {
+    return s.toStdString();
+}
 
 struct ViewContext {
     model::AppState& state;

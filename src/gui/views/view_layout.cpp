@@ -64,7 +64,8 @@ QGridLayout* rowGrid(QWidget* owner, int rows) {
 
 void place(QGridLayout* grid, QWidget* w, int row, int col, int rowSpan, int colSpan) {
     keepPlaceWhenHidden(w);
-    grid->addWidget(w, row, col, rowSpan, colSpan, rowSpan == 1 ? Qt::AlignVCenter : Qt::Alignment());
+    grid->addWidget(w, row, col, rowSpan, colSpan,
+                    rowSpan == 1 ? Qt::AlignVCenter : Qt::Alignment());
 }
 
 QWidget* panel(const QString& objectName, int rows, QGridLayout*& grid, QWidget* parent) {

@@ -1,0 +1,35 @@
+#pragma once
+// Typing and focus as a user does it, for the numeric fields.
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QWidget>
+
+// Gives the field the focus (which selects its text, so typing replaces it).
+inline void focusField(QWidget* w) {
+    w->window()->activateWindow();
+    QApplication::setActiveWindow(w->window());
+    w->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+}
+
+// Types text with real key events; Cyrillic one character at a time. An
+// empty text deletes what is selected.
+inline void typeText(QWidget* w, const QString& text) {
+    if (text.isEmpty())
+        QTest::keyClick(w, Qt::Key_Backspace);
+    for (const QChar ch : text) {
+        if (ch.unicode() < 128)
+            QTest::keyClicks(w, QString(ch));
+        else
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+}
+
+// Focus in, type over the whole text, focus out to `next`.
+inline void typeAndLeave(QLineEdit* field, const QString& text, QWidget* next) {
+    focusField(field);
+    typeText(field, text);
+    focusField(next);
+}
