@@ -1,13 +1,17 @@
 // brumalo: the desktop program.
 #include "calc/result_table.h"
 #include "model/app_state.h"
+#include "platform/file_dialogs.h"
 #include "platform/message_service.h"
+#include "platform/report_engine.h"
 #include "refdb/ref_table.h"
 #include "shell/main_window.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QPageSize>
+#include <QPrinter>
 #include <QTimer>
 
 int main(int argc, char** argv) {
@@ -35,7 +39,12 @@ int main(int argc, char** argv) {
         args.isSet(screenshots) ? static_cast<brumalo::platform::MessageService&>(printed) : boxes;
     brumalo::views::ViewContext ctx{state, tables, results, messages, nullptr, false, {}};
 
-    brumalo::shell::MainWindow window(ctx);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    brumalo::platform::QtFileDialogs dialogs;
+    brumalo::platform::HtmlReportEngine engine(
+        QString::fromStdString(state.AppPath + "/brumaloprnr.mdb"), printer);
+    brumalo::shell::MainWindow window(ctx, {dialogs, engine, printer});
     window.show();
     window.start();
     if (args.isSet(screenshots)) {

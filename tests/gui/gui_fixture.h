@@ -4,11 +4,17 @@
 
 #include "calc/result_table.h"
 #include "model/app_state.h"
+#include "platform/file_dialogs.h"
 #include "platform/message_service.h"
+#include "platform/report_engine.h"
 #include "refdb/ref_table.h"
 #include "shell/main_window.h"
 #include "views/view_context.h"
 
+#include <QFile>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <SQLiteCpp/SQLiteCpp.h>
 #include <QString>
 #include <QStringList>
 #include <deque>
@@ -34,12 +40,83 @@ public:
     std::deque<brumalo::platform::MessageAnswer> answers;
 };
 
-// A running program on a reference database file.
+// A folder that lives as long as the test program.
+inline QTemporaryDir& tempFolder() {
+    static QTemporaryDir dir;
+    return dir;
+}
+
+// Answers the file and printer dialogs from a script.
+class ScriptedDialogs final : public brumalo::platform::FileDialogs {
+public:
+    bool printerSetup(QWidget*, QPrinter&) override {
+        ++printerSetups;
+        return acceptPrinterSetup;
+    }
+    std::optional<QString> saveFileName(QWidget*, const QString&, const QString&, const QString&,
+                                        const QString&) override {
+        return saveAs;
+    }
+    bool acceptPrinterSetup = true;
+    int printerSetups = 0;
+    std::optional<QString> saveAs;
+};
+
+// Records what the print commands asked of the engine, without any window.
+class RecordingEngine final : public brumalo::platform::ReportEngine {
+public:
+    void setReportFile(const QString& path) override { reportFile = path; }
+    void setDestination(brumalo::platform::ReportDestination d, const QString& pdf) override {
+        destination = d;
+        pdfPath = pdf;
+    }
+    void setValue(const QString&, const QString&) override {}
+    std::optional<QString> run(QWidget*) override {
+        ++runs;
+        return failure;
+    }
+    QString reportFile, pdfPath;
+    brumalo::platform::ReportDestination destination{};
+    int runs = 0;
+    std::optional<QString> failure;
+};
+
+// A program folder with a fresh print database and the report template.
+inline std::string makeProgramFolder(const QString& dir) {
+    const std::string folder = dir.toStdString();
+    QFile::remove(dir + QStringLiteral("/brumaloprnr.mdb"));
+    QFile::remove(dir + QStringLiteral("/brumaloprnr.rpt"));
+    SQLite::Database db(folder + "/brumaloprnr.mdb", SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    std::string create = "CREATE TABLE totals (", insert = "INSERT INTO totals VALUES (";
+    bool first = true;
+    for (const auto column : brumalo::calc::totalsColumns()) {
+        create += std::string(first ? "" : ", ") + "`" + std::string(column) + "` TEXT";
+        insert += first ? "''" : ", ''";
+        first = false;
+    }
+    db.exec(create + ")");
+    db.exec(insert + ")");
+    QFile::copy(QStringLiteral(BRUMALO_DATA_DIR "/brumaloprnr.rpt"), dir + QStringLiteral("/brumaloprnr.rpt"));
+    return folder;
+}
+
+// A running program on a reference database file, with the print database
+// and the report template of `programDir`.
 struct GuiProgram {
-    explicit GuiProgram(const std::string& databasePath, std::int16_t units = 0) {
+    explicit GuiProgram(const std::string& databasePath, std::int16_t units = 0,
+                        const std::string& programDir = makeProgramFolder(tempFolder().path()),
+                        bool recordingEngine = false)
+        : engine(QString::fromStdString(programDir + "/brumaloprnr.mdb"), printer) {
+        state.AppPath = programDir;
         state.DatabasePath = databasePath;
         state.UnitSystem = units;
-        window = std::make_unique<brumalo::shell::MainWindow>(ctx);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        window = std::make_unique<brumalo::shell::MainWindow>(
+            ctx, brumalo::shell::Services{
+                     dialogs,
+                     recordingEngine ? static_cast<brumalo::platform::ReportEngine&>(recording)
+                                     : engine,
+                     printer});
         window->show();
         window->start();
     }
@@ -48,6 +125,10 @@ struct GuiProgram {
     brumalo::calc::ResultTable results;
     ScriptedMessages messages;
     brumalo::views::ViewContext ctx{state, tables, results, messages, nullptr, false, {}};
+    ScriptedDialogs dialogs;
+    QPrinter printer;
+    brumalo::platform::HtmlReportEngine engine;
+    RecordingEngine recording;
     std::unique_ptr<brumalo::shell::MainWindow> window;
 
     brumalo::views::Views& views() { return window->views(); }

@@ -132,6 +132,22 @@ std::vector<Value> TableCursor::read(std::span<const std::string_view> columns) 
     return out;
 }
 
+void TableCursor::update(std::span<const std::string_view> columns,
+                         std::span<const std::string> values) {
+    const std::int64_t rowid = currentRowid();
+    std::string sql = "UPDATE " + quoteIdentifier(m_table) + " SET ";
+    for (std::size_t k = 0; k < columns.size(); ++k)
+        sql += (k ? ", " : "") + quoteIdentifier(columns[k]) + " = ?";
+    sql += " WHERE rowid = ?";
+    auto& q = statementFor(sql);
+    q.reset();
+    for (std::size_t k = 0; k < columns.size(); ++k)
+        q.bind(static_cast<int>(k + 1), values[k]);
+    q.bind(static_cast<int>(columns.size() + 1), static_cast<std::int64_t>(rowid));
+    q.exec();
+    q.reset();
+}
+
 std::int64_t TableCursor::bookmark() const {
     return currentRowid();
 }

@@ -50,6 +50,9 @@ public:
     [[nodiscard]] Value read(std::string_view column);
     [[nodiscard]] std::vector<Value> read(std::span<const std::string_view> columns);
 
+    // Writes texts into columns of the current row (bound parameters).
+    void update(std::span<const std::string_view> columns, std::span<const std::string> values);
+
     // The current row, to return to with gotoBookmark.
     [[nodiscard]] std::int64_t bookmark() const;
     void gotoBookmark(std::int64_t rowid);

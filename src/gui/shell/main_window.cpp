@@ -1,7 +1,9 @@
 #include "shell/main_window.h"
 
 #include "model/project_file.h"
+#include "shell/report_printer.h"
 #include "views/fenestration_view.h"
+#include "views/results_view.h"
 #include "views/regime_view.h"
 #include "views/structure_view.h"
 
@@ -13,6 +15,8 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QScrollArea>
+#include <QStyle>
+#include <QToolBar>
 
 namespace brumalo::shell {
 
@@ -29,8 +33,8 @@ protected:
 
 } // namespace
 
-MainWindow::MainWindow(views::ViewContext& ctx, QWidget* parent)
-    : QMainWindow(parent), m_ctx(ctx), m_mdi(new QMdiArea(this)) {
+MainWindow::MainWindow(views::ViewContext& ctx, Services services, QWidget* parent)
+    : QMainWindow(parent), m_ctx(ctx), m_services(services), m_mdi(new QMdiArea(this)) {
     setObjectName(QStringLiteral("frmMain"));
     m_ctx.dialogParent = this;
     setCentralWidget(m_mdi);
@@ -44,14 +48,34 @@ MainWindow::MainWindow(views::ViewContext& ctx, QWidget* parent)
     m_views.structure = new views::StructureView(ctx);
     m_views.fenestration = new views::FenestrationView(ctx);
     m_views.regime = new views::RegimeView(ctx);
+    m_views.results = new views::ResultsView(ctx, m_views);
     m_views.captionChanged = [this] { updateCaption(); };
+    m_views.refreshResults = [this] { m_views.results->refreshNotes(); };
+    m_views.resultsChanged = [this] { m_views.results->showResults(); };
+    m_views.results->goTo = [this](QWidget* view, QWidget* target) {
+        activate(view);
+        target->setFocus(Qt::OtherFocusReason);
+    };
     addView(m_views.structure);
     addView(m_views.fenestration);
     addView(m_views.regime);
+    addView(m_views.results);
+    m_reports = std::make_unique<ReportPrinter>(ctx, m_views, *m_views.results, services.dialogs,
+                                                services.engine, services.printer, this);
 
     createActions();
     createMenus();
     updateCaption();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::onSubWindowActivated(QMdiSubWindow* sub) {
+    // The results view always shows figures for the current inputs.
+    if (sub == nullptr || sub != subWindowOf(m_views.results) || m_ctx.refreshing)
+        return;
+    if (auto failure = views::calculate(m_ctx, m_views))
+        m_ctx.warn(*failure);
 }
 
 QMdiSubWindow* MainWindow::addView(QWidget* view) {
@@ -96,8 +120,20 @@ void MainWindow::createActions() {
                 [this, i] { setUnits(static_cast<std::int16_t>(i)); });
         m_actions.mnuUnitsOption[static_cast<std::size_t>(i)] = a;
     }
-    QWidget* viewsInOrder[] = {m_views.structure, m_views.fenestration, m_views.regime};
-    for (int k = 0; k < 3; ++k) {
+    m_actions.print = new QAction(QStringLiteral("&Печать"), this);
+    m_actions.print->setObjectName(QStringLiteral("Print"));
+    m_actions.print->setShortcut(QKeySequence::Print);
+    m_actions.print->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    m_actions.print->setIconText(QStringLiteral("Печать"));
+    connect(m_actions.print, &QAction::triggered, this, [this] { m_reports->PrintReport(); });
+    m_actions.preview = new QAction(QStringLiteral("Пр&едварительный Просмотр..."), this);
+    connect(m_actions.preview, &QAction::triggered, this, [this] { m_reports->PreviewReport(); });
+    m_actions.exportPdf = new QAction(QStringLiteral("Экспорт в PDF..."), this);
+    connect(m_actions.exportPdf, &QAction::triggered, this, [this] { m_reports->ExportPdf(); });
+
+    QWidget* viewsInOrder[] = {m_views.structure, m_views.fenestration, m_views.regime,
+                               m_views.results};
+    for (int k = 0; k < 4; ++k) {
         QWidget* view = viewsInOrder[k];
         QAction* a =
             new QAction(QStringLiteral("&%1 %2").arg(k + 1).arg(view->windowTitle()), this);
@@ -107,6 +143,15 @@ void MainWindow::createActions() {
 }
 
 void MainWindow::createMenus() {
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&Файл"));
+    file->setObjectName(QStringLiteral("mnuFile"));
+    file->addAction(m_actions.print);
+    file->addAction(m_actions.preview);
+    file->addAction(m_actions.exportPdf);
+    QToolBar* tools = addToolBar(QStringLiteral("Панель инструментов"));
+    tools->setObjectName(QStringLiteral("tbrMain"));
+    tools->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    tools->addAction(m_actions.print);
     QMenu* view = menuBar()->addMenu(QStringLiteral("&Вид"));
     view->setObjectName(QStringLiteral("mnuView"));
     for (QAction* a : m_actions.mnuUnitsOption)
@@ -121,12 +166,18 @@ void MainWindow::start() {
     m_views.structure->loadIsolLists();
     m_views.fenestration->loadFenLists();
     m_views.regime->loadCityList();
+    m_views.results->connectPrintRecord(m_ctx.state.AppPath + "/brumaloprnr.mdb");
+    m_services.engine.setReportFile(views::qs(m_ctx.state.AppPath + "/brumaloprnr.rpt"));
     setUnits(m_ctx.state.UnitSystem);
     m_ctx.state.CurrentFileName = std::string(model::UntitledName);
     model::LoadProject(m_ctx.state);
     updateCaption();
     views::RefreshAllViews(m_ctx, m_views);
     activate(m_views.structure);
+    // From now on the results view recalculates whenever it comes to the front
+    // (not before: the views show no project until the first refresh).
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, &MainWindow::onSubWindowActivated,
+            Qt::UniqueConnection);
 }
 
 void MainWindow::setUnits(std::int16_t units) {

@@ -7,11 +7,16 @@
 // system is applied, the project is reset to an untitled one and every view
 // is refreshed.
 
+#include "platform/file_dialogs.h"
+#include "platform/report_engine.h"
 #include "views/refresh.h"
 #include "views/view_context.h"
 
 #include <QMainWindow>
 #include <array>
+#include <memory>
+
+class QPrinter;
 
 class QAction;
 class QMdiArea;
@@ -25,10 +30,20 @@ class RegimeView;
 
 namespace brumalo::shell {
 
+class ReportPrinter;
+
+// The dialogs, the report engine and the printer the window works with.
+struct Services {
+    platform::FileDialogs& dialogs;
+    platform::ReportEngine& engine;
+    QPrinter& printer;
+};
+
 class MainWindow final : public QMainWindow {
     Q_OBJECT
 public:
-    explicit MainWindow(views::ViewContext& ctx, QWidget* parent = nullptr);
+    MainWindow(views::ViewContext& ctx, Services services, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // Loads the project views and shows an untitled, reset project.
     void start();
@@ -38,14 +53,18 @@ public:
     void activate(QWidget* view);
 
     [[nodiscard]] views::Views& views() { return m_views; }
+    [[nodiscard]] ReportPrinter& reports() { return *m_reports; }
     [[nodiscard]] QMdiArea* mdiArea() const { return m_mdi; }
     [[nodiscard]] QMdiSubWindow* subWindowOf(QWidget* view) const;
     // Renders each view to "<dir>/<name>.png"; false when a file cannot be written.
     bool saveScreenshots(const QString& dir);
 
     struct Actions {
+        QAction* print = nullptr;
+        QAction* preview = nullptr;
+        QAction* exportPdf = nullptr;
         std::array<QAction*, 2> mnuUnitsOption{};
-        std::array<QAction*, 3> showView{};
+        std::array<QAction*, 4> showView{};
     };
     [[nodiscard]] const Actions& actions() const { return m_actions; }
 
@@ -58,8 +77,11 @@ private:
     void createMenus();
     QMdiSubWindow* addView(QWidget* view);
     void updateCaption();
+    void onSubWindowActivated(QMdiSubWindow* sub);
 
     views::ViewContext& m_ctx;
+    Services m_services;
+    std::unique_ptr<ReportPrinter> m_reports;
     views::Views m_views;
     QMdiArea* m_mdi;
     Actions m_actions;

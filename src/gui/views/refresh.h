@@ -21,11 +21,13 @@ namespace brumalo::views {
 class StructureView;
 class FenestrationView;
 class RegimeView;
+class ResultsView;
 
 struct Views {
     StructureView* structure = nullptr;
     FenestrationView* fenestration = nullptr;
     RegimeView* regime = nullptr;
+    ResultsView* results = nullptr;
     // The results view's part of the refresh (notes and headings), and its
     // showing of a new result table; empty until there is a results view.
     std::function<void()> refreshResults;

@@ -1,0 +1,35 @@
+#pragma once
+// The print record: the one current record of the table "totals" in the
+// print database, holding the texts the report shows (the result cells, their
+// headings and the two notes) under the column names of calc::totalsColumns().
+
+#include "refdb/table_cursor.h"
+
+#include <SQLiteCpp/Database.h>
+#include <array>
+#include <memory>
+#include <string>
+
+namespace brumalo::refdb {
+
+using TotalsTexts = std::array<std::string, 64>; // in the order of calc::totalsColumns()
+
+class PrintRecord {
+public:
+    // Opens the existing print database and its first record. Throws
+    // DataError or SQLite::Exception (missing file or table, no record).
+    explicit PrintRecord(const std::string& path);
+
+    [[nodiscard]] TotalsTexts read();
+    // Writes all 64 texts into the current record.
+    void write(const TotalsTexts& texts);
+
+private:
+    std::unique_ptr<SQLite::Database> m_db;
+    std::unique_ptr<TableCursor> m_cursor;
+};
+
+// Reads the current record of a print database once (for the report).
+[[nodiscard]] TotalsTexts readPrintRecord(const std::string& path);
+
+} // namespace brumalo::refdb

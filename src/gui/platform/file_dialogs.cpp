@@ -1,0 +1,29 @@
+#include "platform/file_dialogs.h"
+
+#include <QFileDialog>
+#include <QPageSetupDialog>
+#include <QPrinter>
+
+namespace brumalo::platform {
+
+bool QtFileDialogs::printerSetup(QWidget* parent, QPrinter& printer) {
+    QPageSetupDialog dialog(&printer, parent);
+    dialog.setWindowTitle(QStringLiteral("Параметры страницы"));
+    return dialog.exec() == QDialog::Accepted;
+}
+
+std::optional<QString> QtFileDialogs::saveFileName(QWidget* parent, const QString& title,
+                                                   const QString& filter, const QString& suffix,
+                                                   const QString& initial) {
+    QFileDialog dialog(parent, title, QString(), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(suffix);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    if (!initial.isEmpty())
+        dialog.selectFile(initial);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().first();
+}
+
+} // namespace brumalo::platform

@@ -1,0 +1,62 @@
+#include "shell/report_printer.h"
+
+#include "views/results_view.h"
+
+#include <QFileInfo>
+
+namespace brumalo::shell {
+
+ReportPrinter::ReportPrinter(views::ViewContext& ctx, views::Views& views,
+                             views::ResultsView& results, platform::FileDialogs& dialogs,
+                             platform::ReportEngine& engine, QPrinter& printer, QWidget* parent)
+    : m_ctx(ctx), m_views(views), m_results(results), m_dialogs(dialogs), m_engine(engine),
+      m_printer(printer), m_parent(parent) {}
+
+bool ReportPrinter::prepare() {
+    if (auto failure = views::calculate(m_ctx, m_views)) {
+        m_ctx.warn(*failure);
+        return false;
+    }
+    try {
+        m_results.writePrintRecord();
+    } catch (const std::exception& e) {
+        m_ctx.warn(e.what());
+        return false;
+    }
+    return true;
+}
+
+void ReportPrinter::runEngine(platform::ReportDestination destination, const QString& pdfPath) {
+    m_engine.setDestination(destination, pdfPath);
+    m_engine.setValue(QStringLiteral("file"), views::qs(m_ctx.state.CurrentFileName));
+    if (auto failure = m_engine.run(m_parent))
+        m_ctx.warn(views::str(*failure));
+}
+
+void ReportPrinter::PrintReport() {
+    if (prepare())
+        runEngine(platform::ReportDestination::Printer);
+}
+
+void ReportPrinter::PreviewReport() {
+    if (!m_dialogs.printerSetup(m_parent, m_printer))
+        return; // cancelled: nothing recalculated, the print record untouched
+    if (prepare())
+        runEngine(platform::ReportDestination::Preview);
+}
+
+void ReportPrinter::ExportPdf() {
+    QString initial;
+    if (m_ctx.state.CurrentFileName != model::UntitledName)
+        initial = QFileInfo(views::qs(m_ctx.state.CurrentFileName)).completeBaseName() +
+                  QStringLiteral(".pdf");
+    const auto path = m_dialogs.saveFileName(m_parent, QStringLiteral("Экспорт в PDF"),
+                                             QStringLiteral("Файлы PDF (*.pdf);;Все файлы (*)"),
+                                             QStringLiteral("pdf"), initial);
+    if (!path)
+        return;
+    if (prepare())
+        runEngine(platform::ReportDestination::Pdf, *path);
+}
+
+} // namespace brumalo::shell

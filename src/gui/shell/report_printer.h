@@ -1,0 +1,46 @@
+#pragma once
+// The print commands: print, preview (after the printer set-up) and export
+// to PDF. Each runs the calculation, writes the results view's texts into the
+// print record, tells the report engine where to send the report and runs
+// it. A failure anywhere shows one warning box and ends the command; the
+// project, IsDirty and the views stay as they were.
+
+#include "platform/file_dialogs.h"
+#include "platform/report_engine.h"
+#include "views/refresh.h"
+#include "views/view_context.h"
+
+class QPrinter;
+class QWidget;
+
+namespace brumalo::views {
+class ResultsView;
+}
+
+namespace brumalo::shell {
+
+class ReportPrinter {
+public:
+    ReportPrinter(views::ViewContext& ctx, views::Views& views, views::ResultsView& results,
+                  platform::FileDialogs& dialogs, platform::ReportEngine& engine, QPrinter& printer,
+                  QWidget* parent);
+
+    void PrintReport();
+    void PreviewReport();
+    void ExportPdf();
+
+private:
+    // Calculation and print record; false (after a warning) on failure.
+    bool prepare();
+    void runEngine(platform::ReportDestination destination, const QString& pdfPath = {});
+
+    views::ViewContext& m_ctx;
+    views::Views& m_views;
+    views::ResultsView& m_results;
+    platform::FileDialogs& m_dialogs;
+    platform::ReportEngine& m_engine;
+    QPrinter& m_printer;
+    QWidget* m_parent;
+};
+
+} // namespace brumalo::shell

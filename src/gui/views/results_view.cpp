@@ -1,0 +1,328 @@
+#include "views/results_view.h"
+
+#include "model/errors.h"
+#include "model/text.h"
+#include "views/fenestration_view.h"
+#include "views/regime_view.h"
+#include "views/structure_view.h"
+
+#include <QGridLayout>
+#include <QMouseEvent>
+#include <QSignalBlocker>
+#include <QTimer>
+
+namespace brumalo::views {
+
+namespace {
+
+using calc::Row;
+
+// The controls of each row: caption, value and share cell names.
+struct RowNames {
+    const char* caption;
+    const char* value;
+    const char* share;
+};
+constexpr std::array<RowNames, calc::kRowCount> kNames = {{
+    {"lblWall(1)", "lblQ1(1)", "lblQ1p(1)"},
+    {"lblWall(2)", "lblQ1(2)", "lblQ1p(2)"},
+    {"lblWall(3)", "lblQ1(3)", "lblQ1p(3)"},
+    {"lblWall(4)", "lblQ1(4)", "lblQ1p(4)"},
+    {"lblWall(0)", "lblQ1(0)", "lblQ1p(0)"},
+    {"lblWall(5)", "lblQ1(5)", "lblQ1p(5)"},
+    {"lblWall(6)", "lblQ1(6)", "lblQ1p(6)"},
+    {"lblAperture(1)", "lblQ2(1)", "lblQ2p(1)"},
+    {"lblAperture(2)", "lblQ2(2)", "lblQ2p(2)"},
+    {"lblAperture(3)", "lblQ2(3)", "lblQ2p(3)"},
+    {"lblAperture(4)", "lblQ2(4)", "lblQ2p(4)"},
+    {"lblAperture(5)", "lblQ2(5)", "lblQ2p(5)"},
+    {"lblAperture(6)", "lblQ2(6)", "lblQ2p(6)"},
+    {"lblAperture(7)", "lblQ2(7)", "lblQ2p(7)"},
+    {"lblAperture(8)", "lblQ2(8)", "lblQ2p(8)"},
+    {"lblVentilation", "lblQ3", "lblQ3p"},
+    {"lblSupplementary(0)", "lblQ4(0)", "lblQ4p(0)"},
+    {"lblSupplementary(1)", "lblQ4(1)", "lblQ4p(1)"},
+    {"lblSupplementary(2)", "lblQ4(2)", "lblQ4p(2)"},
+    {"lblSupplementary(3)", "lblQ4(3)", "lblQ4p(3)"},
+    {"lblSupplementary(4)", "lblQ4(4)", "lblQ4p(4)"},
+    {"lblTotal", "lblQtotal", "lblQtotalp"},
+    {"lblStructure(0)", "lblStrTempLoad", "lblStrTempRatio"},
+    {"lblStructure(1)", "lblStrSolLoad", "lblStrSolRatio"},
+    {"lblFenestration(0)", "lblFenTempLoad", "lblFenTempRatio"},
+    {"lblFenestration(1)", "lblFenSolLoad", "lblFenSolRatio"},
+    {"lblAmbient", "lblAmbLoad", "lblAmbRatio"},
+    {"lblInternal", "lblIntLoad", "lblIntRatio"},
+    {"lblSafe", "lblSafeLoad", "lblSafeRatio"},
+    {"lblRefTotal", "lblRefLoad", "lblRefRatio"},
+}};
+
+constexpr int kLoadsRows = 22;           // wall 1 … total
+constexpr int kFirstCategoryGridRow = 14; // the category table's heading, beside aperture 7
+
+QLabel* cell(const QString& name, QWidget* parent, bool bold) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(name);
+    l->setFrameShape(QFrame::Box);
+    l->setLineWidth(1);
+    l->setAlignment(Qt::AlignCenter);
+    QFont f = l->font();
+    f.setBold(bold);
+    l->setFont(f);
+    return l;
+}
+
+void setBold(QLabel* l, bool bold) {
+    QFont f = l->font();
+    f.setBold(bold);
+    l->setFont(f);
+}
+
+} // namespace
+
+void CaptionLabel::mousePressEvent(QMouseEvent* event) {
+    QLabel::mousePressEvent(event);
+    emit pressed();
+}
+
+void CaptionLabel::mouseReleaseEvent(QMouseEvent* event) {
+    QLabel::mouseReleaseEvent(event);
+    emit released();
+    if (rect().contains(event->position().toPoint()))
+        emit clicked();
+}
+
+NoteEdit::NoteEdit(QWidget* parent) : QPlainTextEdit(parent) {
+    setTabChangesFocus(true);
+    connect(this, &QPlainTextEdit::textChanged, this, &NoteEdit::limit);
+}
+
+void NoteEdit::limit() {
+    const QString text = toPlainText();
+    if (text.size() <= kMaxLength)
+        return;
+    // Typing past the limit is not possible: the text keeps its first 255 characters.
+    // The handlers that follow this one on the same change see the cut text.
+    const QSignalBlocker quiet(this);
+    QTextCursor cursor = textCursor();
+    const int pos = std::min<int>(cursor.position(), kMaxLength);
+    setPlainText(text.left(kMaxLength));
+    cursor = textCursor();
+    cursor.setPosition(pos);
+    setTextCursor(cursor);
+}
+
+void NoteEdit::focusInEvent(QFocusEvent* event) {
+    QPlainTextEdit::focusInEvent(event);
+    selectAll();
+}
+
+ResultsView::ResultsView(ViewContext& ctx, Views& views, QWidget* parent)
+    : QWidget(parent), m_ctx(ctx), m_views(views) {
+    setObjectName(QStringLiteral("frm4"));
+    setWindowTitle(QStringLiteral("Расчёт"));
+    buildLayout();
+    connectDrillDown();
+    connectHighlights();
+    auto storeNote = [this](NoteEdit* edit, std::string& field) {
+        connect(edit, &QPlainTextEdit::textChanged, this, [this, edit, &field] {
+            model::setText(field, str(edit->toPlainText()), model::kInfoWidth);
+            m_ctx.state.IsDirty = true;
+        });
+    };
+    storeNote(txtCustomerInfo, m_ctx.state.Record.CustomerInfo);
+    storeNote(txtProjectInfo, m_ctx.state.Record.ProjectInfo);
+}
+
+void ResultsView::buildLayout() {
+    auto* g = new QGridLayout(this);
+    g->setHorizontalSpacing(8);
+    g->setVerticalSpacing(6);
+
+    // The loads table: heading row, then wall 1 … total.
+    g->addWidget(cell(QStringLiteral("lblTableHead"), this, false), 0, 0);
+    lblGain = cell(QStringLiteral("lblGain"), this, false);
+    g->addWidget(lblGain, 0, 1);
+    QLabel* ratio = cell(QStringLiteral("lblRatio"), this, false);
+    ratio->setText(QStringLiteral("Доля (%)"));
+    g->addWidget(ratio, 0, 2);
+    for (int r = 0; r < calc::kRowCount; ++r) {
+        const auto row = static_cast<Row>(r);
+        const bool total = row == Row::Total || row == Row::RefTotal;
+        const auto k = static_cast<std::size_t>(r);
+        auto* caption = new CaptionLabel(qs(calc::rowCaption(row)), this);
+        caption->setObjectName(QString::fromLatin1(kNames[k].caption));
+        caption->setFrameShape(QFrame::Box);
+        caption->setAlignment(Qt::AlignCenter);
+        setBold(caption, total);
+        m_caption[k] = caption;
+        m_value[k] = cell(QString::fromLatin1(kNames[k].value), this, total);
+        m_share[k] = cell(QString::fromLatin1(kNames[k].share), this, total);
+        const bool loads = r < kLoadsRows;
+        const int gridRow = loads ? r + 1 : kFirstCategoryGridRow + 1 + (r - kLoadsRows);
+        const int col = loads ? 0 : 4;
+        g->addWidget(caption, gridRow, col);
+        g->addWidget(m_value[k], gridRow, col + 1);
+        g->addWidget(m_share[k], gridRow, col + 2);
+    }
+
+    // The category table's heading.
+    g->addWidget(cell(QStringLiteral("lblRLHead"), this, false), kFirstCategoryGridRow, 4);
+    lblRL = cell(QStringLiteral("lblRL"), this, false);
+    g->addWidget(lblRL, kFirstCategoryGridRow, 5);
+    QLabel* rlRatio = cell(QStringLiteral("lblRLRatio"), this, false);
+    rlRatio->setText(QStringLiteral("Доля (%)"));
+    g->addWidget(rlRatio, kFirstCategoryGridRow, 6);
+
+    // The notes above it.
+    auto note = [&](int k, const char* heading, const char* name, int col, int span) {
+        auto* h = new QLabel(QString::fromUtf8(heading), this);
+        h->setObjectName(QStringLiteral("lblInfo(%1)").arg(k));
+        setBold(h, true);
+        g->addWidget(h, 0, col, 1, span);
+        auto* edit = new NoteEdit(this);
+        edit->setObjectName(QString::fromLatin1(name));
+        g->addWidget(edit, 1, col, kFirstCategoryGridRow - 2, span);
+        return edit;
+    };
+    txtCustomerInfo = note(0, "Заказчик:", "txtCustomerInfo", 4, 1);
+    txtProjectInfo = note(1, "Объект:", "txtProjectInfo", 5, 2);
+
+    g->setColumnMinimumWidth(3, 16);
+    for (int c : {0, 1, 4, 5})
+        g->setColumnStretch(c, 3);
+    for (int c : {2, 6})
+        g->setColumnStretch(c, 2);
+    g->setRowStretch(kLoadsRows + 1, 1);
+}
+
+void ResultsView::connectDrillDown() {
+    for (int r = 0; r <= static_cast<int>(Row::Motors); ++r) {
+        const auto row = static_cast<Row>(r);
+        CaptionLabel* c = caption(row);
+        c->setCursor(Qt::PointingHandCursor);
+        connect(c, &CaptionLabel::clicked, this, [this, row] { m_ctx.handle([&] { drillTo(row); }); });
+    }
+    caption(Row::Safe)->setCursor(Qt::PointingHandCursor);
+    connect(caption(Row::Safe), &CaptionLabel::clicked, this,
+            [this] { m_ctx.handle([&] { drillTo(Row::Safe); }); });
+}
+
+void ResultsView::drillTo(Row row) {
+    if (!goTo)
+        return;
+    auto* s = m_views.structure;
+    auto* f = m_views.fenestration;
+    auto* g = m_views.regime;
+    const int r = static_cast<int>(row);
+    if (row <= Row::Floor) {
+        // Enclosure index of the row: walls 1..4, 0 (walls 5 and 6), ceiling 5, floor 6.
+        constexpr int kEnclosure[] = {1, 2, 3, 4, 0, 5, 6};
+        const int i = kEnclosure[r];
+        if (i == 0 && s->picL->isHidden())
+            goTo(s, s->cboRoomLayout);
+        else if (!s->txtIsolCount[i]->isHidden())
+            goTo(s, s->txtIsolCount[i]);
+        else
+            goTo(s, s->cboIsolName[i]);
+    } else if (row <= Row::Load8) {
+        const int b = r - static_cast<int>(Row::Load1) + 1;
+        goTo(f, f->picF[b]->isHidden() ? static_cast<QWidget*>(f->cboFenName[b]) : f->txtFenNumber[b]);
+    } else if (row == Row::Ventilation) {
+        goTo(g, g->txtVentRate);
+    } else if (row == Row::Safe) {
+        goTo(g, g->txtSafety);
+    } else { // the service rows 0..4
+        const int k = r - static_cast<int>(Row::Service);
+        if (!g->txtMiscGains->isHidden()) {
+            goTo(g, g->txtMiscGains);
+        } else if (!g->fraMiscGains->isHidden()) {
+            QWidget* targets[] = {g->chkMiscDet, g->cboCracks, g->txtPeople, g->txtElectric,
+                                  g->txtNonelectric};
+            goTo(g, targets[k]);
+        }
+    }
+}
+
+void ResultsView::connectHighlights() {
+    auto highlight = [this](std::vector<Row> pressedOn, std::vector<QLabel*> bold) {
+        for (Row row : pressedOn) {
+            CaptionLabel* c = caption(row);
+            c->setCursor(Qt::WhatsThisCursor);
+            connect(c, &CaptionLabel::pressed, this, [bold] {
+                for (QLabel* l : bold)
+                    setBold(l, true);
+            });
+            connect(c, &CaptionLabel::released, this, [bold] {
+                for (QLabel* l : bold)
+                    setBold(l, false);
+            });
+        }
+    };
+    std::vector<QLabel*> structure = {caption(Row::Env), caption(Row::Sol)};
+    for (Row row : {Row::Wall0, Row::Wall1, Row::Wall2, Row::Wall3, Row::Wall4, Row::Ceiling, Row::Floor})
+        structure.push_back(caption(row));
+    highlight({Row::Env, Row::Sol}, structure);
+    std::vector<QLabel*> fenestration = {caption(Row::Prod), caption(Row::Resp)};
+    for (int b = 0; b < 8; ++b)
+        fenestration.push_back(caption(static_cast<Row>(static_cast<int>(Row::Load1) + b)));
+    highlight({Row::Prod, Row::Resp}, fenestration);
+    highlight({Row::Amb}, {caption(Row::Amb), caption(Row::Ventilation), caption(Row::Doors)});
+    highlight({Row::Sup}, {caption(Row::Sup), caption(Row::Service), caption(Row::People),
+                           caption(Row::Lights), caption(Row::Motors)});
+}
+
+void ResultsView::showResults() {
+    const calc::ResultTable& t = m_ctx.results;
+    for (int r = 0; r < calc::kRowCount; ++r) {
+        const auto row = static_cast<Row>(r);
+        m_value[static_cast<std::size_t>(r)]->setText(qs(t.value(row)));
+        m_share[static_cast<std::size_t>(r)]->setText(qs(t.share(row)));
+    }
+    lblGain->setText(qs(t.cell(2 * calc::kRowCount)));
+    lblRL->setText(qs(t.cell(2 * calc::kRowCount + 1)));
+}
+
+void ResultsView::refreshNotes() {
+    txtCustomerInfo->setPlainText(qs(model::trimRight(m_ctx.state.Record.CustomerInfo)));
+    txtProjectInfo->setPlainText(qs(model::trimRight(m_ctx.state.Record.ProjectInfo)));
+}
+
+refdb::TotalsTexts ResultsView::shownTexts() const {
+    refdb::TotalsTexts texts;
+    for (int r = 0; r < calc::kRowCount; ++r) {
+        texts[static_cast<std::size_t>(2 * r)] = str(m_value[static_cast<std::size_t>(r)]->text());
+        texts[static_cast<std::size_t>(2 * r + 1)] = str(m_share[static_cast<std::size_t>(r)]->text());
+    }
+    texts[60] = str(lblGain->text());
+    texts[61] = str(lblRL->text());
+    texts[62] = str(txtCustomerInfo->toPlainText());
+    texts[63] = str(txtProjectInfo->toPlainText());
+    return texts;
+}
+
+void ResultsView::showTexts(const refdb::TotalsTexts& texts) {
+    for (int r = 0; r < calc::kRowCount; ++r) {
+        m_value[static_cast<std::size_t>(r)]->setText(qs(texts[static_cast<std::size_t>(2 * r)]));
+        m_share[static_cast<std::size_t>(r)]->setText(qs(texts[static_cast<std::size_t>(2 * r + 1)]));
+    }
+    lblGain->setText(qs(texts[60]));
+    lblRL->setText(qs(texts[61]));
+}
+
+void ResultsView::connectPrintRecord(const std::string& path) {
+    try {
+        m_print = std::make_unique<refdb::PrintRecord>(path);
+        showTexts(m_print->read());
+    } catch (const std::exception& e) {
+        m_print.reset(); // the view works on without a print record
+        m_ctx.warn(path + "\n" + e.what());
+    }
+}
+
+void ResultsView::writePrintRecord() {
+    if (!m_print)
+        throw DataError("База данных печати не подключена: отчёт не может быть построен.");
+    m_print->write(shownTexts());
+}
+
+} // namespace brumalo::views

@@ -1,0 +1,100 @@
+#pragma once
+// The results view "Расчёт": the loads by source and by kind, each with its
+// values and shares, and the customer and project notes.
+//
+// Data flow: each time the view becomes the active window the calculation
+// runs and the cells show the result table. Its texts and the two notes are
+// bound to the current record of "totals" in the print database, written
+// before every print and preview. A click on a source caption takes the user
+// to the input that drives the row; holding a mouse button on a category
+// caption sets its source captions bold.
+
+#include "refdb/print_record.h"
+#include "views/refresh.h"
+#include "views/view_context.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <memory>
+
+namespace brumalo::views {
+
+// A caption that reports clicks and presses.
+class CaptionLabel final : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+signals:
+    void pressed();
+    void released();
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+// A note of at most 255 characters; gaining the focus selects all.
+class NoteEdit final : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    static constexpr int kMaxLength = 255;
+    explicit NoteEdit(QWidget* parent = nullptr);
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    void limit();
+};
+
+class ResultsView final : public QWidget {
+    Q_OBJECT
+public:
+    ResultsView(ViewContext& ctx, Views& views, QWidget* parent = nullptr);
+
+    // Connects the print record of `path` and shows its texts. On failure one
+    // warning box; the view then works without a print record.
+    void connectPrintRecord(const std::string& path);
+    [[nodiscard]] bool printRecordConnected() const { return m_print != nullptr; }
+    // Writes the shown texts into the print record; throws on failure.
+    void writePrintRecord();
+
+    // The results view's part of the refresh: the notes (headings come with the table).
+    void refreshNotes();
+    // Shows the result table.
+    void showResults();
+
+    // Brings an input view to the front and gives `target` the focus.
+    std::function<void(QWidget* view, QWidget* target)> goTo;
+
+    // The caption, value and share cells of a row.
+    [[nodiscard]] CaptionLabel* caption(calc::Row row) const { return m_caption[static_cast<std::size_t>(row)]; }
+    [[nodiscard]] QLabel* valueCell(calc::Row row) const { return m_value[static_cast<std::size_t>(row)]; }
+    [[nodiscard]] QLabel* shareCell(calc::Row row) const { return m_share[static_cast<std::size_t>(row)]; }
+
+    QLabel* lblGain;
+    QLabel* lblRL;
+    NoteEdit* txtCustomerInfo;
+    NoteEdit* txtProjectInfo;
+
+private:
+    void buildLayout();
+    void connectDrillDown();
+    void connectHighlights();
+    void drillTo(calc::Row row);
+    [[nodiscard]] refdb::TotalsTexts shownTexts() const;
+    void showTexts(const refdb::TotalsTexts& texts);
+
+    ViewContext& m_ctx;
+    Views& m_views;
+    std::array<CaptionLabel*, calc::kRowCount> m_caption{};
+    std::array<QLabel*, calc::kRowCount> m_value{};
+    std::array<QLabel*, calc::kRowCount> m_share{};
+    std::unique_ptr<refdb::PrintRecord> m_print;
+};
+
+} // namespace brumalo::views

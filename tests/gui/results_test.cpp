@@ -1,0 +1,270 @@
+// The results view, its print record and the report commands.
+#include "gui_fixture.h"
+#include "gui_helpers.h"
+#include "model/text.h"
+#include "refdb/print_record.h"
+#include "shell/report_printer.h"
+#include "views/fenestration_view.h"
+#include "views/regime_view.h"
+#include "views/results_view.h"
+#include "views/structure_view.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <SQLiteCpp/SQLiteCpp.h>
+
+using namespace brumalo;
+using calc::Row;
+
+namespace {
+
+std::string makeDatabase(const QTemporaryDir& dir) {
+    const std::string path = (dir.path() + QStringLiteral("/ref.mdb")).toStdString();
+    SQLite::Database db(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    db.exec("CREATE TABLE isol (name TEXT UNIQUE, thickness INTEGER, htk REAL)");
+    db.exec("INSERT INTO isol VALUES ('Минвата 50', 50, 0.04)");
+    db.exec("CREATE TABLE fen (name TEXT UNIQUE, u REAL, shgc REAL)");
+    db.exec("INSERT INTO fen VALUES ('Стеклопакет', 2.8, 0.6)");
+    db.exec("CREATE TABLE city (name TEXT UNIQUE, geolat INTEGER, hwtemp INTEGER, hwhum INTEGER)");
+    db.exec("INSERT INTO city VALUES ('Северный', 60, 24, 55)");
+    return path;
+}
+
+QString t(const char* s) { return QString::fromUtf8(s); }
+
+bool isActive(GuiProgram& p, QWidget* view) {
+    return p.window->mdiArea()->activeSubWindow() == p.window->subWindowOf(view);
+}
+
+// A warm, dark south wall so that the results are not all zero.
+void makeWarm(GuiProgram& p) {
+    auto* s = p.views().structure;
+    s->cboWallOrient->setCurrentIndex(2);
+    s->cboIntPos[1]->setCurrentIndex(3);
+}
+
+} // namespace
+
+class ResultsTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    std::string m_db;
+
+private slots:
+    void initTestCase() { m_db = makeDatabase(m_dir); }
+
+    void activationRecalculates() {
+        GuiProgram p(m_db);
+        QVERIFY(p.messages.shown.isEmpty());
+        auto* r = p.views().results;
+        p.window->activate(r);
+        QCOMPARE(r->valueCell(Row::Wall1)->text(), t("0.0"));
+        p.window->activate(p.views().structure);
+        makeWarm(p);
+        p.window->activate(r);
+        QVERIFY(r->valueCell(Row::Wall1)->text() != t("0.0"));
+        QCOMPARE(r->shareCell(Row::Total)->text(), t("100"));
+        QCOMPARE(r->lblGain->text(), t("Теплоприток (Вт)"));
+        QCOMPARE(r->lblRL->text(), t("Тепл. нагрузка (Вт)"));
+        // A rectangular room: walls 5 and 6 have no row.
+        QCOMPARE(r->valueCell(Row::Wall0)->text(), QString());
+        QCOMPARE(r->shareCell(Row::Wall0)->text(), QString());
+    }
+
+    void aFailedCalculationWarnsAndTheViewGoesOn() {
+        GuiProgram p(m_db);
+        p.state.Record.RoomTemp = -200; // as only a foreign file can hold
+        p.window->activate(p.views().results);
+        QCOMPARE(p.messages.shown.size(), 1);
+        QVERIFY(p.messages.shown[0].startsWith(t("Ошибка расчёта")));
+        p.state.Record.RoomTemp = 25;
+        p.window->activate(p.views().structure);
+        p.window->activate(p.views().results);
+        QCOMPARE(p.messages.shown.size(), 1);
+    }
+
+    void captionsLeadToTheirInputs() {
+        GuiProgram p(m_db);
+        auto* r = p.views().results;
+        auto* s = p.views().structure;
+        auto* g = p.views().regime;
+        auto* f = p.views().fenestration;
+        QApplication::setActiveWindow(p.window.get());
+        auto click = [&](Row row) {
+            p.window->activate(r);
+            QTest::mouseClick(r->caption(row), Qt::LeftButton);
+        };
+        click(Row::Wall0); // rectangular: the plan list
+        QVERIFY(isActive(p, s));
+        QCOMPARE(QApplication::focusWidget(), s->cboRoomLayout);
+        click(Row::Wall2);
+        QCOMPARE(QApplication::focusWidget(), s->cboIsolName[2]);
+        s->cboIsolName[2]->setCurrentIndex(1);
+        click(Row::Wall2);
+        QCOMPARE(QApplication::focusWidget(), s->txtIsolCount[2]);
+        s->cboRoomLayout->setCurrentIndex(1);
+        click(Row::Wall0);
+        QCOMPARE(QApplication::focusWidget(), s->cboIsolName[0]);
+        click(Row::Load3);
+        QVERIFY(isActive(p, f));
+        QCOMPARE(QApplication::focusWidget(), f->cboFenName[3]);
+        f->cboFenName[3]->setCurrentIndex(1);
+        click(Row::Load3);
+        QCOMPARE(QApplication::focusWidget(), f->txtFenNumber[3]);
+        click(Row::Ventilation);
+        QCOMPARE(QApplication::focusWidget(), g->txtVentRate);
+        click(Row::People);
+        QCOMPARE(QApplication::focusWidget(), g->txtPeople);
+        click(Row::Service);
+        QCOMPARE(QApplication::focusWidget(), g->chkMiscDet);
+        g->chkMiscDet->setCheckState(Qt::Unchecked); // percentage mode
+        click(Row::People);
+        QCOMPARE(QApplication::focusWidget(), g->txtMiscGains);
+        click(Row::Safe);
+        QCOMPARE(QApplication::focusWidget(), g->txtSafety);
+        QVERIFY(r->caption(Row::Wall1)->cursor().shape() != r->caption(Row::Amb)->cursor().shape());
+    }
+
+    void holdingACategoryCaptionHighlightsItsSources() {
+        GuiProgram p(m_db);
+        auto* r = p.views().results;
+        p.window->activate(r);
+        QTest::mousePress(r->caption(Row::Amb), Qt::LeftButton);
+        for (Row row : {Row::Amb, Row::Ventilation, Row::Doors})
+            QVERIFY(r->caption(row)->font().bold());
+        QVERIFY(!r->caption(Row::People)->font().bold());
+        QTest::mouseRelease(r->caption(Row::Amb), Qt::LeftButton);
+        for (Row row : {Row::Amb, Row::Ventilation, Row::Doors})
+            QVERIFY(!r->caption(row)->font().bold());
+        QTest::mousePress(r->caption(Row::Sol), Qt::LeftButton);
+        QVERIFY(r->caption(Row::Wall0)->font().bold() && r->caption(Row::Env)->font().bold());
+        QTest::mouseRelease(r->caption(Row::Sol), Qt::LeftButton);
+        QVERIFY(!r->caption(Row::Floor)->font().bold());
+        QVERIFY(isActive(p, r)); // no drill-down from a category caption
+    }
+
+    void notesAreStoredAsTypedAndLimited() {
+        GuiProgram p(m_db);
+        auto* r = p.views().results;
+        p.window->activate(r);
+        focusField(r->txtCustomerInfo);
+        typeText(r->txtCustomerInfo, t("ООО «Север»"));
+        QVERIFY(p.state.IsDirty);
+        QCOMPARE(std::string(model::trimRight(p.state.Record.CustomerInfo)), std::string("ООО «Север»"));
+        r->txtProjectInfo->setPlainText(QString(300, QLatin1Char('x')));
+        QCOMPARE(r->txtProjectInfo->toPlainText().size(), 255);
+        QCOMPARE(p.state.Record.ProjectInfo, std::string(255, 'x'));
+        // The refresh shows the note without its padding.
+        p.state.IsDirty = false;
+        p.window->setUnits(0);
+        QCOMPARE(r->txtCustomerInfo->toPlainText(), t("ООО «Север»"));
+    }
+
+    void printWritesTheShownTextsAndNotesFirst() {
+        GuiProgram p(m_db, 0, makeProgramFolder(tempFolder().path()), true);
+        auto* r = p.views().results;
+        makeWarm(p);
+        p.window->activate(r);
+        r->txtCustomerInfo->setPlainText(t("Заказчик <важный> & Co"));
+        p.window->reports().PrintReport();
+        QCOMPARE(p.recording.runs, 1);
+        QCOMPARE(p.recording.destination, platform::ReportDestination::Printer);
+        QVERIFY(p.recording.reportFile.endsWith(QStringLiteral("/brumaloprnr.rpt")));
+        const auto texts = refdb::readPrintRecord(tempFolder().path().toStdString() + "/brumaloprnr.mdb");
+        QCOMPARE(QString::fromStdString(texts[0]), r->valueCell(Row::Wall1)->text());
+        QCOMPARE(QString::fromStdString(texts[42]), r->valueCell(Row::Total)->text());
+        QCOMPARE(texts[60], std::string("Теплоприток (Вт)"));
+        QCOMPARE(texts[62], std::string("Заказчик <важный> & Co"));
+        QVERIFY(p.messages.shown.isEmpty());
+
+        p.window->reports().PreviewReport();
+        QCOMPARE(p.dialogs.printerSetups, 1);
+        QCOMPARE(p.recording.destination, platform::ReportDestination::Preview);
+        QCOMPARE(p.recording.runs, 2);
+    }
+
+    void aCancelledPrinterSetupTouchesNothing() {
+        GuiProgram p(m_db, 0, makeProgramFolder(tempFolder().path()), true);
+        const std::string printDb = tempFolder().path().toStdString() + "/brumaloprnr.mdb";
+        const auto before = refdb::readPrintRecord(printDb);
+        p.results.value(Row::Total) = "sentinel";
+        p.dialogs.acceptPrinterSetup = false;
+        p.window->reports().PreviewReport();
+        QCOMPARE(p.results.value(Row::Total), std::string("sentinel"));
+        QVERIFY(refdb::readPrintRecord(printDb) == before);
+        QCOMPARE(p.recording.runs, 0);
+        QVERIFY(p.messages.shown.isEmpty());
+    }
+
+    void aMissingTemplateGivesOneWarning() {
+        GuiProgram p(m_db);
+        QFile::remove(tempFolder().path() + QStringLiteral("/brumaloprnr.rpt"));
+        p.printer.setOutputFileName(tempFolder().path() + QStringLiteral("/printed.pdf"));
+        makeWarm(p);
+        p.state.IsDirty = false;
+        const model::ProjectRecord before = p.state.Record;
+        p.window->reports().PrintReport();
+        QCOMPARE(p.messages.shown.size(), 1);
+        QVERIFY(p.messages.shown[0].contains(QStringLiteral("brumaloprnr.rpt")));
+        QVERIFY(!p.state.IsDirty);
+        QVERIFY(p.state.Record == before);
+    }
+
+    void aMissingPrintDatabaseWarnsOnceAndTheViewWorks() {
+        QTemporaryDir empty;
+        GuiProgram p(m_db, 0, empty.path().toStdString());
+        QCOMPARE(p.messages.shown.size(), 1);
+        QVERIFY(p.messages.shown[0].contains(QStringLiteral("brumaloprnr.mdb")));
+        QVERIFY(!p.views().results->printRecordConnected());
+        p.window->activate(p.views().results);
+        QCOMPARE(p.views().results->valueCell(Row::Total)->text(), t("0.0"));
+        p.window->reports().PrintReport();
+        QCOMPARE(p.messages.shown.size(), 2);
+    }
+
+    void theReportAsAPdfHoldsTheFiguresAndTheNotes() {
+        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        if (pdftotext.isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        GuiProgram p(m_db);
+        auto* r = p.views().results;
+        makeWarm(p);
+        p.window->activate(r);
+        r->txtCustomerInfo->setPlainText(t("ООО «Север» & сыновья"));
+        r->txtProjectInfo->setPlainText(t("Кабинет 214"));
+        const QString pdf = tempFolder().path() + QStringLiteral("/report.pdf");
+        p.dialogs.saveAs = pdf;
+        p.window->reports().ExportPdf();
+        QVERIFY2(p.messages.shown.isEmpty(), qPrintable(p.messages.shown.join(QLatin1Char('\n'))));
+        QProcess run;
+        run.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        QVERIFY(run.waitForFinished(30000));
+        const QString text = QString::fromUtf8(run.readAllStandardOutput());
+        QVERIFY2(text.contains(t("Расчёт теплопритоков помещения")), qPrintable(text));
+        QVERIFY(text.contains(r->valueCell(Row::Wall1)->text()));
+        QVERIFY(text.contains(r->valueCell(Row::Total)->text()));
+        QVERIFY(text.contains(t("ООО «Север» & сыновья")));
+        QVERIFY(text.contains(t("Кабинет 214")));
+        QVERIFY(text.contains(t("Теплоприток (Вт)")));
+        QVERIFY(!text.contains(t("Через стены 5 и 6"))); // an empty row is left out
+
+        p.dialogs.saveAs = QStringLiteral("/nonexistent/folder/report.pdf");
+        p.window->reports().ExportPdf();
+        QCOMPARE(p.messages.shown.size(), 1);
+    }
+
+    void fillingTheTemplateEscapesAndKeepsSections() {
+        const std::map<QString, QString> values = {
+            {QStringLiteral("a"), QStringLiteral("<b>&x")}, {QStringLiteral("empty"), QString()},
+            {QStringLiteral("multi"), QStringLiteral("1\n2")}};
+        QCOMPARE(platform::HtmlReportEngine::fill(
+                     QStringLiteral("[{{a}}]{{#empty}}gone{{/empty}}{{#a}}kept{{/a}}{{multi}}{{unknown}}"), values),
+                 QStringLiteral("[&lt;b&gt;&amp;x]kept1<br>2"));
+    }
+};
+
+QTEST_MAIN(ResultsTest)
+#include "results_test.moc"
