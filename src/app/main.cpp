@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFileInfo>
 #include <QPageSize>
 #include <QPrinter>
 #include <QTimer>
@@ -25,6 +26,8 @@ int main(int argc, char** argv) {
         QStringLiteral("Сохранить изображения окон в папку DIR и завершить работу."),
         QStringLiteral("DIR"));
     args.addOption(screenshots);
+    args.addPositionalArgument(QStringLiteral("FILE"),
+                               QStringLiteral("Файл проекта (.rcf), открываемый при запуске."));
     args.process(app);
 
     brumalo::model::AppState state;
@@ -47,6 +50,10 @@ int main(int argc, char** argv) {
     brumalo::shell::MainWindow window(ctx, {dialogs, engine, printer});
     window.show();
     window.start();
+    if (!args.positionalArguments().isEmpty())
+        window.openProject(QDir::toNativeSeparators(
+                               QFileInfo(args.positionalArguments().first()).absoluteFilePath())
+                               .toStdString());
     if (args.isSet(screenshots)) {
         const QString dir = args.value(screenshots);
         QTimer::singleShot(200, &app, [&window, dir] {

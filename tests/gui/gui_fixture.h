@@ -13,10 +13,10 @@
 
 #include <QFile>
 #include <QPrinter>
-#include <QTemporaryDir>
-#include <SQLiteCpp/SQLiteCpp.h>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <SQLiteCpp/SQLiteCpp.h>
 #include <deque>
 #include <memory>
 #include <string>
@@ -96,7 +96,8 @@ inline std::string makeProgramFolder(const QString& dir) {
     }
     db.exec(create + ")");
     db.exec(insert + ")");
-    QFile::copy(QStringLiteral(BRUMALO_DATA_DIR "/brumaloprnr.rpt"), dir + QStringLiteral("/brumaloprnr.rpt"));
+    QFile::copy(QStringLiteral(BRUMALO_DATA_DIR "/brumaloprnr.rpt"),
+                dir + QStringLiteral("/brumaloprnr.rpt"));
     return folder;
 }
 
@@ -112,11 +113,11 @@ struct GuiProgram {
         state.UnitSystem = units;
         printer.setOutputFormat(QPrinter::PdfFormat);
         window = std::make_unique<brumalo::shell::MainWindow>(
-            ctx, brumalo::shell::Services{
-                     dialogs,
-                     recordingEngine ? static_cast<brumalo::platform::ReportEngine&>(recording)
-                                     : engine,
-                     printer});
+            ctx,
+            brumalo::shell::Services{
+                dialogs,
+                recordingEngine ? static_cast<brumalo::platform::ReportEngine&>(recording) : engine,
+                printer});
         window->show();
         window->start();
     }

@@ -33,7 +33,9 @@ std::string makeDatabase(const QTemporaryDir& dir) {
     return path;
 }
 
-QString t(const char* s) { return QString::fromUtf8(s); }
+QString t(const char* s) {
+    return QString::fromUtf8(s);
+}
 
 bool isActive(GuiProgram& p, QWidget* view) {
     return p.window->mdiArea()->activeSubWindow() == p.window->subWindowOf(view);
@@ -153,7 +155,8 @@ private slots:
         focusField(r->txtCustomerInfo);
         typeText(r->txtCustomerInfo, t("ООО «Север»"));
         QVERIFY(p.state.IsDirty);
-        QCOMPARE(std::string(model::trimRight(p.state.Record.CustomerInfo)), std::string("ООО «Север»"));
+        QCOMPARE(std::string(model::trimRight(p.state.Record.CustomerInfo)),
+                 std::string("ООО «Север»"));
         r->txtProjectInfo->setPlainText(QString(300, QLatin1Char('x')));
         QCOMPARE(r->txtProjectInfo->toPlainText().size(), 255);
         QCOMPARE(p.state.Record.ProjectInfo, std::string(255, 'x'));
@@ -173,7 +176,8 @@ private slots:
         QCOMPARE(p.recording.runs, 1);
         QCOMPARE(p.recording.destination, platform::ReportDestination::Printer);
         QVERIFY(p.recording.reportFile.endsWith(QStringLiteral("/brumaloprnr.rpt")));
-        const auto texts = refdb::readPrintRecord(tempFolder().path().toStdString() + "/brumaloprnr.mdb");
+        const auto texts =
+            refdb::readPrintRecord(tempFolder().path().toStdString() + "/brumaloprnr.mdb");
         QCOMPARE(QString::fromStdString(texts[0]), r->valueCell(Row::Wall1)->text());
         QCOMPARE(QString::fromStdString(texts[42]), r->valueCell(Row::Total)->text());
         QCOMPARE(texts[60], std::string("Теплоприток (Вт)"));
@@ -258,10 +262,13 @@ private slots:
 
     void fillingTheTemplateEscapesAndKeepsSections() {
         const std::map<QString, QString> values = {
-            {QStringLiteral("a"), QStringLiteral("<b>&x")}, {QStringLiteral("empty"), QString()},
+            {QStringLiteral("a"), QStringLiteral("<b>&x")},
+            {QStringLiteral("empty"), QString()},
             {QStringLiteral("multi"), QStringLiteral("1\n2")}};
         QCOMPARE(platform::HtmlReportEngine::fill(
-                     QStringLiteral("[{{a}}]{{#empty}}gone{{/empty}}{{#a}}kept{{/a}}{{multi}}{{unknown}}"), values),
+                     QStringLiteral(
+                         "[{{a}}]{{#empty}}gone{{/empty}}{{#a}}kept{{/a}}{{multi}}{{unknown}}"),
+                     values),
                  QStringLiteral("[&lt;b&gt;&amp;x]kept1<br>2"));
     }
 };

@@ -25,7 +25,8 @@ void checkPosition(std::int32_t value, std::size_t size, const std::string& fiel
     if (!field.empty())
         text += " поля " + field;
     text += ": " + std::to_string(value);
-    text += size == 0 ? " (список пуст)." : " (допустимо от 0 до " + std::to_string(size - 1) + ").";
+    text +=
+        size == 0 ? " (список пуст)." : " (допустимо от 0 до " + std::to_string(size - 1) + ").";
     throw DataError(text);
 }
 

@@ -25,6 +25,8 @@ void PrintRecord::write(const TotalsTexts& texts) {
     m_cursor->update(columns, texts);
 }
 
-TotalsTexts readPrintRecord(const std::string& path) { return PrintRecord(path).read(); }
+TotalsTexts readPrintRecord(const std::string& path) {
+    return PrintRecord(path).read();
+}
 
 } // namespace brumalo::refdb

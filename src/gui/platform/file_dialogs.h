@@ -26,8 +26,9 @@ public:
 class QtFileDialogs final : public FileDialogs {
 public:
     bool printerSetup(QWidget* parent, QPrinter& printer) override;
-    std::optional<QString> saveFileName(QWidget* parent, const QString& title, const QString& filter,
-                                        const QString& suffix, const QString& initial) override;
+    std::optional<QString> saveFileName(QWidget* parent, const QString& title,
+                                        const QString& filter, const QString& suffix,
+                                        const QString& initial) override;
 };
 
 } // namespace brumalo::platform

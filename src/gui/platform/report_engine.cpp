@@ -21,9 +21,9 @@ QString escaped(const QString& text) {
     return text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
 }
 
-// Lays the document out on the printer's page and prints it there.
+// Prints the document on the printer's pages; the document is laid out at
+// screen resolution and scaled to the printer's, so point sizes stay true.
 void printOn(QTextDocument& doc, QPrinter& printer) {
-    doc.setPageSize(printer.pageLayout().paintRectPixels(printer.resolution()).size());
     doc.print(&printer);
 }
 
@@ -38,8 +38,9 @@ QString HtmlReportEngine::fill(const QString& templ, const std::map<QString, QSt
         return it == values.end() ? QString() : it->second;
     };
     // Sections first: {{#name}}…{{/name}} stays only for a non-empty value.
-    static const QRegularExpression section(QStringLiteral("\\{\\{#([^}]+)\\}\\}(.*?)\\{\\{/\\1\\}\\}"),
-                                            QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression section(
+        QStringLiteral("\\{\\{#([^}]+)\\}\\}(.*?)\\{\\{/\\1\\}\\}"),
+        QRegularExpression::DotMatchesEverythingOption);
     QString out = templ;
     for (int guard = 0; guard < 1000; ++guard) {
         const QRegularExpressionMatch m = section.match(out);
@@ -73,7 +74,8 @@ std::optional<QString> HtmlReportEngine::run(QWidget* parent) {
         const refdb::TotalsTexts texts = refdb::readPrintRecord(m_printDatabase.toStdString());
         const auto columns = calc::totalsColumns();
         for (std::size_t k = 0; k < columns.size(); ++k)
-            values[QString::fromUtf8(columns[k].data(), static_cast<qsizetype>(columns[k].size()))] =
+            values[QString::fromUtf8(columns[k].data(),
+                                     static_cast<qsizetype>(columns[k].size()))] =
                 QString::fromStdString(texts[k]);
     } catch (const std::exception& e) {
         return QStringLiteral("Не удалось прочитать базу данных печати «%1»: %2")
@@ -89,7 +91,8 @@ std::optional<QString> HtmlReportEngine::run(QWidget* parent) {
     case ReportDestination::Pdf: {
         QFile probe(m_pdfPath);
         if (!probe.open(QIODevice::WriteOnly))
-            return QStringLiteral("Не удалось записать файл «%1»: %2.").arg(m_pdfPath, probe.errorString());
+            return QStringLiteral("Не удалось записать файл «%1»: %2.")
+                .arg(m_pdfPath, probe.errorString());
         probe.close();
         QPrinter pdf(QPrinter::HighResolution);
         pdf.setOutputFormat(QPrinter::PdfFormat);
@@ -102,7 +105,8 @@ std::optional<QString> HtmlReportEngine::run(QWidget* parent) {
         return std::nullopt;
     }
     case ReportDestination::Printer:
-        if (m_printer.outputFormat() == QPrinter::NativeFormat && QPrinterInfo::availablePrinters().isEmpty())
+        if (m_printer.outputFormat() == QPrinter::NativeFormat &&
+            QPrinterInfo::availablePrinters().isEmpty())
             return QStringLiteral("Нет доступного принтера.");
         printOn(doc, m_printer);
         if (m_printer.printerState() == QPrinter::Error)

@@ -48,7 +48,8 @@ public:
     std::optional<QString> run(QWidget* parent) override;
 
     // Fills a template with values: the engine's text processing, on its own.
-    [[nodiscard]] static QString fill(const QString& templ, const std::map<QString, QString>& values);
+    [[nodiscard]] static QString fill(const QString& templ,
+                                      const std::map<QString, QString>& values);
 
 private:
     QString m_printDatabase;

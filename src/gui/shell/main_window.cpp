@@ -3,8 +3,8 @@
 #include "model/project_file.h"
 #include "shell/report_printer.h"
 #include "views/fenestration_view.h"
-#include "views/results_view.h"
 #include "views/regime_view.h"
+#include "views/results_view.h"
 #include "views/structure_view.h"
 
 #include <QAction>
@@ -200,16 +200,30 @@ void MainWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
 }
 
+void MainWindow::openProject(const std::string& path) {
+    m_ctx.state.CurrentFileName = path;
+    try {
+        model::LoadProject(m_ctx.state);
+    } catch (const std::exception& e) {
+        m_ctx.warn(e.what());
+        m_ctx.state.CurrentFileName = std::string(model::UntitledName);
+        model::LoadProject(m_ctx.state);
+    }
+    updateCaption();
+    views::RefreshAllViews(m_ctx, m_views);
+}
+
 bool MainWindow::saveScreenshots(const QString& dir) {
     QDir().mkpath(dir);
     bool ok = true;
     for (QWidget* view :
          {static_cast<QWidget*>(m_views.structure), static_cast<QWidget*>(m_views.fenestration),
-          static_cast<QWidget*>(m_views.regime)}) {
+          static_cast<QWidget*>(m_views.regime), static_cast<QWidget*>(m_views.results)}) {
         activate(view);
         ok = grab().save(dir + QStringLiteral("/") + view->objectName() + QStringLiteral(".png")) &&
              ok;
     }
+    m_reports->exportPdfTo(dir + QStringLiteral("/report.pdf"));
     return ok;
 }
 

@@ -56,7 +56,11 @@ public:
     [[nodiscard]] ReportPrinter& reports() { return *m_reports; }
     [[nodiscard]] QMdiArea* mdiArea() const { return m_mdi; }
     [[nodiscard]] QMdiSubWindow* subWindowOf(QWidget* view) const;
-    // Renders each view to "<dir>/<name>.png"; false when a file cannot be written.
+    // Opens a project file and shows it (a file that cannot be read or shown
+    // ends, after a warning, as an untitled, reset project).
+    void openProject(const std::string& path);
+    // Renders each view to "<dir>/<name>.png" and the report to
+    // "<dir>/report.pdf"; false when a file cannot be written.
     bool saveScreenshots(const QString& dir);
 
     struct Actions {

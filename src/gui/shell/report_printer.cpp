@@ -53,10 +53,13 @@ void ReportPrinter::ExportPdf() {
     const auto path = m_dialogs.saveFileName(m_parent, QStringLiteral("Экспорт в PDF"),
                                              QStringLiteral("Файлы PDF (*.pdf);;Все файлы (*)"),
                                              QStringLiteral("pdf"), initial);
-    if (!path)
-        return;
+    if (path)
+        exportPdfTo(*path);
+}
+
+void ReportPrinter::exportPdfTo(const QString& path) {
     if (prepare())
-        runEngine(platform::ReportDestination::Pdf, *path);
+        runEngine(platform::ReportDestination::Pdf, path);
 }
 
 } // namespace brumalo::shell

@@ -28,6 +28,8 @@ public:
     void PrintReport();
     void PreviewReport();
     void ExportPdf();
+    // The export without its dialog.
+    void exportPdfTo(const QString& path);
 
 private:
     // Calculation and print record; false (after a warning) on failure.

@@ -56,7 +56,7 @@ constexpr std::array<RowNames, calc::kRowCount> kNames = {{
     {"lblRefTotal", "lblRefLoad", "lblRefRatio"},
 }};
 
-constexpr int kLoadsRows = 22;           // wall 1 … total
+constexpr int kLoadsRows = 22;            // wall 1 … total
 constexpr int kFirstCategoryGridRow = 14; // the category table's heading, beside aperture 7
 
 QLabel* cell(const QString& name, QWidget* parent, bool bold) {
@@ -200,7 +200,8 @@ void ResultsView::connectDrillDown() {
         const auto row = static_cast<Row>(r);
         CaptionLabel* c = caption(row);
         c->setCursor(Qt::PointingHandCursor);
-        connect(c, &CaptionLabel::clicked, this, [this, row] { m_ctx.handle([&] { drillTo(row); }); });
+        connect(c, &CaptionLabel::clicked, this,
+                [this, row] { m_ctx.handle([&] { drillTo(row); }); });
     }
     caption(Row::Safe)->setCursor(Qt::PointingHandCursor);
     connect(caption(Row::Safe), &CaptionLabel::clicked, this,
@@ -226,7 +227,8 @@ void ResultsView::drillTo(Row row) {
             goTo(s, s->cboIsolName[i]);
     } else if (row <= Row::Load8) {
         const int b = r - static_cast<int>(Row::Load1) + 1;
-        goTo(f, f->picF[b]->isHidden() ? static_cast<QWidget*>(f->cboFenName[b]) : f->txtFenNumber[b]);
+        goTo(f,
+             f->picF[b]->isHidden() ? static_cast<QWidget*>(f->cboFenName[b]) : f->txtFenNumber[b]);
     } else if (row == Row::Ventilation) {
         goTo(g, g->txtVentRate);
     } else if (row == Row::Safe) {
@@ -259,7 +261,8 @@ void ResultsView::connectHighlights() {
         }
     };
     std::vector<QLabel*> structure = {caption(Row::Env), caption(Row::Sol)};
-    for (Row row : {Row::Wall0, Row::Wall1, Row::Wall2, Row::Wall3, Row::Wall4, Row::Ceiling, Row::Floor})
+    for (Row row :
+         {Row::Wall0, Row::Wall1, Row::Wall2, Row::Wall3, Row::Wall4, Row::Ceiling, Row::Floor})
         structure.push_back(caption(row));
     highlight({Row::Env, Row::Sol}, structure);
     std::vector<QLabel*> fenestration = {caption(Row::Prod), caption(Row::Resp)};
@@ -291,7 +294,8 @@ refdb::TotalsTexts ResultsView::shownTexts() const {
     refdb::TotalsTexts texts;
     for (int r = 0; r < calc::kRowCount; ++r) {
         texts[static_cast<std::size_t>(2 * r)] = str(m_value[static_cast<std::size_t>(r)]->text());
-        texts[static_cast<std::size_t>(2 * r + 1)] = str(m_share[static_cast<std::size_t>(r)]->text());
+        texts[static_cast<std::size_t>(2 * r + 1)] =
+            str(m_share[static_cast<std::size_t>(r)]->text());
     }
     texts[60] = str(lblGain->text());
     texts[61] = str(lblRL->text());
@@ -303,7 +307,8 @@ refdb::TotalsTexts ResultsView::shownTexts() const {
 void ResultsView::showTexts(const refdb::TotalsTexts& texts) {
     for (int r = 0; r < calc::kRowCount; ++r) {
         m_value[static_cast<std::size_t>(r)]->setText(qs(texts[static_cast<std::size_t>(2 * r)]));
-        m_share[static_cast<std::size_t>(r)]->setText(qs(texts[static_cast<std::size_t>(2 * r + 1)]));
+        m_share[static_cast<std::size_t>(r)]->setText(
+            qs(texts[static_cast<std::size_t>(2 * r + 1)]));
     }
     lblGain->setText(qs(texts[60]));
     lblRL->setText(qs(texts[61]));

@@ -72,9 +72,15 @@ public:
     std::function<void(QWidget* view, QWidget* target)> goTo;
 
     // The caption, value and share cells of a row.
-    [[nodiscard]] CaptionLabel* caption(calc::Row row) const { return m_caption[static_cast<std::size_t>(row)]; }
-    [[nodiscard]] QLabel* valueCell(calc::Row row) const { return m_value[static_cast<std::size_t>(row)]; }
-    [[nodiscard]] QLabel* shareCell(calc::Row row) const { return m_share[static_cast<std::size_t>(row)]; }
+    [[nodiscard]] CaptionLabel* caption(calc::Row row) const {
+        return m_caption[static_cast<std::size_t>(row)];
+    }
+    [[nodiscard]] QLabel* valueCell(calc::Row row) const {
+        return m_value[static_cast<std::size_t>(row)];
+    }
+    [[nodiscard]] QLabel* shareCell(calc::Row row) const {
+        return m_share[static_cast<std::size_t>(row)];
+    }
 
     QLabel* lblGain;
     QLabel* lblRL;
