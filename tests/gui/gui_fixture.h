@@ -40,6 +40,19 @@ public:
     std::deque<brumalo::platform::MessageAnswer> answers;
 };
 
+// A small reference database: two rows in each table.
+inline std::string makeReferenceDatabase(const QTemporaryDir& dir) {
+    const std::string path = (dir.path() + QStringLiteral("/ref.mdb")).toStdString();
+    SQLite::Database db(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    db.exec("CREATE TABLE isol (name TEXT UNIQUE, thickness INTEGER, htk REAL)");
+    db.exec("INSERT INTO isol VALUES ('Минвата 50', 50, 0.04), ('Пенополистирол', 100, 0.035)");
+    db.exec("CREATE TABLE fen (name TEXT UNIQUE, u REAL, shgc REAL)");
+    db.exec("INSERT INTO fen VALUES ('Стеклопакет', 2.8, 0.6), ('Дверь глухая', 1.5, 0.005)");
+    db.exec("CREATE TABLE city (name TEXT UNIQUE, geolat INTEGER, hwtemp INTEGER, hwhum INTEGER)");
+    db.exec("INSERT INTO city VALUES ('Южный', -34, 30, 45), ('Северный', 60, 24, 55)");
+    return path;
+}
+
 // A folder that lives as long as the test program.
 inline QTemporaryDir& tempFolder() {
     static QTemporaryDir dir;

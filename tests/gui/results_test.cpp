@@ -21,18 +21,6 @@ using calc::Row;
 
 namespace {
 
-std::string makeDatabase(const QTemporaryDir& dir) {
-    const std::string path = (dir.path() + QStringLiteral("/ref.mdb")).toStdString();
-    SQLite::Database db(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
-    db.exec("CREATE TABLE isol (name TEXT UNIQUE, thickness INTEGER, htk REAL)");
-    db.exec("INSERT INTO isol VALUES ('Минвата 50', 50, 0.04)");
-    db.exec("CREATE TABLE fen (name TEXT UNIQUE, u REAL, shgc REAL)");
-    db.exec("INSERT INTO fen VALUES ('Стеклопакет', 2.8, 0.6)");
-    db.exec("CREATE TABLE city (name TEXT UNIQUE, geolat INTEGER, hwtemp INTEGER, hwhum INTEGER)");
-    db.exec("INSERT INTO city VALUES ('Северный', 60, 24, 55)");
-    return path;
-}
-
 QString t(const char* s) {
     return QString::fromUtf8(s);
 }
@@ -56,7 +44,7 @@ class ResultsTest : public QObject {
     std::string m_db;
 
 private slots:
-    void initTestCase() { m_db = makeDatabase(m_dir); }
+    void initTestCase() { m_db = makeReferenceDatabase(m_dir); }
 
     void activationRecalculates() {
         GuiProgram p(m_db);

@@ -1,7 +1,6 @@
 #include "views/fenestration_view.h"
 
 #include "model/lists.h"
-#include "platform/busy_cursor.h"
 #include "refdb/fill.h"
 #include "views/view_layout.h"
 
@@ -37,18 +36,6 @@ const FieldDef kShade{"txtShadePercent",
                       100,
                       [](ProjectRecord& r, int b) -> std::int32_t& { return r.ShadePercent[b]; }};
 
-QComboBox* makeList(const QString& name, QWidget* parent) {
-    auto* c = new QComboBox(parent);
-    c->setObjectName(name);
-    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    c->setMinimumContentsLength(10);
-    return c;
-}
-
-std::string indexedName(const char* name, int i) {
-    return str(controlName(name, i));
-}
-
 } // namespace
 
 FenestrationView::FenestrationView(ViewContext& ctx, QWidget* parent)
@@ -80,11 +67,11 @@ void FenestrationView::buildBlock(QWidget* block, int first) {
     for (int b = first; b < first + 4; ++b) {
         const int col = b - first + 1;
         place(g, headerLabel(QStringLiteral("Проём %1").arg(b), block), 0, col);
-        cboFenName[b] = makeList(controlName("cboFenName", b), block);
+        cboFenName[b] = makeList(controlName("cboFenName", b), block, 10);
         place(g, cboFenName[b], 1, col);
         QGridLayout* pg = nullptr;
         picF[b] = panel(controlName("picF", b), 7, pg, block);
-        cboInstPlace[b] = makeList(controlName("cboInstPlace", b), picF[b]);
+        cboInstPlace[b] = makeList(controlName("cboInstPlace", b), picF[b], 10);
         place(pg, cboInstPlace[b], 0, 0);
         txtApertHeight[b] = new NumericField(m_ctx, kHeight, b, picF[b]);
         place(pg, txtApertHeight[b], 1, 0);
@@ -92,11 +79,11 @@ void FenestrationView::buildBlock(QWidget* block, int first) {
         place(pg, txtApertWidth[b], 2, 0);
         txtFenNumber[b] = new NumericField(m_ctx, kNumber, b, picF[b]);
         place(pg, txtFenNumber[b], 3, 0);
-        cboExtShade[b] = makeList(controlName("cboExtShade", b), picF[b]);
+        cboExtShade[b] = makeList(controlName("cboExtShade", b), picF[b], 10);
         place(pg, cboExtShade[b], 4, 0);
         txtShadePercent[b] = new NumericField(m_ctx, kShade, b, picF[b]);
         place(pg, txtShadePercent[b], 5, 0);
-        cboIntShade[b] = makeList(controlName("cboIntShade", b), picF[b]);
+        cboIntShade[b] = makeList(controlName("cboIntShade", b), picF[b], 10);
         place(pg, cboIntShade[b], 6, 0);
         place(g, picF[b], 2, col, 7, 1);
         g->setColumnStretch(col, 1);
@@ -108,8 +95,7 @@ void FenestrationView::connectHandlers(int b) {
     const auto k = static_cast<std::size_t>(b);
     auto& state = m_ctx.state;
     auto onIndex = [this](QComboBox* c, std::function<void(int)> fn) {
-        connect(c, &QComboBox::currentIndexChanged, this,
-                [this, fn](int position) { m_ctx.handle([&] { fn(position); }); });
+        onSelect(m_ctx, c, std::move(fn));
     };
     onIndex(cboFenName[b], [this, b, k, &state](int) {
         const std::string text = currentText(cboFenName[b]);
@@ -134,15 +120,7 @@ void FenestrationView::connectHandlers(int b) {
 }
 
 void FenestrationView::loadFenLists() {
-    std::vector<std::string> entries;
-    {
-        platform::BusyCursor busy;
-        if (auto failure = m_ctx.tables.fen.load(m_ctx.state.DatabasePath)) {
-            busy.release();
-            m_ctx.warn(*failure);
-        }
-        entries = m_ctx.tables.fen.entries();
-    }
+    const std::vector<std::string> entries = loadPicklist(m_ctx, m_ctx.tables.fen);
     for (int b = 1; b <= 8; ++b)
         fillList(cboFenName[b], entries);
 }
@@ -154,13 +132,13 @@ void FenestrationView::refresh() {
         const std::string taken = r.FenName[k];
         SelectListItemByText(cboFenName[b], taken);
         r.FenName[k] = taken; // the record keeps the file's name
-        selectPosition(cboInstPlace[b], r.InstPlace[k], indexedName("InstPlace", b));
+        selectPosition(cboInstPlace[b], r.InstPlace[k], fieldName("InstPlace", b));
         txtApertHeight[b]->showValue(r.ApertHeight[k]);
         txtApertWidth[b]->showValue(r.ApertWidth[k]);
         txtFenNumber[b]->showValue(r.FenNumber[k]);
-        selectPosition(cboExtShade[b], r.ExtShade[k], indexedName("ExtShade", b));
+        selectPosition(cboExtShade[b], r.ExtShade[k], fieldName("ExtShade", b));
         txtShadePercent[b]->showValue(r.ShadePercent[k]);
-        selectPosition(cboIntShade[b], r.IntShade[k], indexedName("IntShade", b));
+        selectPosition(cboIntShade[b], r.IntShade[k], fieldName("IntShade", b));
     }
 }
 

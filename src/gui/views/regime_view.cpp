@@ -1,7 +1,6 @@
 #include "views/regime_view.h"
 
 #include "model/lists.h"
-#include "platform/busy_cursor.h"
 #include "refdb/fill.h"
 #include "views/view_layout.h"
 
@@ -44,12 +43,6 @@ const char* defaultCaption(std::string_view hemisphere) {
     if (hemisphere == refdb::kSouthern)
         return "гш: 45°южн; темп: 35°C (95°F); ов: 50%";
     return nullptr;
-}
-
-QComboBox* makeList(const QString& name, QWidget* parent) {
-    auto* c = new QComboBox(parent);
-    c->setObjectName(name);
-    return c;
 }
 
 QCheckBox* makeCheck(const QString& name, const QString& text, QWidget* parent) {
@@ -195,8 +188,7 @@ void RegimeView::buildLayout() {
 void RegimeView::connectHandlers() {
     auto& state = m_ctx.state;
     auto onIndex = [this](QComboBox* c, std::function<void(int)> fn) {
-        connect(c, &QComboBox::currentIndexChanged, this,
-                [this, fn](int position) { m_ctx.handle([&] { fn(position); }); });
+        onSelect(m_ctx, c, std::move(fn));
     };
     onIndex(cboCityName, [this](int) { onCity(); });
     onIndex(cboUtopia, [this](int p) { onHemisphere(p); });
@@ -265,16 +257,7 @@ void RegimeView::onHemisphere(int position) {
 }
 
 void RegimeView::loadCityList() {
-    std::vector<std::string> entries;
-    {
-        platform::BusyCursor busy;
-        if (auto failure = m_ctx.tables.city.load(m_ctx.state.DatabasePath)) {
-            busy.release();
-            m_ctx.warn(*failure);
-        }
-        entries = m_ctx.tables.city.entries();
-    }
-    fillList(cboCityName, entries);
+    fillList(cboCityName, loadPicklist(m_ctx, m_ctx.tables.city));
 }
 
 void RegimeView::refresh() {

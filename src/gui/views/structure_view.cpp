@@ -3,7 +3,6 @@
 #include "model/errors.h"
 #include "model/lists.h"
 #include "model/text.h"
-#include "platform/busy_cursor.h"
 #include "refdb/fill.h"
 #include "views/view_layout.h"
 
@@ -49,18 +48,6 @@ const FieldDef kSolar{"txtSolarPercent",
                       100,
                       [](ProjectRecord& r, int i) -> std::int32_t& { return r.SolarPercent[i]; }};
 
-QComboBox* makeList(const QString& name, QWidget* parent) {
-    auto* c = new QComboBox(parent);
-    c->setObjectName(name);
-    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    c->setMinimumContentsLength(8);
-    return c;
-}
-
-std::string indexedName(const char* name, int i) {
-    return str(controlName(name, i));
-}
-
 } // namespace
 
 StructureView::StructureView(ViewContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx) {
@@ -97,7 +84,7 @@ void StructureView::buildLayout() {
     for (int w = 1; w <= 6; ++w)
         place(g, headerLabel(QStringLiteral("Стена %1").arg(w), upper), 0, w);
 
-    cboWallOrient = makeList(QStringLiteral("cboWallOrient"), upper);
+    cboWallOrient = makeList(QStringLiteral("cboWallOrient"), upper, 8);
     place(g, cboWallOrient, 1, 1);
     txtWallHeight = new NumericField(m_ctx, kHeight, -1, upper);
     place(g, txtWallHeight, 2, 1);
@@ -119,11 +106,11 @@ void StructureView::buildLayout() {
     // i, from `row` down in column `col` of `grid`.
     auto enclosureColumn = [&](QGridLayout* grid, QWidget* owner, int i, int row, int col,
                                int span) {
-        cboIsolName[i] = makeList(controlName("cboIsolName", i), owner);
+        cboIsolName[i] = makeList(controlName("cboIsolName", i), owner, 8);
         place(grid, cboIsolName[i], row, col, 1, span);
         txtIsolCount[i] = new NumericField(m_ctx, kIsolCount, i, owner);
         place(grid, txtIsolCount[i], row + 1, col, 1, span);
-        cboIntPos[i] = makeList(controlName("cboIntPos", i), owner);
+        cboIntPos[i] = makeList(controlName("cboIntPos", i), owner, 8);
         place(grid, cboIntPos[i], row + 2, col, 1, span);
         txtIntTemp[i] = new NumericField(m_ctx, kIntTemp, i, owner);
         place(grid, txtIntTemp[i], row + 3, col, 1, span);
@@ -165,11 +152,11 @@ void StructureView::buildLayout() {
     place(l, headerLabel(QStringLiteral("Пол"), lower), 0, 2);
     for (int i = 5; i <= 6; ++i) {
         const int col = i - 4;
-        cboIsolName[i] = makeList(controlName("cboIsolName", i), lower);
+        cboIsolName[i] = makeList(controlName("cboIsolName", i), lower, 8);
         place(l, cboIsolName[i], 1, col);
         txtIsolCount[i] = new NumericField(m_ctx, kIsolCount, i, lower);
         place(l, txtIsolCount[i], 2, col);
-        cboIntPos[i] = makeList(controlName("cboIntPos", i), lower);
+        cboIntPos[i] = makeList(controlName("cboIntPos", i), lower, 8);
         place(l, cboIntPos[i], 3, col);
         txtIntTemp[i] = new NumericField(m_ctx, kIntTemp, i, lower);
         place(l, txtIntTemp[i], 4, col);
@@ -184,10 +171,10 @@ void StructureView::buildLayout() {
     sv->addWidget(plan, 0, Qt::AlignHCenter);
     auto* choices = new QGridLayout;
     choices->addWidget(captionLabel(QStringLiteral("Конфигурация"), side), 0, 0);
-    cboRoomLayout = makeList(QStringLiteral("cboRoomLayout"), side);
+    cboRoomLayout = makeList(QStringLiteral("cboRoomLayout"), side, 8);
     choices->addWidget(cboRoomLayout, 0, 1);
     choices->addWidget(captionLabel(QStringLiteral("Конструкция"), side), 1, 0);
-    cboRoomConstr = makeList(QStringLiteral("cboRoomConstr"), side);
+    cboRoomConstr = makeList(QStringLiteral("cboRoomConstr"), side, 8);
     choices->addWidget(cboRoomConstr, 1, 1);
     sv->addLayout(choices);
     l->addWidget(side, 0, 4, 6, 3);
@@ -202,9 +189,8 @@ void StructureView::buildLayout() {
 }
 
 void StructureView::connectHandlers() {
-    auto onIndex = [this](QComboBox* c, auto fn) {
-        connect(c, &QComboBox::currentIndexChanged, this,
-                [this, fn](int position) { m_ctx.handle([&] { fn(position); }); });
+    auto onIndex = [this](QComboBox* c, std::function<void(int)> fn) {
+        onSelect(m_ctx, c, std::move(fn));
     };
     onIndex(cboWallOrient, [this](int p) { onWallOrient(p); });
     onIndex(cboRoomLayout, [this](int p) { onRoomLayout(p); });
@@ -300,15 +286,7 @@ void StructureView::onIsolName(int i) {
 }
 
 void StructureView::loadIsolLists() {
-    std::vector<std::string> entries;
-    {
-        platform::BusyCursor busy;
-        if (auto failure = m_ctx.tables.isol.load(m_ctx.state.DatabasePath)) {
-            busy.release();
-            m_ctx.warn(*failure);
-        }
-        entries = m_ctx.tables.isol.entries();
-    }
+    const std::vector<std::string> entries = loadPicklist(m_ctx, m_ctx.tables.isol);
     for (int i = 0; i <= 6; ++i)
         fillList(cboIsolName[i], entries);
 }
@@ -331,7 +309,7 @@ void StructureView::refresh() {
         SelectListItemByText(cboIsolName[i], taken);
         r.IsolName[k] = taken; // the record keeps the file's name
         txtIsolCount[i]->showValue(r.IsolCount[k]);
-        selectPosition(cboIntPos[i], r.IntPos[k], indexedName("IntPos", i));
+        selectPosition(cboIntPos[i], r.IntPos[k], fieldName("IntPos", i));
         txtIntTemp[i]->showValue(r.IntTemp[k]);
     }
     for (int i = 0; i <= 5; ++i)

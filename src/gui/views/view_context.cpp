@@ -3,6 +3,7 @@
 #include "model/errors.h"
 #include "model/lists.h"
 #include "model/text.h"
+#include "platform/busy_cursor.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -68,6 +69,22 @@ void setCheckValue(QCheckBox* box, int value, const std::string& field) {
         emit box->stateChanged(state); // the handling runs every time
     else
         box->setCheckState(state);
+}
+
+void onSelect(ViewContext& ctx, QComboBox* list, std::function<void(int)> handler) {
+    QObject::connect(list, &QComboBox::currentIndexChanged, list,
+                     [&ctx, handler = std::move(handler)](int position) {
+                         ctx.handle([&] { handler(position); });
+                     });
+}
+
+std::vector<std::string> loadPicklist(ViewContext& ctx, refdb::RefTable& table) {
+    platform::BusyCursor busy;
+    if (auto failure = table.load(ctx.state.DatabasePath)) {
+        busy.release();
+        ctx.warn(*failure);
+    }
+    return table.entries();
 }
 
 std::string currentText(const QComboBox* list) {

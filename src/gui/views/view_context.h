@@ -70,6 +70,13 @@ void SelectListItemByText(QComboBox* list, std::string_view text);
 // Sets a check box to 0, 1 or 2 (greyed) and runs its handling.
 void setCheckValue(QCheckBox* box, int value, const std::string& field);
 
+// Runs `handler` (through ctx.handle) whenever the list's selection changes.
+void onSelect(ViewContext& ctx, QComboBox* list, std::function<void(int)> handler);
+
+// Loads a reference table for its picklists (hourglass pointer meanwhile);
+// a failure is shown in a warning box. Returns the lists' entries.
+[[nodiscard]] std::vector<std::string> loadPicklist(ViewContext& ctx, refdb::RefTable& table);
+
 // A label or check box text as the record wants it.
 [[nodiscard]] std::string currentText(const QComboBox* list);
 

@@ -46,6 +46,16 @@ QLabel* boxLabel(const QString& objectName, QWidget* parent) {
     return l;
 }
 
+QComboBox* makeList(const QString& objectName, QWidget* parent, int minChars) {
+    auto* c = new QComboBox(parent);
+    c->setObjectName(objectName);
+    if (minChars > 0) {
+        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        c->setMinimumContentsLength(minChars);
+    }
+    return c;
+}
+
 int rowHeight() {
     QLabel probe;
     QFont bold = probe.font();

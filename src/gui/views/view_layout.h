@@ -6,6 +6,7 @@
 
 #include <QString>
 
+class QComboBox;
 class QGridLayout;
 #include <QLabel>
 class QWidget;
@@ -16,6 +17,9 @@ namespace brumalo::views {
 [[nodiscard]] QLabel* headerLabel(const QString& text, QWidget* parent = nullptr);
 // A read-only box with a single border (derived orientations, heights, lengths).
 [[nodiscard]] QLabel* boxLabel(const QString& objectName, QWidget* parent = nullptr);
+
+// A pick-only drop-down list named `objectName`, at least `minChars` wide.
+[[nodiscard]] QComboBox* makeList(const QString& objectName, QWidget* parent, int minChars = 0);
 
 // The height of one row of the input grids (room for a two-line caption).
 [[nodiscard]] int rowHeight();
