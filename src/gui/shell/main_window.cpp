@@ -43,7 +43,7 @@ MainWindow::MainWindow(views::ViewContext& ctx, Services services, QWidget* pare
     m_mdi->setDocumentMode(true);
     m_mdi->setTabsClosable(false);
     m_mdi->setTabsMovable(false);
-    resize(1100, 780);
+    resize(1280, 820);
 
     m_views.structure = new views::StructureView(ctx);
     m_views.fenestration = new views::FenestrationView(ctx);

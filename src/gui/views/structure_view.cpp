@@ -84,7 +84,7 @@ void StructureView::buildLayout() {
     for (int w = 1; w <= 6; ++w)
         place(g, headerLabel(QStringLiteral("Стена %1").arg(w), upper), 0, w);
 
-    cboWallOrient = makeList(QStringLiteral("cboWallOrient"), upper, 8);
+    cboWallOrient = makeList(QStringLiteral("cboWallOrient"), upper, 12);
     place(g, cboWallOrient, 1, 1);
     txtWallHeight = new NumericField(m_ctx, kHeight, -1, upper);
     place(g, txtWallHeight, 2, 1);
@@ -106,11 +106,11 @@ void StructureView::buildLayout() {
     // i, from `row` down in column `col` of `grid`.
     auto enclosureColumn = [&](QGridLayout* grid, QWidget* owner, int i, int row, int col,
                                int span) {
-        cboIsolName[i] = makeList(controlName("cboIsolName", i), owner, 8);
+        cboIsolName[i] = makeList(controlName("cboIsolName", i), owner, 12);
         place(grid, cboIsolName[i], row, col, 1, span);
         txtIsolCount[i] = new NumericField(m_ctx, kIsolCount, i, owner);
         place(grid, txtIsolCount[i], row + 1, col, 1, span);
-        cboIntPos[i] = makeList(controlName("cboIntPos", i), owner, 8);
+        cboIntPos[i] = makeList(controlName("cboIntPos", i), owner, 12);
         place(grid, cboIntPos[i], row + 2, col, 1, span);
         txtIntTemp[i] = new NumericField(m_ctx, kIntTemp, i, owner);
         place(grid, txtIntTemp[i], row + 3, col, 1, span);
@@ -152,11 +152,11 @@ void StructureView::buildLayout() {
     place(l, headerLabel(QStringLiteral("Пол"), lower), 0, 2);
     for (int i = 5; i <= 6; ++i) {
         const int col = i - 4;
-        cboIsolName[i] = makeList(controlName("cboIsolName", i), lower, 8);
+        cboIsolName[i] = makeList(controlName("cboIsolName", i), lower, 12);
         place(l, cboIsolName[i], 1, col);
         txtIsolCount[i] = new NumericField(m_ctx, kIsolCount, i, lower);
         place(l, txtIsolCount[i], 2, col);
-        cboIntPos[i] = makeList(controlName("cboIntPos", i), lower, 8);
+        cboIntPos[i] = makeList(controlName("cboIntPos", i), lower, 12);
         place(l, cboIntPos[i], 3, col);
         txtIntTemp[i] = new NumericField(m_ctx, kIntTemp, i, lower);
         place(l, txtIntTemp[i], 4, col);
@@ -171,10 +171,10 @@ void StructureView::buildLayout() {
     sv->addWidget(plan, 0, Qt::AlignHCenter);
     auto* choices = new QGridLayout;
     choices->addWidget(captionLabel(QStringLiteral("Конфигурация"), side), 0, 0);
-    cboRoomLayout = makeList(QStringLiteral("cboRoomLayout"), side, 8);
+    cboRoomLayout = makeList(QStringLiteral("cboRoomLayout"), side, 12);
     choices->addWidget(cboRoomLayout, 0, 1);
     choices->addWidget(captionLabel(QStringLiteral("Конструкция"), side), 1, 0);
-    cboRoomConstr = makeList(QStringLiteral("cboRoomConstr"), side, 8);
+    cboRoomConstr = makeList(QStringLiteral("cboRoomConstr"), side, 12);
     choices->addWidget(cboRoomConstr, 1, 1);
     sv->addLayout(choices);
     l->addWidget(side, 0, 4, 6, 3);
