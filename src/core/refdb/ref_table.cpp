@@ -12,21 +12,21 @@ namespace brumalo::refdb {
 
 namespace {
 
-constexpr TableSpec kIsol{"isol", "(нет)", {"name", "thickness", "htk", ""}, 3};
-constexpr TableSpec kFen{"fen", "(нет)", {"name", "u", "shgc", ""}, 3};
-constexpr TableSpec kCity{
+constexpr TableLayout kIsol{"isol", "(нет)", {"name", "thickness", "htk", ""}, 3};
+constexpr TableLayout kFen{"fen", "(нет)", {"name", "u", "shgc", ""}, 3};
+constexpr TableLayout kCity{
     "city", "(параметры по умолчанию)", {"name", "geolat", "hwtemp", "hwhum"}, 4};
 
 // Reads the row at the cursor in full, as the caches will take it.
-std::string readRow(TableCursor& cursor, const TableSpec& spec) {
+std::string readRow(TableCursor& cursor, const TableLayout& layout) {
     const std::vector<Value> v = cursor.read(std::span<const std::string_view>(
-        spec.columns.data(), static_cast<std::size_t>(spec.columnCount)));
+        layout.columns.data(), static_cast<std::size_t>(layout.columnCount)));
     const std::string name = toText(v[0], "name");
-    if (&spec == &kCity) {
+    if (&layout == &kCity) {
         (void)toInt32(v[1], "geolat");
         (void)toInt32(v[2], "hwtemp");
         (void)toInt32(v[3], "hwhum");
-    } else if (&spec == &kIsol) {
+    } else if (&layout == &kIsol) {
         (void)toInt32(v[1], "thickness");
         (void)toDouble(v[2], "htk");
     } else {
@@ -38,7 +38,7 @@ std::string readRow(TableCursor& cursor, const TableSpec& spec) {
 
 } // namespace
 
-const TableSpec& specOf(TableKind kind) {
+const TableLayout& layoutOf(TableKind kind) {
     switch (kind) {
     case TableKind::Isol:
         return kIsol;
@@ -62,11 +62,11 @@ std::unique_ptr<SQLite::Database> openDatabase(const std::string& path) {
 }
 
 RefTable::RefTable(TableKind kind) : m_kind(kind) {
-    m_entries.emplace_back(spec().extra);
+    m_entries.emplace_back(layout().extra);
 }
 
 std::string RefTable::tableName() const {
-    return connected() ? std::string(spec().table) : std::string();
+    return connected() ? std::string(layout().table) : std::string();
 }
 
 std::optional<std::string> RefTable::load(const std::string& databasePath) {
@@ -74,18 +74,18 @@ std::optional<std::string> RefTable::load(const std::string& databasePath) {
     std::vector<std::string> names;
     try {
         m_db = openDatabase(databasePath);
-        m_cursor = std::make_unique<TableCursor>(*m_db, std::string(spec().table));
+        m_cursor = std::make_unique<TableCursor>(*m_db, std::string(layout().table));
         for (m_cursor->requery(); !m_cursor->eof(); m_cursor->moveNext())
-            names.push_back(readRow(*m_cursor, spec()));
+            names.push_back(readRow(*m_cursor, layout()));
         m_cursor->moveFirst(); // an empty table fails here
     } catch (const std::exception& e) {
         disconnect();
-        return model::toUpper(databasePath + " - " + std::string(spec().table)) + "\n" + e.what();
+        return model::toUpper(databasePath + " - " + std::string(layout().table)) + "\n" + e.what();
     }
     m_path = databasePath;
     std::stable_sort(names.begin(), names.end(), nameLess);
     m_entries.clear();
-    m_entries.emplace_back(spec().extra);
+    m_entries.emplace_back(layout().extra);
     m_entries.insert(m_entries.end(), names.begin(), names.end());
     return std::nullopt;
 }
@@ -98,12 +98,12 @@ bool RefTable::holds(std::string_view name) const {
 
 std::vector<Value> RefTable::lookup(std::string_view name) {
     if (!connected())
-        throw DataError("Таблица «" + std::string(spec().table) + "» не подключена.");
+        throw DataError("Таблица «" + std::string(layout().table) + "» не подключена.");
     if (!m_cursor->findFirstByName(name))
-        throw DataError("В таблице «" + std::string(spec().table) + "» нет записи «" +
+        throw DataError("В таблице «" + std::string(layout().table) + "» нет записи «" +
                         std::string(name) + "».");
     return m_cursor->read(std::span<const std::string_view>(
-        spec().columns.data(), static_cast<std::size_t>(spec().columnCount)));
+        layout().columns.data(), static_cast<std::size_t>(layout().columnCount)));
 }
 
 void RefTable::disconnect() {
@@ -111,7 +111,7 @@ void RefTable::disconnect() {
     m_db.reset();
     m_path.clear();
     m_entries.clear();
-    m_entries.emplace_back(spec().extra);
+    m_entries.emplace_back(layout().extra);
 }
 
 std::vector<std::string> RefTables::loadAll(const std::string& databasePath) {

@@ -25,13 +25,13 @@ enum class TableKind { Isol, Fen, City };
 
 // The table's name, the extra first entry of its lists and its columns
 // ("name" first, then the numbers).
-struct TableSpec {
+struct TableLayout {
     std::string_view table;
     std::string_view extra;
     std::array<std::string_view, 4> columns;
     int columnCount;
 };
-[[nodiscard]] const TableSpec& specOf(TableKind kind);
+[[nodiscard]] const TableLayout& layoutOf(TableKind kind);
 
 // Opens an existing database file for reading and writing. Never creates a
 // missing file. Throws SQLite::Exception, or DataError for a missing file.
@@ -51,7 +51,7 @@ public:
     [[nodiscard]] const std::string& databasePath() const { return m_path; }
     [[nodiscard]] std::string tableName() const;
     [[nodiscard]] TableKind kind() const { return m_kind; }
-    [[nodiscard]] const TableSpec& spec() const { return specOf(m_kind); }
+    [[nodiscard]] const TableLayout& layout() const { return layoutOf(m_kind); }
 
     // The extra entry, then the names of the rows in alphabetical order.
     [[nodiscard]] const std::vector<std::string>& entries() const { return m_entries; }
@@ -59,7 +59,7 @@ public:
     [[nodiscard]] bool holds(std::string_view name) const;
 
     // Moves the source to the first row named `name` and reads its columns
-    // in spec order. Throws DataError when unconnected or not found.
+    // in layout order. Throws DataError when unconnected or not found.
     [[nodiscard]] std::vector<Value> lookup(std::string_view name);
 
     // The open cursor, or null while unconnected.

@@ -25,7 +25,7 @@ std::string indexed(const char* field, int i) {
 // The name the list shows for a stored name.
 std::string shownName(const RefTable& table, const std::string& stored) {
     return table.holds(stored) ? std::string(model::trimRight(stored))
-                               : std::string(table.spec().extra);
+                               : std::string(table.layout().extra);
 }
 
 } // namespace
