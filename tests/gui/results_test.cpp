@@ -178,6 +178,20 @@ private slots:
         QCOMPARE(p.recording.runs, 2);
     }
 
+    void aMenuCommandFinishesTheFieldBeingEdited() {
+        GuiProgram p(m_db, 0, makeProgramFolder(tempFolder().path()), true);
+        auto* g = p.views().regime;
+        p.window->activate(g);
+        focusField(g->txtRoomTemp);
+        typeText(g->txtRoomTemp, t("45"));
+        QCOMPARE(p.state.Record.RoomTemp, 45);
+        p.window->actions().print->trigger();
+        QCOMPARE(p.state.Record.RoomTemp, 40); // clamped before the calculation
+        QCOMPARE(g->txtRoomTemp->text(), t("40 °C"));
+        QVERIFY(g->txtRoomTemp->hasFocus());
+        QCOMPARE(p.recording.runs, 1);
+    }
+
     void aCancelledPrinterSetupTouchesNothing() {
         GuiProgram p(m_db, 0, makeProgramFolder(tempFolder().path()), true);
         const std::string printDb = tempFolder().path().toStdString() + "/brumaloprnr.mdb";

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QMdiArea>
@@ -70,6 +71,16 @@ MainWindow::MainWindow(views::ViewContext& ctx, Services services, QWidget* pare
 
 MainWindow::~MainWindow() = default;
 
+void MainWindow::commitEditing() {
+    // The field being edited finishes as if the user had left it (it clamps
+    // and rewrites its value), then gets the focus back.
+    QWidget* field = QApplication::focusWidget();
+    if (field == nullptr || field->window() != this)
+        return;
+    field->clearFocus();
+    field->setFocus(Qt::OtherFocusReason);
+}
+
 void MainWindow::onSubWindowActivated(QMdiSubWindow* sub) {
     // The results view always shows figures for the current inputs.
     if (sub == nullptr || sub != subWindowOf(m_views.results) || m_ctx.refreshing)
@@ -116,8 +127,10 @@ void MainWindow::createActions() {
         a->setObjectName(QStringLiteral("mnuUnitsOption(%1)").arg(i));
         a->setCheckable(true);
         units->addAction(a);
-        connect(a, &QAction::triggered, this,
-                [this, i] { setUnits(static_cast<std::int16_t>(i)); });
+        connect(a, &QAction::triggered, this, [this, i] {
+            commitEditing();
+            setUnits(static_cast<std::int16_t>(i));
+        });
         m_actions.mnuUnitsOption[static_cast<std::size_t>(i)] = a;
     }
     m_actions.print = new QAction(QStringLiteral("&Печать"), this);
@@ -125,11 +138,20 @@ void MainWindow::createActions() {
     m_actions.print->setShortcut(QKeySequence::Print);
     m_actions.print->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     m_actions.print->setIconText(QStringLiteral("Печать"));
-    connect(m_actions.print, &QAction::triggered, this, [this] { m_reports->PrintReport(); });
+    connect(m_actions.print, &QAction::triggered, this, [this] {
+        commitEditing();
+        m_reports->PrintReport();
+    });
     m_actions.preview = new QAction(QStringLiteral("Пр&едварительный Просмотр..."), this);
-    connect(m_actions.preview, &QAction::triggered, this, [this] { m_reports->PreviewReport(); });
+    connect(m_actions.preview, &QAction::triggered, this, [this] {
+        commitEditing();
+        m_reports->PreviewReport();
+    });
     m_actions.exportPdf = new QAction(QStringLiteral("Экспорт в PDF..."), this);
-    connect(m_actions.exportPdf, &QAction::triggered, this, [this] { m_reports->ExportPdf(); });
+    connect(m_actions.exportPdf, &QAction::triggered, this, [this] {
+        commitEditing();
+        m_reports->ExportPdf();
+    });
 
     QWidget* viewsInOrder[] = {m_views.structure, m_views.fenestration, m_views.regime,
                                m_views.results};

@@ -49,6 +49,9 @@ public:
     void start();
     // The unit switch of the menu (0 international, 1 American).
     void setUnits(std::int16_t units);
+    // Before a menu or toolbar command: the focus leaves the field being
+    // edited and comes back, so the field clamps its value first.
+    void commitEditing();
     // Brings a view to the front and makes it the active window.
     void activate(QWidget* view);
 
