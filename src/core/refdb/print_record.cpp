@@ -8,7 +8,6 @@ namespace brumalo::refdb {
 PrintRecord::PrintRecord(const std::string& path) : m_db(openDatabase(path)) {
     m_cursor = std::make_unique<TableCursor>(*m_db, "totals");
     m_cursor->moveFirst();
-    (void)read(); // every column must be there
 }
 
 TotalsTexts PrintRecord::read() {

@@ -12,29 +12,12 @@ namespace brumalo::views {
 namespace {
 
 using model::Kind;
-using model::ProjectRecord;
 
-constexpr std::int32_t kMax = 999999999;
-
-const FieldDef kHeight{
-    "txtApertHeight", 1, 8, Kind::Length, 25, kMax, [](ProjectRecord& r, int b) -> std::int32_t& {
-        return r.ApertHeight[b];
-    }};
-const FieldDef kWidth{
-    "txtApertWidth", 1, 8, Kind::Length, 25, kMax, [](ProjectRecord& r, int b) -> std::int32_t& {
-        return r.ApertWidth[b];
-    }};
-const FieldDef kNumber{
-    "txtFenNumber", 1, 8, Kind::Count, 1, kMax, [](ProjectRecord& r, int b) -> std::int32_t& {
-        return r.FenNumber[b];
-    }};
-const FieldDef kShade{"txtShadePercent",
-                      1,
-                      8,
-                      Kind::Percentage,
-                      1,
-                      100,
-                      [](ProjectRecord& r, int b) -> std::int32_t& { return r.ShadePercent[b]; }};
+// The numeric fields of this view: record field, kind and range (stored units).
+BRUMALO_ARRAY_FIELD(kHeight, "txtApertHeight", Kind::Length, 25, kFieldMax, ApertHeight);
+BRUMALO_ARRAY_FIELD(kWidth, "txtApertWidth", Kind::Length, 25, kFieldMax, ApertWidth);
+BRUMALO_ARRAY_FIELD(kNumber, "txtFenNumber", Kind::Count, 1, kFieldMax, FenNumber);
+BRUMALO_ARRAY_FIELD(kShade, "txtShadePercent", Kind::Percentage, 1, 100, ShadePercent);
 
 } // namespace
 

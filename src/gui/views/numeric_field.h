@@ -18,14 +18,28 @@
 
 namespace brumalo::views {
 
+// The largest value of the fields without a range of their own.
+inline constexpr std::int32_t kFieldMax = 999999999;
+
 // One family of fields: its record field, kind and range in stored units.
 struct FieldDef {
     const char* name; // control name, e.g. "txtIsolCount"
-    int first, last;  // index range of the control array; -1, -1 for a single field
     model::Kind kind;
     std::int32_t min, max;
     std::int32_t& (*field)(model::ProjectRecord&, int index);
 };
+
+// An entry of a view's field table: a single record field, or the element
+// of a record array that the control's index selects.
+#define BRUMALO_FIELD(var, name, kind, lo, hi, member)                                             \
+    const FieldDef var {                                                                           \
+        name, kind, lo, hi, [](model::ProjectRecord& r, int) -> std::int32_t& { return r.member; } \
+    }
+#define BRUMALO_ARRAY_FIELD(var, name, kind, lo, hi, member)                                       \
+    const FieldDef var {                                                                           \
+        name, kind, lo, hi,                                                                        \
+            [](model::ProjectRecord& r, int i) -> std::int32_t& { return r.member[i]; }            \
+    }
 
 class NumericField final : public QLineEdit {
     Q_OBJECT
@@ -45,7 +59,6 @@ public:
     void showValue(std::int32_t stored);
     // The record field this control writes.
     [[nodiscard]] std::int32_t& value() const;
-    [[nodiscard]] const FieldDef& def() const { return m_def; }
 
 protected:
     void focusInEvent(QFocusEvent* event) override;

@@ -13,28 +13,20 @@ namespace brumalo::views {
 namespace {
 
 using model::Kind;
-using model::ProjectRecord;
 
-constexpr std::int32_t kMax = 999999999;
-
-#define BRUMALO_FIELD(var, name, kind, lo, hi, member)                                             \
-    const FieldDef var {                                                                           \
-        name, -1, -1, kind, lo, hi,                                                                \
-            [](ProjectRecord& r, int) -> std::int32_t& { return r.member; }                        \
-    }
+// The numeric fields of this view: record field, kind and range (stored units).
 BRUMALO_FIELD(kRoomTemp, "txtRoomTemp", Kind::Temperature, 0, 40, RoomTemp);
 BRUMALO_FIELD(kRoomHum, "txtRoomHum", Kind::Percentage, 0, 100, RoomHum);
-BRUMALO_FIELD(kVentRate, "txtVentRate", Kind::AirChangeRate, 0, kMax, VentRate);
+BRUMALO_FIELD(kVentRate, "txtVentRate", Kind::AirChangeRate, 0, kFieldMax, VentRate);
 BRUMALO_FIELD(kVentTemp, "txtVentTemp", Kind::Temperature, 0, 50, VentTemp);
 BRUMALO_FIELD(kVentHum, "txtVentHum", Kind::Percentage, 0, 100, VentHum);
 BRUMALO_FIELD(kGroundTemp, "txtGroundTemp", Kind::Temperature, 0, 50, GroundTemp);
-BRUMALO_FIELD(kPeople, "txtPeople", Kind::Count, 0, kMax, People);
-BRUMALO_FIELD(kSanNorm, "txtSanNorm", Kind::AirFlow, 0, kMax, SanNorm);
-BRUMALO_FIELD(kElectric, "txtElectric", Kind::Power, 0, kMax, Electric);
-BRUMALO_FIELD(kNonelectric, "txtNonelectric", Kind::HeatFlow, 0, kMax, Nonelectric);
+BRUMALO_FIELD(kPeople, "txtPeople", Kind::Count, 0, kFieldMax, People);
+BRUMALO_FIELD(kSanNorm, "txtSanNorm", Kind::AirFlow, 0, kFieldMax, SanNorm);
+BRUMALO_FIELD(kElectric, "txtElectric", Kind::Power, 0, kFieldMax, Electric);
+BRUMALO_FIELD(kNonelectric, "txtNonelectric", Kind::HeatFlow, 0, kFieldMax, Nonelectric);
 BRUMALO_FIELD(kMiscGains, "txtMiscGains", Kind::Percentage, 0, 100, MiscGains);
 BRUMALO_FIELD(kSafety, "txtSafety", Kind::Percentage, 0, 100, Safety);
-#undef BRUMALO_FIELD
 
 // The caption of the default climate of a hemisphere (the same in both unit systems).
 const char* defaultCaption(std::string_view hemisphere) {

@@ -15,38 +15,14 @@ namespace brumalo::views {
 namespace {
 
 using model::Kind;
-using model::ProjectRecord;
-
-constexpr std::int32_t kMax = 999999999;
 
 // The numeric fields of this view: record field, kind and range (stored units).
-const FieldDef kHeight{
-    "txtWallHeight", -1, -1, Kind::Length, 2000, kMax, [](ProjectRecord& r, int) -> std::int32_t& {
-        return r.WallHeight;
-    }};
-const FieldDef kLength{
-    "txtWallLength", 1, 2, Kind::Length, 2000, kMax, [](ProjectRecord& r, int i) -> std::int32_t& {
-        return r.WallLength[i];
-    }};
-const FieldDef kLLength{
-    "txtLWallLength", 3, 4, Kind::Length, 1000, kMax, [](ProjectRecord& r, int i) -> std::int32_t& {
-        return r.WallLength[i];
-    }};
-const FieldDef kIsolCount{
-    "txtIsolCount", 0, 6, Kind::Count, 1, kMax, [](ProjectRecord& r, int i) -> std::int32_t& {
-        return r.IsolCount[i];
-    }};
-const FieldDef kIntTemp{
-    "txtIntTemp", 0, 6, Kind::Temperature, 0, 50, [](ProjectRecord& r, int i) -> std::int32_t& {
-        return r.IntTemp[i];
-    }};
-const FieldDef kSolar{"txtSolarPercent",
-                      0,
-                      5,
-                      Kind::Percentage,
-                      0,
-                      100,
-                      [](ProjectRecord& r, int i) -> std::int32_t& { return r.SolarPercent[i]; }};
+BRUMALO_FIELD(kHeight, "txtWallHeight", Kind::Length, 2000, kFieldMax, WallHeight);
+BRUMALO_ARRAY_FIELD(kLength, "txtWallLength", Kind::Length, 2000, kFieldMax, WallLength);
+BRUMALO_ARRAY_FIELD(kLLength, "txtLWallLength", Kind::Length, 1000, kFieldMax, WallLength);
+BRUMALO_ARRAY_FIELD(kIsolCount, "txtIsolCount", Kind::Count, 1, kFieldMax, IsolCount);
+BRUMALO_ARRAY_FIELD(kIntTemp, "txtIntTemp", Kind::Temperature, 0, 50, IntTemp);
+BRUMALO_ARRAY_FIELD(kSolar, "txtSolarPercent", Kind::Percentage, 0, 100, SolarPercent);
 
 } // namespace
 
