@@ -17,7 +17,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Brumalo 2.0r"));
+    QApplication::setApplicationName(brumalo::views::qs(brumalo::model::ProgramTitle));
 
     QCommandLineParser args;
     args.addHelpOption();
@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
 
     brumalo::model::AppState state;
     state.AppPath = QDir::toNativeSeparators(QCoreApplication::applicationDirPath()).toStdString();
-    state.DatabasePath = state.AppPath + "/brumalo.mdb";
+    state.DatabasePath = state.AppPath + "/" + std::string(brumalo::model::CisDatabaseFile);
     brumalo::refdb::RefTables tables;
     brumalo::calc::ResultTable results;
     brumalo::platform::QtMessageService boxes;
@@ -46,7 +46,8 @@ int main(int argc, char** argv) {
     printer.setPageSize(QPageSize(QPageSize::A4));
     brumalo::platform::QtFileDialogs dialogs;
     brumalo::platform::HtmlReportEngine engine(
-        QString::fromStdString(state.AppPath + "/brumaloprnr.mdb"), printer);
+        QString::fromStdString(state.AppPath + "/" +
+                               std::string(brumalo::model::PrintDatabaseFile)), printer);
     brumalo::shell::MainWindow window(ctx, {dialogs, engine, printer});
     window.show();
     window.start();

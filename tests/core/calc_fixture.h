@@ -5,7 +5,7 @@
 
 #include "calc/calc_input.h"
 #include "model/project_record.h"
-#include "refdb/caches.h"
+#include "model/caches.h"
 
 struct CalcProject {
     brumalo::model::ProjectRecord r;

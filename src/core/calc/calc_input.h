@@ -10,7 +10,7 @@
 // follow from wall 1's, and a position outside its list gives an empty text.
 
 #include "model/project_record.h"
-#include "refdb/caches.h"
+#include "model/caches.h"
 
 #include <array>
 #include <cstdint>

@@ -2,8 +2,9 @@
 // AppState: the one program state beside the project record. main() creates
 // it and hands it to whoever needs it; a test builds a fresh one.
 
+#include "model/caches.h"
+#include "model/program_files.h"
 #include "model/project_record.h"
-#include "refdb/caches.h"
 
 #include <cstdint>
 #include <string>
@@ -13,8 +14,6 @@ namespace brumalo::model {
 
 // The name of a project never saved (and after a failed load or save).
 inline constexpr std::string_view UntitledName = "Безымянный";
-// The program title that starts the main window's caption.
-inline constexpr std::string_view ProgramTitle = "Brumalo 2.0r";
 
 struct AppState {
     ProjectRecord Record;

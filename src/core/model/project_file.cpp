@@ -321,10 +321,6 @@ void writeProjectFile(const std::string& path, const ProjectRecord& record) {
     replaceFile(path, target, &st, bytes);
 }
 
-std::string captionText(std::string_view currentFileName) {
-    return std::string(ProgramTitle) + " - " + std::string(currentFileName);
-}
-
 void LoadProject(AppState& state) {
     if (state.CurrentFileName == UntitledName)
         resetRecord(state.Record);

@@ -2,7 +2,7 @@
 // The fill operations: choosing a picklist entry copies its row into the
 // cache slot that the calculation reads.
 
-#include "refdb/caches.h"
+#include "model/caches.h"
 #include "refdb/ref_table.h"
 
 #include <string_view>

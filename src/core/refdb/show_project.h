@@ -13,7 +13,7 @@
 #include "calc/calc_input.h"
 #include "model/project_record.h"
 #include "model/units.h"
-#include "refdb/caches.h"
+#include "model/caches.h"
 #include "refdb/ref_table.h"
 
 #include <array>

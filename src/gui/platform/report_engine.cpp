@@ -1,6 +1,7 @@
 #include "platform/report_engine.h"
 
 #include "calc/result_table.h"
+#include "model/program_files.h"
 #include "refdb/print_record.h"
 
 #include <QDate>
@@ -16,6 +17,11 @@
 namespace brumalo::platform {
 
 namespace {
+
+QString programTitle() {
+    return QString::fromUtf8(model::ProgramTitle.data(),
+                             static_cast<qsizetype>(model::ProgramTitle.size()));
+}
 
 QString escaped(const QString& text) {
     return text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
@@ -81,7 +87,7 @@ std::optional<QString> HtmlReportEngine::run(QWidget* parent) {
         return QStringLiteral("Не удалось прочитать базу данных печати «%1»: %2")
             .arg(m_printDatabase, QString::fromUtf8(e.what()));
     }
-    values[QStringLiteral("program")] = QStringLiteral("Brumalo 2.0r");
+    values[QStringLiteral("program")] = programTitle();
     values[QStringLiteral("date")] = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
 
     QTextDocument doc;
@@ -98,7 +104,7 @@ std::optional<QString> HtmlReportEngine::run(QWidget* parent) {
         pdf.setOutputFormat(QPrinter::PdfFormat);
         pdf.setOutputFileName(m_pdfPath);
         pdf.setPageLayout(m_printer.pageLayout());
-        pdf.setDocName(QStringLiteral("Brumalo 2.0r"));
+        pdf.setDocName(programTitle());
         printOn(doc, pdf);
         if (pdf.printerState() == QPrinter::Error || QFile(m_pdfPath).size() == 0)
             return QStringLiteral("Не удалось записать файл «%1».").arg(m_pdfPath);

@@ -69,7 +69,11 @@ MainWindow::MainWindow(views::ViewContext& ctx, Services services, QWidget* pare
     updateCaption();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // While the QWidget destructor hides the children, the area still emits
+    // subWindowActivated; by then this object is no longer a MainWindow.
+    disconnect(m_mdi, nullptr, this, nullptr);
+}
 
 void MainWindow::commitEditing() {
     // The field being edited finishes as if the user had left it (it clamps
@@ -188,8 +192,10 @@ void MainWindow::start() {
     m_views.structure->loadIsolLists();
     m_views.fenestration->loadFenLists();
     m_views.regime->loadCityList();
-    m_views.results->connectPrintRecord(m_ctx.state.AppPath + "/brumaloprnr.mdb");
-    m_services.engine.setReportFile(views::qs(m_ctx.state.AppPath + "/brumaloprnr.rpt"));
+    m_views.results->connectPrintRecord(m_ctx.state.AppPath + "/" +
+                                        std::string(model::PrintDatabaseFile));
+    m_services.engine.setReportFile(
+        views::qs(m_ctx.state.AppPath + "/" + std::string(model::ReportTemplateFile)));
     setUnits(m_ctx.state.UnitSystem);
     m_ctx.state.CurrentFileName = std::string(model::UntitledName);
     model::LoadProject(m_ctx.state);
