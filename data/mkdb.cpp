@@ -7,9 +7,7 @@
 // reference editors keep (name width, no apostrophe, unique names, value
 // ranges); any violation fails the build with the file and line.
 
-#include "calc/result_table.h"
-#include "model/text.h"
-#include "refdb/table_cursor.h"
+#include "refdb/schema.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <cmath>
@@ -24,29 +22,10 @@
 
 namespace {
 
-using brumalo::refdb::quoteIdentifier;
-
-struct Column {
-    const char* name;
-    const char* sqlType;
-    double min, max;
-    int decimals; // 0 = whole number
-};
-
-struct TableDef {
-    const char* table;
-    std::size_t nameWidth;
-    std::vector<Column> numbers;
-};
-
-const TableDef kIsol{
-    "isol", 20, {{"thickness", "INTEGER", 25, 1000, 0}, {"htk", "REAL", 0.001, 0.999, 3}}};
-const TableDef kFen{"fen", 25, {{"u", "REAL", 0.01, 9.999, 3}, {"shgc", "REAL", 0.001, 0.999, 3}}};
-const TableDef kCity{"city",
-                     30,
-                     {{"geolat", "INTEGER", -90, 90, 0},
-                      {"hwtemp", "INTEGER", 10, 50, 0},
-                      {"hwhum", "INTEGER", 0, 100, 0}}};
+using brumalo::refdb::ColumnDef;
+using brumalo::refdb::schemaOf;
+using brumalo::refdb::TableKind;
+using brumalo::refdb::TableSchema;
 
 [[noreturn]] void fail(const std::string& where, const std::string& what) {
     throw std::runtime_error(where + ": " + what);
@@ -64,37 +43,24 @@ std::vector<std::string> split(const std::string& line) {
     return out;
 }
 
-double parseNumber(const std::string& text, const Column& c, const std::string& where) {
+double parseNumber(const std::string& text, const ColumnDef& c, const std::string& where) {
     std::size_t used = 0;
     double v = 0;
     try {
         v = std::stod(text, &used);
     } catch (const std::exception&) {
-        fail(where, std::string("\"") + c.name + "\" is not a number: " + text);
+        used = 0;
     }
-    if (used != text.size() || !std::isfinite(v))
-        fail(where, std::string("\"") + c.name + "\" is not a number: " + text);
-    if (v < c.min || v > c.max)
-        fail(where, std::string("\"") + c.name + "\" outside " + std::to_string(c.min) + ".." +
-                        std::to_string(c.max) + ": " + text);
-    const double scale = std::pow(10.0, c.decimals);
-    if (std::fabs(v * scale - std::round(v * scale)) > 1e-9)
-        fail(where, std::string("\"") + c.name + "\" has more than " + std::to_string(c.decimals) +
-                        " decimals: " + text);
+    if (used == 0 || used != text.size())
+        fail(where, "\"" + std::string(c.name) + "\" is not a number: " + text);
+    if (auto problem = brumalo::refdb::valueProblem(c, v))
+        fail(where, *problem + ": " + text);
     return v;
 }
 
-void loadTable(SQLite::Database& db, const TableDef& def, const std::string& path) {
-    std::string sql = std::string("CREATE TABLE ") + quoteIdentifier(def.table) + " (" +
-                      quoteIdentifier("name") + " TEXT NOT NULL UNIQUE";
-    for (const Column& c : def.numbers)
-        sql += std::string(", ") + quoteIdentifier(c.name) + " " + c.sqlType + " NOT NULL";
-    db.exec(sql + ")");
-
-    std::string insert = std::string("INSERT INTO ") + quoteIdentifier(def.table) + " VALUES (?";
-    for (std::size_t k = 0; k < def.numbers.size(); ++k)
-        insert += ", ?";
-    SQLite::Statement q(db, insert + ")");
+void loadTable(SQLite::Database& db, const TableSchema& def, const std::string& path) {
+    db.exec(brumalo::refdb::createTableSql(def));
+    SQLite::Statement q(db, brumalo::refdb::insertRowSql(def));
 
     std::ifstream in(path);
     if (!in)
@@ -114,22 +80,20 @@ void loadTable(SQLite::Database& db, const TableDef& def, const std::string& pat
                 fail(where, "the header must name the columns");
             for (std::size_t k = 0; k < def.numbers.size(); ++k)
                 if (fields[k + 1] != def.numbers[k].name)
-                    fail(where, std::string("expected column \"") + def.numbers[k].name + "\"");
+                    fail(where, "expected column \"" + std::string(def.numbers[k].name) + "\"");
             header = true;
             continue;
         }
         const std::string& name = fields[0];
-        if (name.empty() || brumalo::model::charCount(name) > def.nameWidth)
-            fail(where, "a name must have 1 to " + std::to_string(def.nameWidth) + " characters");
-        if (name.find('\'') != std::string::npos)
-            fail(where, "a name must not contain an apostrophe");
+        if (auto problem = brumalo::refdb::nameProblem(def, name))
+            fail(where, *problem);
         if (!names.insert(name).second)
             fail(where, "duplicate name " + name);
         q.reset();
         q.bind(1, name);
         for (std::size_t k = 0; k < def.numbers.size(); ++k) {
             const double v = parseNumber(fields[k + 1], def.numbers[k], where);
-            if (def.numbers[k].decimals == 0)
+            if (def.numbers[k].whole)
                 q.bind(static_cast<int>(k + 2), static_cast<std::int64_t>(std::llround(v)));
             else
                 q.bind(static_cast<int>(k + 2), v);
@@ -142,16 +106,8 @@ void loadTable(SQLite::Database& db, const TableDef& def, const std::string& pat
 }
 
 void makePrintDatabase(SQLite::Database& db) {
-    std::string create = "CREATE TABLE " + quoteIdentifier("totals") + " (";
-    std::string insert = "INSERT INTO " + quoteIdentifier("totals") + " VALUES (";
-    bool first = true;
-    for (const std::string_view column : brumalo::calc::totalsColumns()) {
-        create += std::string(first ? "" : ", ") + quoteIdentifier(column) + " TEXT";
-        insert += first ? "''" : ", ''";
-        first = false;
-    }
-    db.exec(create + ")");
-    db.exec(insert + ")");
+    for (const std::string& sql : brumalo::refdb::createTotalsSql())
+        db.exec(sql);
 }
 
 } // namespace
@@ -173,9 +129,9 @@ int main(int argc, char** argv) {
             SQLite::Database db(temp, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
             SQLite::Transaction tx(db);
             if (refdb) {
-                loadTable(db, kIsol, args[2]);
-                loadTable(db, kFen, args[3]);
-                loadTable(db, kCity, args[4]);
+                loadTable(db, schemaOf(TableKind::Isol), args[2]);
+                loadTable(db, schemaOf(TableKind::Fen), args[3]);
+                loadTable(db, schemaOf(TableKind::City), args[4]);
             } else {
                 makePrintDatabase(db);
             }

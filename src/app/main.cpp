@@ -47,7 +47,8 @@ int main(int argc, char** argv) {
     brumalo::platform::QtFileDialogs dialogs;
     brumalo::platform::HtmlReportEngine engine(
         QString::fromStdString(state.AppPath + "/" +
-                               std::string(brumalo::model::PrintDatabaseFile)), printer);
+                               std::string(brumalo::model::PrintDatabaseFile)),
+        printer);
     brumalo::shell::MainWindow window(ctx, {dialogs, engine, printer});
     window.show();
     window.start();

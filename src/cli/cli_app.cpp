@@ -102,7 +102,8 @@ struct CalcOptions {
 int cmdCalc(const CalcOptions& opt, const std::string& programDir, std::ostream& out,
             std::ostream& err) {
     const std::int16_t units = opt.units == "us" ? model::kAmerican : model::kInternational;
-    const std::string dbPath = opt.db.empty() ? programDir + "/" + std::string(model::CisDatabaseFile) : opt.db;
+    const std::string dbPath =
+        opt.db.empty() ? programDir + "/" + std::string(model::CisDatabaseFile) : opt.db;
     try {
         (void)refdb::openDatabase(dbPath);
     } catch (const std::exception& e) {

@@ -44,11 +44,14 @@ public:
 inline std::string makeReferenceDatabase(const QTemporaryDir& dir) {
     const std::string path = (dir.path() + QStringLiteral("/ref.mdb")).toStdString();
     SQLite::Database db(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
-    db.exec("CREATE TABLE isol (name TEXT UNIQUE, thickness INTEGER, htk REAL)");
+    using brumalo::refdb::createTableSql;
+    using brumalo::refdb::schemaOf;
+    using brumalo::refdb::TableKind;
+    db.exec(createTableSql(schemaOf(TableKind::Isol)));
     db.exec("INSERT INTO isol VALUES ('Минвата 50', 50, 0.04), ('Пенополистирол', 100, 0.035)");
-    db.exec("CREATE TABLE fen (name TEXT UNIQUE, u REAL, shgc REAL)");
+    db.exec(createTableSql(schemaOf(TableKind::Fen)));
     db.exec("INSERT INTO fen VALUES ('Стеклопакет', 2.8, 0.6), ('Дверь глухая', 1.5, 0.005)");
-    db.exec("CREATE TABLE city (name TEXT UNIQUE, geolat INTEGER, hwtemp INTEGER, hwhum INTEGER)");
+    db.exec(createTableSql(schemaOf(TableKind::City)));
     db.exec("INSERT INTO city VALUES ('Южный', -34, 30, 45), ('Северный', 60, 24, 55)");
     return path;
 }
@@ -100,15 +103,8 @@ inline std::string makeProgramFolder(const QString& dir) {
     QFile::remove(dir + QStringLiteral("/brumaloprnr.mdb"));
     QFile::remove(dir + QStringLiteral("/brumaloprnr.rpt"));
     SQLite::Database db(folder + "/brumaloprnr.mdb", SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
-    std::string create = "CREATE TABLE totals (", insert = "INSERT INTO totals VALUES (";
-    bool first = true;
-    for (const auto column : brumalo::calc::totalsColumns()) {
-        create += std::string(first ? "" : ", ") + "`" + std::string(column) + "` TEXT";
-        insert += first ? "''" : ", ''";
-        first = false;
-    }
-    db.exec(create + ")");
-    db.exec(insert + ")");
+    for (const std::string& sql : brumalo::refdb::createTotalsSql())
+        db.exec(sql);
     QFile::copy(QStringLiteral(BRUMALO_DATA_DIR "/brumaloprnr.rpt"),
                 dir + QStringLiteral("/brumaloprnr.rpt"));
     return folder;

@@ -12,8 +12,8 @@ namespace brumalo::model {
 inline constexpr std::string_view ProgramTitle = "Brumalo 2.0r";
 
 // The two reference databases; one is chosen at the first start.
-inline constexpr std::string_view CisDatabaseFile = "brumalo.mdb";       // "Страны СНГ и Балтии"
-inline constexpr std::string_view RussiaDatabaseFile = "brumalorf.mdb";  // "Российская Федерация"
+inline constexpr std::string_view CisDatabaseFile = "brumalo.mdb"; // "Страны СНГ и Балтии"
+inline constexpr std::string_view RussiaDatabaseFile = "brumalorf.mdb"; // "Российская Федерация"
 // The print database (table "totals") and the report template filled from it.
 inline constexpr std::string_view PrintDatabaseFile = "brumaloprnr.mdb";
 inline constexpr std::string_view ReportTemplateFile = "brumaloprnr.rpt";

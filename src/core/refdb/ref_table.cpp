@@ -12,43 +12,23 @@ namespace brumalo::refdb {
 
 namespace {
 
-constexpr TableLayout kIsol{"isol", "(нет)", {"name", "thickness", "htk", ""}, 3};
-constexpr TableLayout kFen{"fen", "(нет)", {"name", "u", "shgc", ""}, 3};
-constexpr TableLayout kCity{
-    "city", "(параметры по умолчанию)", {"name", "geolat", "hwtemp", "hwhum"}, 4};
-
-// Reads the row at the cursor in full, as the caches will take it.
-std::string readRow(TableCursor& cursor, const TableLayout& layout) {
-    const std::vector<Value> v = cursor.read(std::span<const std::string_view>(
-        layout.columns.data(), static_cast<std::size_t>(layout.columnCount)));
-    const std::string name = toText(v[0], "name");
-    if (&layout == &kCity) {
-        (void)toInt32(v[1], "geolat");
-        (void)toInt32(v[2], "hwtemp");
-        (void)toInt32(v[3], "hwhum");
-    } else if (&layout == &kIsol) {
-        (void)toInt32(v[1], "thickness");
-        (void)toDouble(v[2], "htk");
-    } else {
-        (void)toDouble(v[1], "u");
-        (void)toDouble(v[2], "shgc");
+// Reads the row at the cursor in full, as the caches will take it: the name
+// as text, whole numbers as 32-bit integers, reals as reals.
+std::string readRow(TableCursor& cursor, const TableSchema& schema) {
+    const std::vector<Value> v = cursor.read(schema.columns);
+    std::string name = toText(v[0], "name");
+    for (std::size_t k = 0; k < schema.numbers.size(); ++k) {
+        const ColumnDef& c = schema.numbers[k];
+        const std::string column(c.name);
+        if (c.whole)
+            (void)toInt32(v[k + 1], column.c_str());
+        else
+            (void)toDouble(v[k + 1], column.c_str());
     }
     return name;
 }
 
 } // namespace
-
-const TableLayout& layoutOf(TableKind kind) {
-    switch (kind) {
-    case TableKind::Isol:
-        return kIsol;
-    case TableKind::Fen:
-        return kFen;
-    case TableKind::City:
-        return kCity;
-    }
-    return kIsol;
-}
 
 std::unique_ptr<SQLite::Database> openDatabase(const std::string& path) {
     std::error_code ec;
@@ -102,8 +82,7 @@ std::vector<Value> RefTable::lookup(std::string_view name) {
     if (!m_cursor->findFirstByName(name))
         throw DataError("В таблице «" + std::string(layout().table) + "» нет записи «" +
                         std::string(name) + "».");
-    return m_cursor->read(std::span<const std::string_view>(
-        layout().columns.data(), static_cast<std::size_t>(layout().columnCount)));
+    return m_cursor->read(layout().columns);
 }
 
 void RefTable::disconnect() {

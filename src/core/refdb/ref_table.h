@@ -9,6 +9,7 @@
 // chosen row into the caches the calculation reads. A failed load leaves the
 // source unconnected and the list with only its extra entry.
 
+#include "refdb/schema.h"
 #include "refdb/table_cursor.h"
 
 #include <SQLiteCpp/Database.h>
@@ -20,18 +21,6 @@
 #include <vector>
 
 namespace brumalo::refdb {
-
-enum class TableKind { Isol, Fen, City };
-
-// The table's name, the extra first entry of its lists and its columns
-// ("name" first, then the numbers).
-struct TableLayout {
-    std::string_view table;
-    std::string_view extra;
-    std::array<std::string_view, 4> columns;
-    int columnCount;
-};
-[[nodiscard]] const TableLayout& layoutOf(TableKind kind);
 
 // Opens an existing database file for reading and writing. Never creates a
 // missing file. Throws SQLite::Exception, or DataError for a missing file.
@@ -51,7 +40,7 @@ public:
     [[nodiscard]] const std::string& databasePath() const { return m_path; }
     [[nodiscard]] std::string tableName() const;
     [[nodiscard]] TableKind kind() const { return m_kind; }
-    [[nodiscard]] const TableLayout& layout() const { return layoutOf(m_kind); }
+    [[nodiscard]] const TableSchema& layout() const { return schemaOf(m_kind); }
 
     // The extra entry, then the names of the rows in alphabetical order.
     [[nodiscard]] const std::vector<std::string>& entries() const { return m_entries; }
