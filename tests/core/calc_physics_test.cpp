@@ -2,6 +2,9 @@
 #include "calc/moist_air.h"
 #include "calc/solar.h"
 #include "model/errors.h"
+#include "model/lists.h"
+
+#include <array>
 
 #include <gtest/gtest.h>
 
@@ -83,4 +86,25 @@ TEST(Solar, IrradianceByOrientationAndLatitude) {
         EXPECT_NEAR(SolarIrradiance(c.orientation, c.lat), c.w, 1e-9)
             << c.orientation << " " << c.lat;
     EXPECT_THROW((void)SolarIrradiance("Север", INT32_MIN), CalcError);
+}
+
+TEST(Lists, WallsTurnClockwiseFromWallOne) {
+    using brumalo::lists::wallOrientations;
+    const struct {
+        const char* wall1;
+        std::array<const char*, 5> walls2to6;
+    } cases[] = {
+        {"Север", {"Восток", "Юг", "Запад", "Юг", "Запад"}},
+        {"Запад", {"Север", "Восток", "Юг", "Восток", "Юг"}},
+        {"Северо-Восток", {"Юго-Восток", "Юго-Запад", "Северо-Запад", "Юго-Запад", "Северо-Запад"}},
+        {"Северо-Запад", {"Северо-Восток", "Юго-Восток", "Юго-Запад", "Юго-Восток", "Юго-Запад"}},
+    };
+    for (const auto& c : cases) {
+        const auto out = wallOrientations(c.wall1);
+        for (int w = 2; w <= 6; ++w)
+            EXPECT_EQ(out[static_cast<std::size_t>(w)],
+                      c.walls2to6[static_cast<std::size_t>(w - 2)])
+                << c.wall1 << ", wall " << w;
+    }
+    EXPECT_EQ(wallOrientations("Зенит")[2], "");
 }

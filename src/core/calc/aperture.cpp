@@ -3,46 +3,41 @@
 #include "calc/checked.h"
 #include "calc/enclosure.h"
 #include "calc/solar.h"
+#include "model/lists.h"
 #include "model/project_record.h"
 
 namespace brumalo::calc {
 
 namespace {
 
-// Share of the sun let through by the exterior shading.
+// Share of the sun let through by the exterior shading, by the entry of
+// the list; solid shade lets through what its percentage leaves.
 double exteriorFactor(std::string_view text, std::int32_t shadePercent) {
-    if (text == "(нет)")
-        return 1;
-    if (text == "Сплошная тень")
+    if (text == lists::SolidShade)
         return 1 - shadePercent * 0.01;
-    if (text == "Навес (светлая ткань)")
-        return 0.15;
-    if (text == "Навес (тёмная ткань)")
-        return 0.2;
-    if (text == "Ставни-жалюзи (под 45°)")
-        return 0.1;
-    if (text == "Ставни-жалюзи (под 90°)")
-        return 0.15;
-    if (text == "Шторы-жалюзи (под 45°)")
-        return 0.15;
-    if (text == "Шторы-жалюзи (под 90°)")
-        return 0.2;
-    return 0;
+    static constexpr std::array<double, lists::ExtShade.size()> kFactor{
+        1,    // (нет)
+        0,    // solid shade: by its percentage, above
+        0.15, // awning, light fabric
+        0.2,  // awning, dark fabric
+        0.1,  // louvred shutters at 45°
+        0.15, // louvred shutters at 90°
+        0.15, // venetian blinds at 45°
+        0.2,  // venetian blinds at 90°
+    };
+    return lists::byEntry(lists::ExtShade, kFactor, text, 0.0);
 }
 
 // Share of the sun let through by the interior shading.
 double interiorFactor(std::string_view text) {
-    if (text == "(нет)")
-        return 1;
-    if (text == "Шторы-жалюзи (под 45°)")
-        return 0.6;
-    if (text == "Шторы-жалюзи (под 90°)")
-        return 0.7;
-    if (text == "Гардины (светлая ткань)")
-        return 0.4;
-    if (text == "Гардины (тёмная ткань)")
-        return 0.8;
-    return 0;
+    static constexpr std::array<double, lists::IntShade.size()> kFactor{
+        1,   // (нет)
+        0.6, // venetian blinds at 45°
+        0.7, // venetian blinds at 90°
+        0.4, // curtains, light fabric
+        0.8, // curtains, dark fabric
+    };
+    return lists::byEntry(lists::IntShade, kFactor, text, 0.0);
 }
 
 } // namespace
@@ -55,7 +50,7 @@ double ApertureHeatGain(const CalcInput& in, int b, double& solarGain) {
         return 0;
     const std::string_view place = in.placeText(b);
     // Walls 5 and 6 exist only in an L-shaped room.
-    if (in.layoutText() == "Прямоугольная" && (place == "Стена 5" || place == "Стена 6"))
+    if (in.layoutText() == lists::Rectangular && (place == lists::Wall5 || place == lists::Wall6))
         return 0;
 
     // The host enclosure: its index, orientation and solar share.
@@ -63,10 +58,10 @@ double ApertureHeatGain(const CalcInput& in, int b, double& solarGain) {
     if (wall < 0)
         return 0; // not a place of the list: the aperture stands nowhere
     const int host = wall == 0 ? 5 : wall >= 5 ? 0 : wall;
-    const std::string_view orientation = wall == 0 ? "Зенит" : in.wallOrientText(wall);
+    const std::string_view orientation = wall == 0 ? lists::Zenith : in.wallOrientText(wall);
     const auto hk = static_cast<std::size_t>(host);
     const double share = r.SolarPercent[hk] * 0.01;
-    const bool internal = in.intPosText(host) == "Внутреннее";
+    const bool internal = in.intPosText(host) == lists::Internal;
     const std::int32_t tOut = internal ? r.IntTemp[hk] : in.caches.city.HwTemp;
 
     const double area = (r.ApertHeight[k] / 1000.0) * (r.ApertWidth[k] / 1000.0) * r.FenNumber[k];

@@ -9,26 +9,27 @@ namespace brumalo::calc {
 
 namespace {
 
-// Thermal resistance of the construction's mass, m²·K/W.
+// Thermal resistance of the construction's mass, m²·K/W, by its class.
 double massResistance(std::string_view construction) {
-    if (construction == "Лёгкая")
-        return 0.00003;
-    if (construction == "Средняя")
-        return 0.05;
-    if (construction == "Массивная")
-        return 0.35;
-    return 0;
+    static constexpr std::array<double, lists::RoomConstr.size()> kResistance{
+        0.00003, // light
+        0.05,    // medium
+        0.35,    // massive
+    };
+    return lists::byEntry(lists::RoomConstr, kResistance, construction, 0.0);
 }
 
-// Solar absorption factor of the outer surface by its colour.
+// Solar absorption factor of the outer surface by its colour (the walls'
+// and the ceiling's kinds; the others absorb nothing).
 double absorption(std::string_view kind) {
-    if (kind == "Внешнее (светлое)")
-        return 0.25;
-    if (kind == "Внешнее (среднее)")
-        return 0.5;
-    if (kind == "Внешнее (тёмное)")
-        return 0.75;
-    return 0;
+    static constexpr std::array<double, lists::IntPosCeiling.size()> kFactor{
+        0,    // internal
+        0.25, // external, light
+        0.5,  // external, medium
+        0.75, // external, dark
+        0,    // attic
+    };
+    return lists::byEntry(lists::IntPosCeiling, kFactor, kind, 0.0);
 }
 
 // Lengths of walls 1 − 3 and 2 − 4 in whole millimetres: the inner walls 5
@@ -85,7 +86,7 @@ double EnclosureHeatGain(const CalcInput& in, int i, double& solarGain) {
         ap = ApertureAreaOn(in, i);
     } else {
         a = r.WallLength[2] / 1000.0 * (r.WallLength[1] / 1000.0);
-        if (in.layoutText() == "Г-образная")
+        if (in.layoutText() == lists::LShaped)
             a -= notch24(r) / 1000.0 * (notch13(r) / 1000.0);
         ap = i == 5 ? ApertureAreaOn(in, 0) : 0;
     }
@@ -103,14 +104,14 @@ double EnclosureHeatGain(const CalcInput& in, int i, double& solarGain) {
     double rMass = massResistance(in.constrText());
     std::int32_t tOut = in.caches.city.HwTemp;
     double rExt = 0.04;
-    if (kind == "Внутреннее") {
+    if (kind == lists::Internal) {
         tOut = r.IntTemp[k];
         rExt = 0.11;
-    } else if (kind == "Внешнее (на грунте)") {
+    } else if (kind == lists::OnGround) {
         tOut = r.GroundTemp;
         rExt = 0;
         rMass = 0.32;
-    } else if (kind == "Внешнее (чердачное)") {
+    } else if (kind == lists::Attic) {
         rExt = 0.09;
     }
     const double u = divide(1, rIsol + rMass + rExt + 0.11, "коэффициент теплопередачи");
@@ -135,10 +136,10 @@ double EnclosureHeatGain(const CalcInput& in, int i, double& solarGain) {
         if (i >= 1 && i <= 4)
             irr = SolarIrradiance(in.wallOrientText(i), lat);
         else if (i == 5)
-            irr = SolarIrradiance("Зенит", lat);
+            irr = SolarIrradiance(lists::Zenith, lat);
         qsol = (a - ap) * u * irr * 0.75 * 0.04 * absorb * share;
     }
-    if (kind == "Внешнее (чердачное)") {
+    if (kind == lists::Attic) {
         // The attic: a temperature excess of 35 − 0.5·|latitude| kelvin.
         qsol = net * u * (35 - 0.5 * abs32(lat, "модуль широты")) * share;
     }
@@ -152,7 +153,7 @@ double EnclosureHeatGain(const CalcInput& in, int i, double& solarGain) {
 double roomVolume(const CalcInput& in) {
     const auto& r = in.record;
     double v = (r.WallLength[1] / 1000.0) * (r.WallHeight / 1000.0) * (r.WallLength[2] / 1000.0);
-    if (in.layoutText() == "Г-образная")
+    if (in.layoutText() == lists::LShaped)
         v -= (notch13(r) / 1000.0) * (r.WallHeight / 1000.0) * (notch24(r) / 1000.0);
     return v;
 }

@@ -55,8 +55,8 @@ public:
     [[nodiscard]] const std::string& value(Row row) const { return m_cells[index(row)]; }
     [[nodiscard]] const std::string& share(Row row) const { return m_cells[index(row) + 1]; }
     // The headings "gains" and "rloads".
-    [[nodiscard]] std::string& gainsHeading() { return m_cells[2 * kRowCount]; }
-    [[nodiscard]] std::string& loadsHeading() { return m_cells[2 * kRowCount + 1]; }
+    [[nodiscard]] std::string& gainsHeading() { return m_cells[std::size_t{2} * kRowCount]; }
+    [[nodiscard]] std::string& loadsHeading() { return m_cells[std::size_t{2} * kRowCount + 1]; }
 
     // Cells by position 0..kCellCount-1, in the column order of "totals".
     [[nodiscard]] const std::string& cell(int i) const {

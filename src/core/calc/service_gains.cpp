@@ -3,6 +3,7 @@
 #include "calc/checked.h"
 #include "calc/enclosure.h"
 #include "calc/moist_air.h"
+#include "model/lists.h"
 #include "model/units.h"
 
 #include <cmath>
@@ -17,27 +18,31 @@ struct Infiltration {
     double c; // added
 };
 
+// The infiltration terms by the airtightness of the enclosures.
 Infiltration infiltration(std::string_view text) {
-    if (text == "Высокая воздухопроницаемость ограждений")
-        return {0.022, 0.02, 0.25};
-    if (text == "Средняя воздухопроницаемость ограждений")
-        return {0.014, 0.015, 0.2};
-    if (text == "Низкая воздухопроницаемость ограждений")
-        return {0.007, 0.01, 0.15};
-    return {0, 0, 0};
+    static constexpr std::array<Infiltration, lists::Cracks.size()> kTerms{{
+        {0, 0, 0},           // (нет)
+        {0.022, 0.02, 0.25}, // high air permeability
+        {0.014, 0.015, 0.2}, // medium
+        {0.007, 0.01, 0.15}, // low
+    }};
+    return lists::byEntry(lists::Cracks, kTerms, text, Infiltration{0, 0, 0});
 }
 
 // Heat from one person, W, by activity and the whole-degree room temperature.
 double heatPerPerson(std::string_view activity, std::int32_t t) {
     const char* what = "теплоотдача людей";
     const bool cool = t<22, warm = t> 28;
-    if (activity == "Низкий")
+    switch (lists::indexOf(lists::Activity, activity)) {
+    case 0: // low
         return cool ? sub32(146, mul32(2, t, what), what) : warm ? sub32(130, t, what) : 102;
-    if (activity == "Умеренный")
+    case 1: // moderate
         return cool ? sub32(176, mul32(2, t, what), what) : warm ? sub32(160, t, what) : 132;
-    if (activity == "Высокий")
+    case 2: // high
         return cool ? 325 - 3.5 * t : warm ? sub32(276, t, what) : 248;
-    return 0;
+    default:
+        return 0;
+    }
 }
 
 std::string gainText(const CalcInput& in, double watts) {

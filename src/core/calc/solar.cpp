@@ -1,6 +1,7 @@
 #include "calc/solar.h"
 
 #include "calc/checked.h"
+#include "model/lists.h"
 
 namespace brumalo::calc {
 
@@ -25,25 +26,30 @@ double diagonal(std::int32_t latitude, double north, double south) {
 } // namespace
 
 double SolarIrradiance(std::string_view orientation, std::int32_t latitude) {
-    if (orientation == "Зенит")
+    if (orientation == lists::Zenith)
         return 640;
-    if (orientation == "Юг")
-        return latitude > 0 ? equatorFacing(latitude) : 0;
-    if (orientation == "Юго-Восток")
-        return diagonal(latitude, 419, 244);
-    if (orientation == "Юго-Запад")
-        return diagonal(latitude, 477, 267);
-    if (orientation == "Восток")
-        return 465;
-    if (orientation == "Запад")
-        return 558;
-    if (orientation == "Северо-Восток")
-        return diagonal(latitude, 244, 419);
-    if (orientation == "Северо-Запад")
-        return diagonal(latitude, 267, 477);
-    if (orientation == "Север")
+    // Positions in the orientation list: the four cardinal directions
+    // clockwise from north, then the four diagonal ones from north-east.
+    switch (lists::indexOf(lists::WallOrient, orientation)) {
+    case 0: // north
         return latitude < 0 ? equatorFacing(latitude) : 0;
-    return 0;
+    case 1: // east
+        return 465;
+    case 2: // south
+        return latitude > 0 ? equatorFacing(latitude) : 0;
+    case 3: // west
+        return 558;
+    case 4: // north-east
+        return diagonal(latitude, 244, 419);
+    case 5: // south-east
+        return diagonal(latitude, 419, 244);
+    case 6: // south-west
+        return diagonal(latitude, 477, 267);
+    case 7: // north-west
+        return diagonal(latitude, 267, 477);
+    default:
+        return 0;
+    }
 }
 
 } // namespace brumalo::calc

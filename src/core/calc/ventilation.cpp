@@ -3,6 +3,7 @@
 #include "calc/checked.h"
 #include "calc/enclosure.h"
 #include "calc/moist_air.h"
+#include "model/lists.h"
 
 namespace brumalo::calc {
 
@@ -13,9 +14,9 @@ double VentilationHeatGain(const CalcInput& in) {
     // Natural ventilation brings outdoor design air, mechanical its supply air.
     const std::string_view type = in.roomAmbText();
     double hIn = 0;
-    if (type == "Естественная")
+    if (type == lists::NaturalAir)
         hIn = MoistAirEnthalpy(city.HwTemp, city.HwHum);
-    else if (type == "Механическая")
+    else if (type == lists::MechanicalAir)
         hIn = MoistAirEnthalpy(r.VentTemp, r.VentHum);
 
     const double rho = MoistAirDensity(r.RoomTemp, r.RoomHum);

@@ -30,24 +30,31 @@ void checkPosition(std::int32_t value, std::size_t size, const std::string& fiel
     throw DataError(text);
 }
 
+int indexOf(List list, std::string_view text) {
+    for (std::size_t k = 0; k < list.size(); ++k)
+        if (list[k] == text)
+            return static_cast<int>(k);
+    return -1;
+}
+
 std::array<std::string_view, 7> wallOrientations(std::string_view wall1) {
-    // Wall 1 → walls 2, 3, 4, 5, 6.
-    static constexpr std::array<std::array<std::string_view, 6>, 8> kTable = {{
-        {"Север", "Восток", "Юг", "Запад", "Юг", "Запад"},
-        {"Восток", "Юг", "Запад", "Север", "Запад", "Север"},
-        {"Юг", "Запад", "Север", "Восток", "Север", "Восток"},
-        {"Запад", "Север", "Восток", "Юг", "Восток", "Юг"},
-        {"Северо-Восток", "Юго-Восток", "Юго-Запад", "Северо-Запад", "Юго-Запад", "Северо-Запад"},
-        {"Юго-Восток", "Юго-Запад", "Северо-Запад", "Северо-Восток", "Северо-Запад",
-         "Северо-Восток"},
-        {"Юго-Запад", "Северо-Запад", "Северо-Восток", "Юго-Восток", "Северо-Восток", "Юго-Восток"},
-        {"Северо-Запад", "Северо-Восток", "Юго-Восток", "Юго-Запад", "Юго-Восток", "Юго-Запад"},
-    }};
+    // The list holds the four cardinal directions clockwise (north, east,
+    // south, west), then the four diagonal ones clockwise from north-east:
+    // turning a wall 90° clockwise is the next entry of its group of four.
     std::array<std::string_view, 7> out{};
-    for (const auto& row : kTable)
-        if (row[0] == wall1)
-            for (int w = 2; w <= 6; ++w)
-                out[static_cast<std::size_t>(w)] = row[static_cast<std::size_t>(w - 1)];
+    const int k = indexOf(WallOrient, wall1);
+    if (k < 0)
+        return out;
+    const int group = k / 4 * 4;
+    const auto turned = [&](int quarters) {
+        const int turnedIndex = group + (k - group + quarters) % 4;
+        return WallOrient[static_cast<std::size_t>(turnedIndex)];
+    };
+    out[2] = turned(1);
+    out[3] = turned(2);
+    out[4] = turned(3);
+    out[5] = out[3]; // walls 5 and 6 face as walls 3 and 4
+    out[6] = out[4];
     return out;
 }
 

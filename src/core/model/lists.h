@@ -45,6 +45,34 @@ inline constexpr std::array<std::string_view, 4> Cracks = {
 inline constexpr std::array<std::string_view, 3> Activity = {"Низкий", "Умеренный", "Высокий"};
 inline constexpr std::array<std::string_view, 2> Utopia = {"Северное полушарие", "Южное полушарие"};
 
+// Entries the program branches on one by one, named by their place in the
+// list so that no text is written twice.
+inline constexpr std::string_view Rectangular = RoomLayout[0]; // "Прямоугольная"
+inline constexpr std::string_view LShaped = RoomLayout[1];     // "Г-образная"
+inline constexpr std::string_view Internal = IntPosWall[0]; // "Внутреннее", every kind list
+inline constexpr std::string_view OnGround = IntPosFloor[2]; // "Внешнее (на грунте)"
+inline constexpr std::string_view Attic = IntPosCeiling[4]; // "Внешнее (чердачное)"
+inline constexpr std::string_view Wall5 = InstPlace[4];     // "Стена 5"
+inline constexpr std::string_view Wall6 = InstPlace[5];     // "Стена 6"
+inline constexpr std::string_view SolidShade = ExtShade[1]; // "Сплошная тень"
+inline constexpr std::string_view NaturalAir = RoomAmb[0];  // "Естественная"
+inline constexpr std::string_view MechanicalAir = RoomAmb[1]; // "Механическая"
+// The orientation of a ceiling for the sun: not a wall's, so not in the list.
+inline constexpr std::string_view Zenith = "Зенит";
+
+// The position of `text` in `list`, or -1 when it is not one of its entries.
+[[nodiscard]] int indexOf(List list, std::string_view text);
+
+// The value given to the entry `text` of `list` (one value per entry, in
+// the list's order, so the sizes must agree), or `otherwise` for a text that
+// is not an entry (a list with nothing selected).
+template <class T, std::size_t N>
+[[nodiscard]] T byEntry(const std::array<std::string_view, N>& list, const std::array<T, N>& values,
+                        std::string_view text, T otherwise) {
+    const int k = indexOf(list, text);
+    return k < 0 ? otherwise : values[static_cast<std::size_t>(k)];
+}
+
 // The kind-of-enclosure list of enclosure i (0..6).
 [[nodiscard]] List intPosList(int enclosure);
 

@@ -109,7 +109,7 @@ std::string formatFixed(double value, int decimals) {
     const bool negative = *p == '-';
     if (negative)
         ++p;
-    char digits[15];
+    char digits[15]{};
     int nd = 0;
     for (; *p != 'e'; ++p)
         if (isDigit(*p))

@@ -119,9 +119,7 @@ std::string toUpper(std::string_view utf8) {
     out.reserve(utf8.size());
     for (std::size_t pos = 0; pos < utf8.size();) {
         char32_t c = nextChar(utf8, pos);
-        if (c >= U'a' && c <= U'z')
-            c -= 0x20;
-        else if (c >= 0x0430 && c <= 0x044F) // а..я
+        if ((c >= U'a' && c <= U'z') || (c >= 0x0430 && c <= 0x044F)) // a..z, а..я
             c -= 0x20;
         else if (c >= 0x0450 && c <= 0x045F) // ѐ..џ, ё among them
             c -= 0x50;
