@@ -1,20 +1,26 @@
 // brumalo-mkdb: builds the program's database files from the text files of
 // data/ at build time.
-//   brumalo-mkdb refdb OUT ISOL.csv FEN.csv CITY.csv   a reference database
-//   brumalo-mkdb print OUT                             the print database
+//   brumalo-mkdb refdb OUT ISOL.csv FEN.csv CITY.csv [CITY.csv...]
+//                --sources SOURCES.csv [SOURCES.csv...]   a reference database
+//   brumalo-mkdb print OUT                                 the print database
 // Input: UTF-8, ';' between fields, a header line naming the columns, '#'
-// starting a comment line. Every row is checked against the limits the
-// reference editors keep (name width, no apostrophe, unique names, value
-// ranges); any violation fails the build with the file and line.
+// starting a comment line. The city table is the rows of all its files
+// together. Every row is checked against the limits the reference editors
+// keep (name width, no apostrophe, names unique within the table, value
+// ranges), and every city must have its provenance entry: a line of one of
+// the sources files whose first field ("name") is the city's name. Any
+// violation fails the build with the file, the line and the reason.
 
 #include "refdb/schema.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -58,51 +64,110 @@ double parseNumber(const std::string& text, const ColumnDef& c, const std::strin
     return v;
 }
 
-void loadTable(SQLite::Database& db, const TableSchema& def, const std::string& path) {
+// The first field of a line of a sources file, where fields holding ';' or
+// '"' are quoted CSV-style.
+std::string firstField(const std::string& line) {
+    if (line.empty() || line[0] != '"') {
+        const auto fields = split(line.substr(0, line.find(';')));
+        return fields.empty() ? std::string() : fields.front();
+    }
+    std::string out;
+    for (std::size_t k = 1; k < line.size(); ++k) {
+        if (line[k] == '"') {
+            if (k + 1 < line.size() && line[k + 1] == '"') {
+                out += '"';
+                ++k;
+                continue;
+            }
+            break;
+        }
+        out += line[k];
+    }
+    return out;
+}
+
+// The names that have a provenance entry in the sources files.
+std::set<std::string> readProvenance(const std::vector<std::string>& paths) {
+    std::set<std::string> names;
+    for (const std::string& path : paths) {
+        std::ifstream in(path);
+        if (!in)
+            fail(path, "cannot be read");
+        std::string line;
+        bool header = false;
+        for (int lineNo = 1; std::getline(in, line); ++lineNo) {
+            if (line.empty() || line[0] == '#' ||
+                line.find_first_not_of(" \t\r") == std::string::npos)
+                continue;
+            const std::string name = firstField(line);
+            if (!header) {
+                if (name != "name")
+                    fail(path + ":" + std::to_string(lineNo),
+                         "the header must begin with \"name\"");
+                header = true;
+                continue;
+            }
+            names.insert(name);
+        }
+    }
+    return names;
+}
+
+// Creates the table and fills it from `paths`, in order. With `provenance`,
+// every row's name must be one of its names.
+void loadTable(SQLite::Database& db, const TableSchema& def, const std::vector<std::string>& paths,
+               const std::set<std::string>* provenance = nullptr) {
     db.exec(brumalo::refdb::createTableSql(def));
     SQLite::Statement q(db, brumalo::refdb::insertRowSql(def));
 
-    std::ifstream in(path);
-    if (!in)
-        fail(path, "cannot be read");
-    std::string line;
-    bool header = false;
-    std::set<std::string> names;
-    for (int lineNo = 1; std::getline(in, line); ++lineNo) {
-        const std::string where = path + ":" + std::to_string(lineNo);
-        if (line.empty() || line[0] == '#' || line.find_first_not_of(" \t\r") == std::string::npos)
-            continue;
-        const auto fields = split(line);
-        if (fields.size() != def.numbers.size() + 1)
-            fail(where, "expected " + std::to_string(def.numbers.size() + 1) + " fields");
-        if (!header) {
-            if (fields[0] != "name")
-                fail(where, "the header must name the columns");
-            for (std::size_t k = 0; k < def.numbers.size(); ++k)
-                if (fields[k + 1] != def.numbers[k].name)
-                    fail(where, "expected column \"" + std::string(def.numbers[k].name) + "\"");
-            header = true;
-            continue;
+    std::map<std::string, std::string> names; // name -> where it first appears
+    for (const std::string& path : paths) {
+        std::ifstream in(path);
+        if (!in)
+            fail(path, "cannot be read");
+        std::string line;
+        bool header = false;
+        for (int lineNo = 1; std::getline(in, line); ++lineNo) {
+            const std::string where = path + ":" + std::to_string(lineNo);
+            if (line.empty() || line[0] == '#' ||
+                line.find_first_not_of(" \t\r") == std::string::npos)
+                continue;
+            const auto fields = split(line);
+            if (fields.size() != def.numbers.size() + 1)
+                fail(where, "expected " + std::to_string(def.numbers.size() + 1) + " fields");
+            if (!header) {
+                if (fields[0] != "name")
+                    fail(where, "the header must name the columns");
+                for (std::size_t k = 0; k < def.numbers.size(); ++k)
+                    if (fields[k + 1] != def.numbers[k].name)
+                        fail(where, "expected column \"" + std::string(def.numbers[k].name) + "\"");
+                header = true;
+                continue;
+            }
+            const std::string& name = fields[0];
+            if (auto problem = brumalo::refdb::nameProblem(def, name))
+                fail(where, *problem);
+            if (const auto [it, added] = names.emplace(name, where); !added)
+                fail(where, "duplicate name " + name + " (first at " + it->second + ")");
+            if (provenance && !provenance->contains(name))
+                fail(where, "no provenance entry for " + name + " in the sources files");
+            q.reset();
+            q.bind(1, name);
+            for (std::size_t k = 0; k < def.numbers.size(); ++k) {
+                const double v = parseNumber(fields[k + 1], def.numbers[k], where);
+                if (def.numbers[k].whole)
+                    q.bind(static_cast<int>(k + 2), static_cast<std::int64_t>(std::llround(v)));
+                else
+                    q.bind(static_cast<int>(k + 2), v);
+            }
+            q.exec();
         }
-        const std::string& name = fields[0];
-        if (auto problem = brumalo::refdb::nameProblem(def, name))
-            fail(where, *problem);
-        if (!names.insert(name).second)
-            fail(where, "duplicate name " + name);
-        q.reset();
-        q.bind(1, name);
-        for (std::size_t k = 0; k < def.numbers.size(); ++k) {
-            const double v = parseNumber(fields[k + 1], def.numbers[k], where);
-            if (def.numbers[k].whole)
-                q.bind(static_cast<int>(k + 2), static_cast<std::int64_t>(std::llround(v)));
-            else
-                q.bind(static_cast<int>(k + 2), v);
-        }
-        q.exec();
+        if (!header)
+            fail(path, "has no header line");
     }
     if (names.empty())
-        std::cerr << "brumalo-mkdb: warning: " << path << " holds no rows; the program will "
-                  << "report the table \"" << def.table << "\" as unavailable\n";
+        std::cerr << "brumalo-mkdb: warning: the table \"" << def.table << "\" has no rows; "
+                  << "the program will report it as unavailable\n";
 }
 
 void makePrintDatabase(SQLite::Database& db) {
@@ -114,14 +179,25 @@ void makePrintDatabase(SQLite::Database& db) {
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    const bool refdb = args.size() == 5 && args[0] == "refdb";
+    // refdb: the files before "--sources" are the tables', those after it the
+    // sources files.
+    std::vector<std::string> tableFiles, sourceFiles;
+    bool refdb = false;
+    if (args.size() >= 2 && args[0] == "refdb") {
+        const auto flag = std::find(args.begin() + 2, args.end(), "--sources");
+        tableFiles.assign(args.begin() + 2, flag);
+        if (flag != args.end())
+            sourceFiles.assign(flag + 1, args.end());
+        refdb = tableFiles.size() >= 3 && !sourceFiles.empty();
+    }
     const bool print = args.size() == 2 && args[0] == "print";
     if (!refdb && !print) {
-        std::cerr << "usage: brumalo-mkdb refdb OUT ISOL.csv FEN.csv CITY.csv\n"
+        std::cerr << "usage: brumalo-mkdb refdb OUT ISOL.csv FEN.csv CITY.csv [CITY.csv...]\n"
+                     "                    --sources SOURCES.csv [SOURCES.csv...]\n"
                      "       brumalo-mkdb print OUT\n";
         return 1;
     }
-    const std::string out = args[1];
+    const std::string& out = args[1];
     const std::string temp = out + ".building";
     std::filesystem::remove(temp);
     try {
@@ -129,9 +205,11 @@ int main(int argc, char** argv) {
             SQLite::Database db(temp, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
             SQLite::Transaction tx(db);
             if (refdb) {
-                loadTable(db, schemaOf(TableKind::Isol), args[2]);
-                loadTable(db, schemaOf(TableKind::Fen), args[3]);
-                loadTable(db, schemaOf(TableKind::City), args[4]);
+                const std::set<std::string> provenance = readProvenance(sourceFiles);
+                loadTable(db, schemaOf(TableKind::Isol), {tableFiles[0]});
+                loadTable(db, schemaOf(TableKind::Fen), {tableFiles[1]});
+                loadTable(db, schemaOf(TableKind::City), {tableFiles.begin() + 2, tableFiles.end()},
+                          &provenance);
             } else {
                 makePrintDatabase(db);
             }

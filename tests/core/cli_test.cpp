@@ -2,6 +2,7 @@
 #include "model/project_file.h"
 
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -65,4 +66,29 @@ TEST(Cli, ExitStatuses) {
     EXPECT_EQ(missing.code, 2);
     EXPECT_NE(missing.err.find("/nonexistent/room.rcf"), std::string::npos);
     EXPECT_EQ(run({"new", "/nonexistent/room.rcf"}).code, 2);
+}
+
+TEST(Cli, ExampleProjectGivesItsExpectedResultsInBothUnitSystems) {
+    // Run from the source folder so that the file name heading the output is
+    // the one in the expected texts.
+    struct InSourceFolder {
+        fs::path before = fs::current_path();
+        InSourceFolder() { fs::current_path(BRUMALO_SOURCE_DIR); }
+        ~InSourceFolder() { fs::current_path(before); }
+    } inSource;
+    const struct {
+        const char* units;
+        const char* expected;
+    } cases[] = {{"si", "tests/golden/office.si.txt"}, {"us", "tests/golden/office.us.txt"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.units);
+        const CliRun calc = run({"calc", "docs/examples/office.rcf", "--db",
+                                 BRUMALO_PROGRAM_DIR "/brumalorf.mdb", "--units", c.units});
+        EXPECT_EQ(calc.code, 0);
+        EXPECT_EQ(calc.err, "");
+        std::ifstream in(c.expected, std::ios::binary);
+        ASSERT_TRUE(in) << c.expected;
+        const std::string expected{std::istreambuf_iterator<char>(in), {}};
+        EXPECT_EQ(calc.out, expected);
+    }
 }

@@ -1,0 +1,194 @@
+// The shipped reference databases and the checks that guard the rows they
+// are built from.
+#include "model/program_files.h"
+#include "refdb/ref_table.h"
+#include "refdb/value.h"
+#include "refdb_fixture.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+using namespace brumalo;
+using namespace brumalo::refdb;
+
+namespace {
+
+const std::string kProgramDir = BRUMALO_PROGRAM_DIR;
+const std::string kDataDir = BRUMALO_DATA_DIR;
+
+std::string programFile(std::string_view name) {
+    return kProgramDir + "/" + std::string(name);
+}
+
+// The data rows of a table file, split at ';' (header and comments left out).
+std::vector<std::vector<std::string>> rowsOf(const std::string& path) {
+    std::ifstream in(path);
+    EXPECT_TRUE(in) << path;
+    std::vector<std::vector<std::string>> rows;
+    std::string line;
+    bool header = false;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        if (!std::exchange(header, true))
+            continue;
+        std::vector<std::string> fields;
+        std::istringstream fieldsIn(line);
+        for (std::string f; std::getline(fieldsIn, f, ';');)
+            fields.push_back(f);
+        rows.push_back(fields);
+    }
+    return rows;
+}
+
+// Every row of the files is in the loaded table with exactly its figures,
+// and the table holds nothing else.
+void expectTableHolds(RefTable& table, const std::vector<std::string>& files) {
+    std::size_t count = 0;
+    for (const std::string& file : files) {
+        for (const auto& row : rowsOf(kDataDir + "/" + file)) {
+            ++count;
+            ASSERT_TRUE(table.holds(row[0])) << file << ": " << row[0];
+            const std::vector<Value> got = table.lookup(row[0]);
+            ASSERT_EQ(got.size(), row.size());
+            EXPECT_EQ(toText(got[0], "name"), row[0]);
+            for (std::size_t k = 1; k < row.size(); ++k)
+                EXPECT_EQ(toDouble(got[k], "number"), std::stod(row[k])) << file << ": " << row[0];
+        }
+    }
+    EXPECT_EQ(table.entries().size(), count + 1) << table.tableName();
+}
+
+} // namespace
+
+TEST(ShippedData, BothDatabasesLoadEveryRowOfTheirFiles) {
+    const struct {
+        std::string_view db;
+        std::vector<std::string> cityFiles;
+    } cases[] = {
+        {model::CisDatabaseFile, {"city-cis-other.csv", "city-cis.csv"}},
+        {model::RussiaDatabaseFile, {"city-rf.csv"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.db));
+        RefTables t;
+        EXPECT_EQ(t.loadAll(programFile(c.db)), std::vector<std::string>{});
+        expectTableHolds(t.isol, {"isol.csv"});
+        expectTableHolds(t.fen, {"fen.csv"});
+        expectTableHolds(t.city, c.cityFiles);
+    }
+}
+
+TEST(ShippedData, SpotRowsReadBackExactly) {
+    RefTables rf;
+    ASSERT_TRUE(rf.loadAll(programFile(model::RussiaDatabaseFile)).empty());
+    const auto city = rf.city.lookup("Москва");
+    EXPECT_EQ(toInt32(city[1], "geolat"), 56);
+    EXPECT_EQ(toInt32(city[2], "hwtemp"), 26);
+    EXPECT_EQ(toInt32(city[3], "hwhum"), 55);
+    const auto isol = rf.isol.lookup("Минплита каменная");
+    EXPECT_EQ(toInt32(isol[1], "thickness"), 100);
+    EXPECT_DOUBLE_EQ(toDouble(isol[2], "htk"), 0.048);
+    const auto fen = rf.fen.lookup("Дерево/ПВХ 2ст солнцезащ.");
+    EXPECT_DOUBLE_EQ(toDouble(fen[1], "u"), 2.215);
+    EXPECT_DOUBLE_EQ(toDouble(fen[2], "shgc"), 0.31);
+    EXPECT_FALSE(rf.city.holds("Туркестан"));
+
+    RefTables cis;
+    ASSERT_TRUE(cis.loadAll(programFile(model::CisDatabaseFile)).empty());
+    const auto other = cis.city.lookup("Туркестан");
+    EXPECT_EQ(toInt32(other[1], "geolat"), 43);
+    EXPECT_EQ(toInt32(other[2], "hwtemp"), 37);
+    EXPECT_EQ(toInt32(other[3], "hwhum"), 17);
+    EXPECT_TRUE(cis.city.holds("Москва"));
+    EXPECT_FALSE(cis.city.holds("Абакан"));
+}
+
+// brumalo-mkdb run on small files of a temporary folder.
+class Mkdb : public TempFolder {
+protected:
+    void write(const std::string& name, const std::string& text) const {
+        std::ofstream(dir / name) << text;
+    }
+    void writeValidSet() const {
+        write("isol.csv", "name;thickness;htk\nПлита;100;0.040\nМаты;50;0.050\n");
+        write("fen.csv", "name;u;shgc\nОкно;2.500;0.620\n");
+        write("city.csv", "name;geolat;hwtemp;hwhum\nГород;56;26;55\n");
+        // The longest name a city may have: 30 characters.
+        write("city2.csv", "# more cities\nname;geolat;hwtemp;hwhum\nДругой;43;37;17\n"
+                           "Абвгдежзийклмнопрстуфхцчшщъыьэ;-34;30;45\n");
+        write("sources.csv",
+              "name;source;note\nГород;\"табл. 4.1; графа 3\";x\n"
+              "\"Другой\";СНиП;\"a \"\"b\"\"\"\nАбвгдежзийклмнопрстуфхцчшщъыьэ;x;y\n");
+    }
+    struct Run {
+        int status;
+        std::string output;
+    };
+    Run mkdb() const {
+        const std::string d = dir.string() + "/";
+        const std::string cmd = std::string("'") + BRUMALO_MKDB + "' refdb " + d + "out.mdb " + d +
+                                "isol.csv " + d + "fen.csv " + d + "city.csv " + d +
+                                "city2.csv --sources " + d + "sources.csv 2>&1";
+        FILE* p = ::popen(cmd.c_str(), "r");
+        EXPECT_NE(p, nullptr);
+        std::string output;
+        char buf[512];
+        while (p && std::fgets(buf, sizeof buf, p))
+            output += buf;
+        const int status = p ? ::pclose(p) : -1;
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+    }
+};
+
+TEST_F(Mkdb, AValidSetBuildsOneCityTableFromAllItsFiles) {
+    writeValidSet();
+    const Run run = mkdb();
+    ASSERT_EQ(run.status, 0) << run.output;
+    RefTables t;
+    EXPECT_TRUE(t.loadAll((dir / "out.mdb").string()).empty());
+    EXPECT_EQ(t.city.entries(),
+              (std::vector<std::string>{"(параметры по умолчанию)",
+                                        "Абвгдежзийклмнопрстуфхцчшщъыьэ", "Город", "Другой"}));
+}
+
+TEST_F(Mkdb, ABrokenRowStopsTheBuildNamingFileLineAndReason) {
+    const struct {
+        const char* what;
+        const char* file;
+        const char* text;
+        const char* where;
+        const char* reason;
+    } cases[] = {
+        {"duplicate name", "isol.csv", "name;thickness;htk\nПлита;100;0.040\nПлита;50;0.050\n",
+         "isol.csv:3", "duplicate name Плита"},
+        {"same name in two city files", "city2.csv", "name;geolat;hwtemp;hwhum\nГород;43;37;17\n",
+         "city2.csv:2", "duplicate name Город"},
+        {"apostrophe", "fen.csv", "name;u;shgc\nОкно д'Арк;2.500;0.620\n", "fen.csv:2",
+         "apostrophe"},
+        {"name too long", "city.csv",
+         "name;geolat;hwtemp;hwhum\nАбвгдежзийклмнопрстуфхцчшщъыьэю;56;26;55\n", "city.csv:2",
+         "1 to 30 characters"},
+        {"value out of range", "city.csv", "name;geolat;hwtemp;hwhum\nГород;56;51;55\n",
+         "city.csv:2", "\"hwtemp\" outside"},
+        {"too many decimals", "fen.csv", "name;u;shgc\nОкно;2.5001;0.620\n", "fen.csv:2",
+         "\"u\" has more than 3 decimals"},
+        {"city without provenance", "sources.csv",
+         "name;source\nГород;СП 131\nАбвгдежзийклмнопрстуфхцчшщъыьэ;x\n", "city2.csv:3",
+         "no provenance entry for Другой"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeValidSet();
+        write(c.file, c.text);
+        const Run run = mkdb();
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.output.find(dir.string() + "/" + c.where + ": "), std::string::npos)
+            << run.output;
+        EXPECT_NE(run.output.find(c.reason), std::string::npos) << run.output;
+        EXPECT_FALSE(std::filesystem::exists(dir / "out.mdb"));
+        EXPECT_FALSE(std::filesystem::exists(dir / "out.mdb.building"));
+    }
+}
