@@ -1,6 +1,7 @@
 #include "refdb/show_project.h"
 
 #include "model/errors.h"
+#include "model/fields.h"
 #include "model/lists.h"
 #include "model/text.h"
 #include "refdb/fill.h"
@@ -10,6 +11,7 @@ namespace brumalo::refdb {
 namespace {
 
 using model::Kind;
+namespace F = model::fields;
 
 bool subtractionOverflows(std::int32_t a, std::int32_t b) {
     std::int32_t r;
@@ -38,6 +40,17 @@ std::int32_t reshown(Kind kind, std::int32_t stored, std::int16_t unitSystem) {
     }
 }
 
+namespace {
+
+// The field re-shown in place (element `index` of a control array).
+void reshow(model::ProjectRecord& r, const model::FieldDef& def, std::int16_t unitSystem,
+            int index = 0) {
+    std::int32_t& v = def.field(r, index);
+    v = reshown(def.kind, v, unitSystem);
+}
+
+} // namespace
+
 calc::CalcInput ShownProject::calcInput(std::int16_t unitSystem) const {
     return calc::CalcInput{record, caches, unitSystem, isolShown, fenShown};
 }
@@ -55,10 +68,10 @@ ShownProject showProject(const model::ProjectRecord& stored, RefTables& tables,
         checkPosition(r.WallOrient, lists::WallOrient.size(), "WallOrient");
         const bool rectangular =
             lists::RoomLayout[static_cast<std::size_t>(r.RoomLayout)] == lists::RoomLayout[0];
-        r.WallHeight = reshown(Kind::Length, r.WallHeight, us);
+        reshow(r, F::WallHeight, us);
         auto& len = r.WallLength;
         for (int i = 1; i <= 2; ++i) {
-            len[i] = reshown(Kind::Length, len[i], us);
+            reshow(r, F::WallLength, us, i);
             if (rectangular) // the length copy onto wall 3 or 4
                 len[i + 2] = len[i];
             // The notch length of wall i + 4; when it overflows the field
@@ -70,7 +83,7 @@ ShownProject showProject(const model::ProjectRecord& stored, RefTables& tables,
             }
         }
         for (int i = 3; i <= 4; ++i) {
-            len[i] = reshown(Kind::Length, len[i], us);
+            reshow(r, F::LWallLength, us, i);
             if (subtractionOverflows(len[i - 2], len[i]))
                 len[i] = 0;
         }
@@ -78,12 +91,12 @@ ShownProject showProject(const model::ProjectRecord& stored, RefTables& tables,
             const auto k = static_cast<std::size_t>(i);
             s.isolShown[k] = shownName(tables.isol, r.IsolName[k]);
             FillIsolData(s.caches, tables.isol, i, s.isolShown[k]);
-            r.IsolCount[k] = reshown(Kind::Count, r.IsolCount[k], us);
+            reshow(r, F::IsolCount, us, i);
             checkPosition(r.IntPos[k], lists::intPosList(i).size(), indexed("IntPos", i));
-            r.IntTemp[k] = reshown(Kind::Temperature, r.IntTemp[k], us);
+            reshow(r, F::IntTemp, us, i);
         }
-        for (auto& share : r.SolarPercent)
-            share = reshown(Kind::Percentage, share, us);
+        for (int i = 0; i <= 5; ++i)
+            reshow(r, F::SolarPercent, us, i);
 
         // Apertures.
         for (int b = 1; b <= 8; ++b) {
@@ -91,20 +104,20 @@ ShownProject showProject(const model::ProjectRecord& stored, RefTables& tables,
             s.fenShown[k] = shownName(tables.fen, r.FenName[k]);
             FillFenData(s.caches, tables.fen, b, s.fenShown[k]);
             checkPosition(r.InstPlace[k], lists::InstPlace.size(), indexed("InstPlace", b));
-            r.ApertHeight[k] = reshown(Kind::Length, r.ApertHeight[k], us);
-            r.ApertWidth[k] = reshown(Kind::Length, r.ApertWidth[k], us);
-            r.FenNumber[k] = reshown(Kind::Count, r.FenNumber[k], us);
+            reshow(r, F::ApertHeight, us, b);
+            reshow(r, F::ApertWidth, us, b);
+            reshow(r, F::FenNumber, us, b);
             checkPosition(r.ExtShade[k], lists::ExtShade.size(), indexed("ExtShade", b));
-            r.ShadePercent[k] = reshown(Kind::Percentage, r.ShadePercent[k], us);
+            reshow(r, F::ShadePercent, us, b);
             checkPosition(r.IntShade[k], lists::IntShade.size(), indexed("IntShade", b));
         }
 
         // Regime. A check box holds 0, 1 or 2 (greyed).
-        r.RoomHum = reshown(Kind::Percentage, r.RoomHum, us);
-        r.VentRate = reshown(Kind::AirChangeRate, r.VentRate, us);
+        reshow(r, F::RoomHum, us);
+        reshow(r, F::VentRate, us);
         checkPosition(r.SanNormFlag, 3, "SanNormFlag");
         checkPosition(r.RoomAmb, lists::RoomAmb.size(), "RoomAmb");
-        r.VentHum = reshown(Kind::Percentage, r.VentHum, us);
+        reshow(r, F::VentHum, us);
         s.cityShown = shownName(tables.city, r.CityName);
         FillCityData(s.caches, tables.city, s.cityShown, "");
         checkPosition(r.Utopia, lists::Utopia.size(), "Utopia");
@@ -112,17 +125,17 @@ ShownProject showProject(const model::ProjectRecord& stored, RefTables& tables,
             FillCityData(s.caches, tables.city, s.cityShown,
                          lists::Utopia[static_cast<std::size_t>(r.Utopia)]);
         checkPosition(r.Cracks, lists::Cracks.size(), "Cracks");
-        r.People = reshown(Kind::Count, r.People, us);
+        reshow(r, F::People, us);
         checkPosition(r.Activity, lists::Activity.size(), "Activity");
-        r.Electric = reshown(Kind::Power, r.Electric, us);
-        r.MiscGains = reshown(Kind::Percentage, r.MiscGains, us);
+        reshow(r, F::Electric, us);
+        reshow(r, F::MiscGains, us);
         checkPosition(r.MiscDetFlag, 3, "MiscDetFlag");
-        r.Safety = reshown(Kind::Percentage, r.Safety, us);
-        r.RoomTemp = reshown(Kind::Temperature, r.RoomTemp, us);
-        r.VentTemp = reshown(Kind::Temperature, r.VentTemp, us);
-        r.GroundTemp = reshown(Kind::Temperature, r.GroundTemp, us);
-        r.SanNorm = reshown(Kind::AirFlow, r.SanNorm, us);
-        r.Nonelectric = reshown(Kind::HeatFlow, r.Nonelectric, us);
+        reshow(r, F::Safety, us);
+        reshow(r, F::RoomTemp, us);
+        reshow(r, F::VentTemp, us);
+        reshow(r, F::GroundTemp, us);
+        reshow(r, F::SanNorm, us);
+        reshow(r, F::Nonelectric, us);
     } catch (const Error& e) {
         throw DataError(std::string(fileName) + "\n" + e.what());
     }

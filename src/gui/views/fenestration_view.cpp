@@ -9,15 +9,11 @@
 
 namespace brumalo::views {
 
+namespace fields = model::fields;
+
 namespace {
 
 using model::Kind;
-
-// The numeric fields of this view: record field, kind and range (stored units).
-BRUMALO_ARRAY_FIELD(kHeight, "txtApertHeight", Kind::Length, 25, kFieldMax, ApertHeight);
-BRUMALO_ARRAY_FIELD(kWidth, "txtApertWidth", Kind::Length, 25, kFieldMax, ApertWidth);
-BRUMALO_ARRAY_FIELD(kNumber, "txtFenNumber", Kind::Count, 1, kFieldMax, FenNumber);
-BRUMALO_ARRAY_FIELD(kShade, "txtShadePercent", Kind::Percentage, 1, 100, ShadePercent);
 
 } // namespace
 
@@ -56,15 +52,15 @@ void FenestrationView::buildBlock(QWidget* block, int first) {
         picF[b] = panel(controlName("picF", b), 7, pg, block);
         cboInstPlace[b] = makeList(controlName("cboInstPlace", b), picF[b], 10);
         place(pg, cboInstPlace[b], 0, 0);
-        txtApertHeight[b] = new NumericField(m_ctx, kHeight, b, picF[b]);
+        txtApertHeight[b] = new NumericField(m_ctx, fields::ApertHeight, b, picF[b]);
         place(pg, txtApertHeight[b], 1, 0);
-        txtApertWidth[b] = new NumericField(m_ctx, kWidth, b, picF[b]);
+        txtApertWidth[b] = new NumericField(m_ctx, fields::ApertWidth, b, picF[b]);
         place(pg, txtApertWidth[b], 2, 0);
-        txtFenNumber[b] = new NumericField(m_ctx, kNumber, b, picF[b]);
+        txtFenNumber[b] = new NumericField(m_ctx, fields::FenNumber, b, picF[b]);
         place(pg, txtFenNumber[b], 3, 0);
         cboExtShade[b] = makeList(controlName("cboExtShade", b), picF[b], 10);
         place(pg, cboExtShade[b], 4, 0);
-        txtShadePercent[b] = new NumericField(m_ctx, kShade, b, picF[b]);
+        txtShadePercent[b] = new NumericField(m_ctx, fields::ShadePercent, b, picF[b]);
         place(pg, txtShadePercent[b], 5, 0);
         cboIntShade[b] = makeList(controlName("cboIntShade", b), picF[b], 10);
         place(pg, cboIntShade[b], 6, 0);

@@ -9,6 +9,7 @@
 // clamp), rewrites the text in display form, and that rewrite stores the
 // final value. A number too large for the field empties it (storing 0).
 
+#include "model/fields.h"
 #include "model/units.h"
 #include "views/view_context.h"
 
@@ -18,28 +19,7 @@
 
 namespace brumalo::views {
 
-// The largest value of the fields without a range of their own.
-inline constexpr std::int32_t kFieldMax = 999999999;
-
-// One family of fields: its record field, kind and range in stored units.
-struct FieldDef {
-    const char* name; // control name, e.g. "txtIsolCount"
-    model::Kind kind;
-    std::int32_t min, max;
-    std::int32_t& (*field)(model::ProjectRecord&, int index);
-};
-
-// An entry of a view's field table: a single record field, or the element
-// of a record array that the control's index selects.
-#define BRUMALO_FIELD(var, name, kind, lo, hi, member)                                             \
-    const FieldDef var {                                                                           \
-        name, kind, lo, hi, [](model::ProjectRecord& r, int) -> std::int32_t& { return r.member; } \
-    }
-#define BRUMALO_ARRAY_FIELD(var, name, kind, lo, hi, member)                                       \
-    const FieldDef var {                                                                           \
-        name, kind, lo, hi,                                                                        \
-            [](model::ProjectRecord& r, int i) -> std::int32_t& { return r.member[i]; }            \
-    }
+using model::FieldDef;
 
 class NumericField final : public QLineEdit {
     Q_OBJECT

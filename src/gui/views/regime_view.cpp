@@ -10,23 +10,11 @@
 
 namespace brumalo::views {
 
+namespace fields = model::fields;
+
 namespace {
 
 using model::Kind;
-
-// The numeric fields of this view: record field, kind and range (stored units).
-BRUMALO_FIELD(kRoomTemp, "txtRoomTemp", Kind::Temperature, 0, 40, RoomTemp);
-BRUMALO_FIELD(kRoomHum, "txtRoomHum", Kind::Percentage, 0, 100, RoomHum);
-BRUMALO_FIELD(kVentRate, "txtVentRate", Kind::AirChangeRate, 0, kFieldMax, VentRate);
-BRUMALO_FIELD(kVentTemp, "txtVentTemp", Kind::Temperature, 0, 50, VentTemp);
-BRUMALO_FIELD(kVentHum, "txtVentHum", Kind::Percentage, 0, 100, VentHum);
-BRUMALO_FIELD(kGroundTemp, "txtGroundTemp", Kind::Temperature, 0, 50, GroundTemp);
-BRUMALO_FIELD(kPeople, "txtPeople", Kind::Count, 0, kFieldMax, People);
-BRUMALO_FIELD(kSanNorm, "txtSanNorm", Kind::AirFlow, 0, kFieldMax, SanNorm);
-BRUMALO_FIELD(kElectric, "txtElectric", Kind::Power, 0, kFieldMax, Electric);
-BRUMALO_FIELD(kNonelectric, "txtNonelectric", Kind::HeatFlow, 0, kFieldMax, Nonelectric);
-BRUMALO_FIELD(kMiscGains, "txtMiscGains", Kind::Percentage, 0, 100, MiscGains);
-BRUMALO_FIELD(kSafety, "txtSafety", Kind::Percentage, 0, 100, Safety);
 
 // The caption of the default climate of a hemisphere (the same in both unit systems).
 const char* defaultCaption(std::string_view hemisphere) {
@@ -75,11 +63,11 @@ void RegimeView::buildLayout() {
     for (int r = 0; r < 8; ++r)
         if (captions[r])
             place(g, captionLabel(QString::fromUtf8(captions[r]), left), r, 0);
-    txtRoomTemp = new NumericField(m_ctx, kRoomTemp, -1, left);
+    txtRoomTemp = new NumericField(m_ctx, fields::RoomTemp, -1, left);
     place(g, txtRoomTemp, 0, 1);
-    txtRoomHum = new NumericField(m_ctx, kRoomHum, -1, left);
+    txtRoomHum = new NumericField(m_ctx, fields::RoomHum, -1, left);
     place(g, txtRoomHum, 1, 1);
-    txtVentRate = new NumericField(m_ctx, kVentRate, -1, left);
+    txtVentRate = new NumericField(m_ctx, fields::VentRate, -1, left);
     place(g, txtVentRate, 2, 1);
     chkSanNorm = makeCheck(QStringLiteral("chkSanNorm"), QStringLiteral("Санитарная норма"), left);
     place(g, chkSanNorm, 3, 1);
@@ -87,12 +75,12 @@ void RegimeView::buildLayout() {
     place(g, cboRoomAmb, 4, 1);
     QGridLayout* mix = nullptr;
     picMix = panel(QStringLiteral("picMix"), 2, mix, left);
-    txtVentTemp = new NumericField(m_ctx, kVentTemp, -1, picMix);
+    txtVentTemp = new NumericField(m_ctx, fields::VentTemp, -1, picMix);
     place(mix, txtVentTemp, 0, 0);
-    txtVentHum = new NumericField(m_ctx, kVentHum, -1, picMix);
+    txtVentHum = new NumericField(m_ctx, fields::VentHum, -1, picMix);
     place(mix, txtVentHum, 1, 0);
     place(g, picMix, 5, 1, 2, 1);
-    txtGroundTemp = new NumericField(m_ctx, kGroundTemp, -1, left);
+    txtGroundTemp = new NumericField(m_ctx, fields::GroundTemp, -1, left);
     place(g, txtGroundTemp, 7, 1);
     g->setColumnMinimumWidth(0, 220);
     g->setColumnStretch(0, 2);
@@ -143,11 +131,11 @@ void RegimeView::buildLayout() {
         place(f, c, r, 0);
     }
     cboCracks = makeList(QStringLiteral("cboCracks"), fraMiscGains);
-    txtPeople = new NumericField(m_ctx, kPeople, -1, fraMiscGains);
+    txtPeople = new NumericField(m_ctx, fields::People, -1, fraMiscGains);
     cboActivity = makeList(QStringLiteral("cboActivity"), fraMiscGains);
-    txtSanNorm = new NumericField(m_ctx, kSanNorm, -1, fraMiscGains);
-    txtElectric = new NumericField(m_ctx, kElectric, -1, fraMiscGains);
-    txtNonelectric = new NumericField(m_ctx, kNonelectric, -1, fraMiscGains);
+    txtSanNorm = new NumericField(m_ctx, fields::SanNorm, -1, fraMiscGains);
+    txtElectric = new NumericField(m_ctx, fields::Electric, -1, fraMiscGains);
+    txtNonelectric = new NumericField(m_ctx, fields::Nonelectric, -1, fraMiscGains);
     QWidget* controls[] = {cboCracks,  txtPeople,   cboActivity,
                            txtSanNorm, txtElectric, txtNonelectric};
     for (int r = 0; r < 6; ++r) {
@@ -163,12 +151,12 @@ void RegimeView::buildLayout() {
     lblMiscGains = captionLabel(QStringLiteral("Эксплуатационные теплопритоки"), bottom);
     lblMiscGains->setObjectName(QStringLiteral("lblMiscGains"));
     place(b, lblMiscGains, 0, 0);
-    txtMiscGains = new NumericField(m_ctx, kMiscGains, -1, bottom);
+    txtMiscGains = new NumericField(m_ctx, fields::MiscGains, -1, bottom);
     place(b, txtMiscGains, 0, 1);
     chkMiscDet = makeCheck(QStringLiteral("chkMiscDet"), QStringLiteral("Подробно"), bottom);
     place(b, chkMiscDet, 0, 2);
     place(b, captionLabel(QStringLiteral("Коэффициент запаса"), bottom), 1, 0);
-    txtSafety = new NumericField(m_ctx, kSafety, -1, bottom);
+    txtSafety = new NumericField(m_ctx, fields::Safety, -1, bottom);
     place(b, txtSafety, 1, 1);
     b->setColumnStretch(0, 2);
     b->setColumnStretch(1, 1);

@@ -12,17 +12,11 @@
 
 namespace brumalo::views {
 
+namespace fields = model::fields;
+
 namespace {
 
 using model::Kind;
-
-// The numeric fields of this view: record field, kind and range (stored units).
-BRUMALO_FIELD(kHeight, "txtWallHeight", Kind::Length, 2000, kFieldMax, WallHeight);
-BRUMALO_ARRAY_FIELD(kLength, "txtWallLength", Kind::Length, 2000, kFieldMax, WallLength);
-BRUMALO_ARRAY_FIELD(kLLength, "txtLWallLength", Kind::Length, 1000, kFieldMax, WallLength);
-BRUMALO_ARRAY_FIELD(kIsolCount, "txtIsolCount", Kind::Count, 1, kFieldMax, IsolCount);
-BRUMALO_ARRAY_FIELD(kIntTemp, "txtIntTemp", Kind::Temperature, 0, 50, IntTemp);
-BRUMALO_ARRAY_FIELD(kSolar, "txtSolarPercent", Kind::Percentage, 0, 100, SolarPercent);
 
 } // namespace
 
@@ -62,14 +56,14 @@ void StructureView::buildLayout() {
 
     cboWallOrient = makeList(QStringLiteral("cboWallOrient"), upper, 12);
     place(g, cboWallOrient, 1, 1);
-    txtWallHeight = new NumericField(m_ctx, kHeight, -1, upper);
+    txtWallHeight = new NumericField(m_ctx, fields::WallHeight, -1, upper);
     place(g, txtWallHeight, 2, 1);
     for (int i = 1; i <= 2; ++i) {
-        txtWallLength[i] = new NumericField(m_ctx, kLength, i, upper);
+        txtWallLength[i] = new NumericField(m_ctx, fields::WallLength, i, upper);
         place(g, txtWallLength[i], 3, i);
     }
     for (int i = 3; i <= 4; ++i) {
-        txtLWallLength[i] = new NumericField(m_ctx, kLLength, i, upper);
+        txtLWallLength[i] = new NumericField(m_ctx, fields::LWallLength, i, upper);
         place(g, txtLWallLength[i], 3, i);
     }
     for (int w = 2; w <= 4; ++w) {
@@ -84,14 +78,14 @@ void StructureView::buildLayout() {
                                int span) {
         cboIsolName[i] = makeList(controlName("cboIsolName", i), owner, 12);
         place(grid, cboIsolName[i], row, col, 1, span);
-        txtIsolCount[i] = new NumericField(m_ctx, kIsolCount, i, owner);
+        txtIsolCount[i] = new NumericField(m_ctx, fields::IsolCount, i, owner);
         place(grid, txtIsolCount[i], row + 1, col, 1, span);
         cboIntPos[i] = makeList(controlName("cboIntPos", i), owner, 12);
         place(grid, cboIntPos[i], row + 2, col, 1, span);
-        txtIntTemp[i] = new NumericField(m_ctx, kIntTemp, i, owner);
+        txtIntTemp[i] = new NumericField(m_ctx, fields::IntTemp, i, owner);
         place(grid, txtIntTemp[i], row + 3, col, 1, span);
         if (i <= 5) {
-            txtSolarPercent[i] = new NumericField(m_ctx, kSolar, i, owner);
+            txtSolarPercent[i] = new NumericField(m_ctx, fields::SolarPercent, i, owner);
             place(grid, txtSolarPercent[i], row + 4, col, 1, span);
         }
     };
@@ -130,14 +124,14 @@ void StructureView::buildLayout() {
         const int col = i - 4;
         cboIsolName[i] = makeList(controlName("cboIsolName", i), lower, 12);
         place(l, cboIsolName[i], 1, col);
-        txtIsolCount[i] = new NumericField(m_ctx, kIsolCount, i, lower);
+        txtIsolCount[i] = new NumericField(m_ctx, fields::IsolCount, i, lower);
         place(l, txtIsolCount[i], 2, col);
         cboIntPos[i] = makeList(controlName("cboIntPos", i), lower, 12);
         place(l, cboIntPos[i], 3, col);
-        txtIntTemp[i] = new NumericField(m_ctx, kIntTemp, i, lower);
+        txtIntTemp[i] = new NumericField(m_ctx, fields::IntTemp, i, lower);
         place(l, txtIntTemp[i], 4, col);
     }
-    txtSolarPercent[5] = new NumericField(m_ctx, kSolar, 5, lower);
+    txtSolarPercent[5] = new NumericField(m_ctx, fields::SolarPercent, 5, lower);
     place(l, txtSolarPercent[5], 5, 1);
 
     auto* side = new QWidget(lower);
