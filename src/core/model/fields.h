@@ -5,10 +5,12 @@
 // fields from this table, and the headless showing of a project re-shows the
 // same fields the same way, so the two cannot drift apart.
 
+#include "model/lists.h"
 #include "model/project_record.h"
 #include "model/units.h"
 
 #include <cstdint>
+#include <string>
 #include <type_traits>
 
 namespace brumalo::model {
@@ -20,11 +22,12 @@ inline constexpr std::int32_t kFieldMax = 999999999;
 // control array (ignored by a single field).
 using FieldAccess = std::int32_t& (*)(ProjectRecord&, int index);
 
-// The FieldAccess of a record member: a single whole number, or the element
-// of a record array that the control's index selects.
-template <auto Member> std::int32_t& recordField(ProjectRecord& r, int index) {
+// The access of a record member: a single value, or the element of a record
+// array that the control's index selects.
+template <auto Member> auto& recordField(ProjectRecord& r, int index) {
     auto& member = r.*Member;
-    if constexpr (std::is_same_v<std::remove_cvref_t<decltype(member)>, std::int32_t>) {
+    using T = std::remove_cvref_t<decltype(member)>;
+    if constexpr (std::is_arithmetic_v<T> || std::is_same_v<T, std::string>) {
         (void)index;
         return member;
     } else {
@@ -92,6 +95,72 @@ inline constexpr FieldDef MiscGains{"txtMiscGains", Kind::Percentage, 0, 100,
                                     &recordField<&ProjectRecord::MiscGains>};
 inline constexpr FieldDef Safety{"txtSafety", Kind::Percentage, 0, 100,
                                  &recordField<&ProjectRecord::Safety>};
+
+} // namespace fields
+
+// A fixed drop-down list bound to the record: its control name, the record
+// field's name (for a failure text), its entries and the position it stores.
+struct ListDef {
+    const char* name;
+    const char* field;
+    lists::List (*entries)(int index);
+    std::int16_t& (*position)(ProjectRecord&, int index);
+};
+
+// The entries of a list that is the same for every control of its array.
+template <const auto& Entries> lists::List sameEntries(int) {
+    return Entries;
+}
+
+namespace fields {
+
+// Structure view.
+inline constexpr ListDef WallOrientList{"cboWallOrient", "WallOrient",
+                                        &sameEntries<lists::WallOrient>,
+                                        &recordField<&ProjectRecord::WallOrient>};
+inline constexpr ListDef RoomLayoutList{"cboRoomLayout", "RoomLayout",
+                                        &sameEntries<lists::RoomLayout>,
+                                        &recordField<&ProjectRecord::RoomLayout>};
+inline constexpr ListDef RoomConstrList{"cboRoomConstr", "RoomConstr",
+                                        &sameEntries<lists::RoomConstr>,
+                                        &recordField<&ProjectRecord::RoomConstr>};
+inline constexpr ListDef IntPosList{"cboIntPos", "IntPos", &lists::intPosList,
+                                    &recordField<&ProjectRecord::IntPos>};
+// Fenestration view.
+inline constexpr ListDef InstPlaceList{"cboInstPlace", "InstPlace", &sameEntries<lists::InstPlace>,
+                                       &recordField<&ProjectRecord::InstPlace>};
+inline constexpr ListDef ExtShadeList{"cboExtShade", "ExtShade", &sameEntries<lists::ExtShade>,
+                                      &recordField<&ProjectRecord::ExtShade>};
+inline constexpr ListDef IntShadeList{"cboIntShade", "IntShade", &sameEntries<lists::IntShade>,
+                                      &recordField<&ProjectRecord::IntShade>};
+// Regime view.
+inline constexpr ListDef RoomAmbList{"cboRoomAmb", "RoomAmb", &sameEntries<lists::RoomAmb>,
+                                     &recordField<&ProjectRecord::RoomAmb>};
+inline constexpr ListDef UtopiaList{"cboUtopia", "Utopia", &sameEntries<lists::Utopia>,
+                                    &recordField<&ProjectRecord::Utopia>};
+inline constexpr ListDef CracksList{"cboCracks", "Cracks", &sameEntries<lists::Cracks>,
+                                    &recordField<&ProjectRecord::Cracks>};
+inline constexpr ListDef ActivityList{"cboActivity", "Activity", &sameEntries<lists::Activity>,
+                                      &recordField<&ProjectRecord::Activity>};
+
+} // namespace fields
+
+// A picklist of reference-table names bound to the record: its control name
+// and the fixed-width name field it stores the chosen entry into.
+struct PicklistDef {
+    const char* name;
+    std::size_t width;
+    std::string& (*field)(ProjectRecord&, int index);
+};
+
+namespace fields {
+
+inline constexpr PicklistDef IsolNameList{"cboIsolName", kIsolNameWidth,
+                                          &recordField<&ProjectRecord::IsolName>};
+inline constexpr PicklistDef FenNameList{"cboFenName", kFenNameWidth,
+                                         &recordField<&ProjectRecord::FenName>};
+inline constexpr PicklistDef CityNameList{"cboCityName", kCityNameWidth,
+                                          &recordField<&ProjectRecord::CityName>};
 
 } // namespace fields
 

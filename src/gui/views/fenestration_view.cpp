@@ -28,12 +28,8 @@ FenestrationView::FenestrationView(ViewContext& ctx, QWidget* parent)
         outer->addWidget(block);
     }
     outer->addStretch(1);
-    for (int b = 1; b <= 8; ++b) {
-        fillList(cboInstPlace[b], lists::InstPlace);
-        fillList(cboExtShade[b], lists::ExtShade);
-        fillList(cboIntShade[b], lists::IntShade);
+    for (int b = 1; b <= 8; ++b)
         connectHandlers(b);
-    }
 }
 
 void FenestrationView::buildBlock(QWidget* block, int first) {
@@ -71,31 +67,15 @@ void FenestrationView::buildBlock(QWidget* block, int first) {
 }
 
 void FenestrationView::connectHandlers(int b) {
-    const auto k = static_cast<std::size_t>(b);
-    auto& state = m_ctx.state;
-    auto onIndex = [this](QComboBox* c, std::function<void(int)> fn) {
-        onSelect(m_ctx, c, std::move(fn));
-    };
-    onIndex(cboFenName[b], [this, b, k, &state](int) {
-        const std::string text = currentText(cboFenName[b]);
-        model::setText(state.Record.FenName[k], text, model::kFenNameWidth);
-        state.IsDirty = true;
-        refdb::FillFenData(state.caches, m_ctx.tables.fen, b, text);
+    bindPicklist(m_ctx, cboFenName[b], fields::FenNameList, b, [this, b](const std::string& text) {
+        refdb::FillFenData(m_ctx.state.caches, m_ctx.tables.fen, b, text);
         picF[b]->setVisible(text != model::kNone);
     });
-    onIndex(cboInstPlace[b], [k, &state](int p) {
-        state.Record.InstPlace[k] = static_cast<std::int16_t>(p);
-        state.IsDirty = true;
+    bindList(m_ctx, cboInstPlace[b], fields::InstPlaceList, b);
+    bindList(m_ctx, cboExtShade[b], fields::ExtShadeList, b, [this, b] {
+        txtShadePercent[b]->setVisible(currentText(cboExtShade[b]) == lists::SolidShade);
     });
-    onIndex(cboExtShade[b], [this, b, k, &state](int p) {
-        state.Record.ExtShade[k] = static_cast<std::int16_t>(p);
-        state.IsDirty = true;
-        txtShadePercent[b]->setVisible(currentText(cboExtShade[b]) == lists::ExtShade[1]);
-    });
-    onIndex(cboIntShade[b], [k, &state](int p) {
-        state.Record.IntShade[k] = static_cast<std::int16_t>(p);
-        state.IsDirty = true;
-    });
+    bindList(m_ctx, cboIntShade[b], fields::IntShadeList, b);
 }
 
 void FenestrationView::loadFenLists() {
@@ -108,16 +88,14 @@ void FenestrationView::refresh() {
     auto& r = m_ctx.state.Record;
     for (int b = 1; b <= 8; ++b) {
         const auto k = static_cast<std::size_t>(b);
-        const std::string taken = r.FenName[k];
-        SelectListItemByText(cboFenName[b], taken);
-        r.FenName[k] = taken; // the record keeps the file's name
-        selectPosition(cboInstPlace[b], r.InstPlace[k], fieldName("InstPlace", b));
+        showName(m_ctx, cboFenName[b], fields::FenNameList, b);
+        showPosition(m_ctx, cboInstPlace[b], fields::InstPlaceList, b);
         txtApertHeight[b]->showValue(r.ApertHeight[k]);
         txtApertWidth[b]->showValue(r.ApertWidth[k]);
         txtFenNumber[b]->showValue(r.FenNumber[k]);
-        selectPosition(cboExtShade[b], r.ExtShade[k], fieldName("ExtShade", b));
+        showPosition(m_ctx, cboExtShade[b], fields::ExtShadeList, b);
         txtShadePercent[b]->showValue(r.ShadePercent[k]);
-        selectPosition(cboIntShade[b], r.IntShade[k], fieldName("IntShade", b));
+        showPosition(m_ctx, cboIntShade[b], fields::IntShadeList, b);
     }
 }
 

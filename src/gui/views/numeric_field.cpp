@@ -9,11 +9,6 @@
 
 namespace brumalo::views {
 
-QString controlName(const char* name, int index) {
-    return index < 0 ? QString::fromLatin1(name)
-                     : QStringLiteral("%1(%2)").arg(QString::fromLatin1(name)).arg(index);
-}
-
 NumericField::NumericField(ViewContext& ctx, const FieldDef& def, int index, QWidget* parent)
     : QLineEdit(parent), m_ctx(ctx), m_def(def), m_index(index) {
     setObjectName(controlName(def.name, index));
@@ -36,19 +31,19 @@ void NumericField::showValue(std::int32_t stored) {
 }
 
 void NumericField::onTextChanged(const QString& text) {
-    std::int32_t parsed = 0;
-    try {
-        parsed = model::parseText(m_def.kind, str(text), m_ctx.state.UnitSystem);
-        value() = parsed;
-        m_ctx.state.IsDirty = true;
-        if (sideEffect)
-            sideEffect();
-    } catch (const OverflowError&) {
-        // Too large for the field: it empties itself, which stores 0.
-        setText(QString());
-    } catch (const std::exception& e) {
-        m_ctx.warn(e.what());
-    }
+    // A failure goes the way of every control's: during a refresh it is kept
+    // for the refresh's one report, otherwise it is shown at once.
+    m_ctx.handle([&] {
+        try {
+            value() = model::parseText(m_def.kind, str(text), m_ctx.state.UnitSystem);
+            m_ctx.state.IsDirty = true;
+            if (sideEffect)
+                sideEffect();
+        } catch (const OverflowError&) {
+            // Too large for the field: it empties itself, which stores 0.
+            setText(QString());
+        }
+    });
 }
 
 void NumericField::focusInEvent(QFocusEvent* event) {

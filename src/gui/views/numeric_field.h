@@ -53,10 +53,4 @@ private:
     int m_index;
 };
 
-// The control name of an element of a control array: "txtIsolCount(3)".
-[[nodiscard]] QString controlName(const char* name, int index);
-[[nodiscard]] inline std::string fieldName(const char* name, int index) {
-    return str(controlName(name, index));
-}
-
 } // namespace brumalo::views

@@ -39,10 +39,6 @@ RegimeView::RegimeView(ViewContext& ctx, QWidget* parent) : QWidget(parent), m_c
     setObjectName(QStringLiteral("frm3"));
     setWindowTitle(QStringLiteral("Режим"));
     buildLayout();
-    fillList(cboRoomAmb, lists::RoomAmb);
-    fillList(cboCracks, lists::Cracks);
-    fillList(cboUtopia, lists::Utopia);
-    fillList(cboActivity, lists::Activity);
     connectHandlers();
 }
 
@@ -167,28 +163,18 @@ void RegimeView::buildLayout() {
 
 void RegimeView::connectHandlers() {
     auto& state = m_ctx.state;
-    auto onIndex = [this](QComboBox* c, std::function<void(int)> fn) {
-        onSelect(m_ctx, c, std::move(fn));
-    };
-    onIndex(cboCityName, [this](int) { onCity(); });
-    onIndex(cboUtopia, [this](int p) { onHemisphere(p); });
-    onIndex(cboRoomAmb, [this, &state](int p) {
-        state.Record.RoomAmb = static_cast<std::int16_t>(p);
-        state.IsDirty = true;
+    bindPicklist(m_ctx, cboCityName, fields::CityNameList, -1,
+                 [this](const std::string& text) { onCity(text); });
+    bindList(m_ctx, cboUtopia, fields::UtopiaList, -1, [this] { onHemisphere(); });
+    bindList(m_ctx, cboRoomAmb, fields::RoomAmbList, -1, [this] {
         const std::string text = currentText(cboRoomAmb);
-        if (text == lists::RoomAmb[0])
+        if (text == lists::NaturalAir)
             picMix->hide();
-        else if (text == lists::RoomAmb[1])
+        else if (text == lists::MechanicalAir)
             picMix->show();
     });
-    onIndex(cboCracks, [&state](int p) {
-        state.Record.Cracks = static_cast<std::int16_t>(p);
-        state.IsDirty = true;
-    });
-    onIndex(cboActivity, [&state](int p) {
-        state.Record.Activity = static_cast<std::int16_t>(p);
-        state.IsDirty = true;
-    });
+    bindList(m_ctx, cboCracks, fields::CracksList, -1);
+    bindList(m_ctx, cboActivity, fields::ActivityList, -1);
     connect(chkSanNorm, &QCheckBox::stateChanged, this, [this, &state](int) {
         const int v = checkValue(chkSanNorm->checkState());
         state.Record.SanNormFlag = static_cast<std::int16_t>(v);
@@ -212,11 +198,8 @@ void RegimeView::showDefaultCaption() {
         lblUtopiaDef->setText(QString::fromUtf8(caption));
 }
 
-void RegimeView::onCity() {
+void RegimeView::onCity(const std::string& text) {
     auto& state = m_ctx.state;
-    const std::string text = currentText(cboCityName);
-    model::setText(state.Record.CityName, text, model::kCityNameWidth);
-    state.IsDirty = true;
     refdb::FillCityData(state.caches, m_ctx.tables.city, text, currentText(cboUtopia));
     const bool defaults = text == model::kDefaultCity;
     if (defaults)
@@ -225,10 +208,8 @@ void RegimeView::onCity() {
     lblUtopiaDef->setVisible(defaults);
 }
 
-void RegimeView::onHemisphere(int position) {
+void RegimeView::onHemisphere() {
     auto& state = m_ctx.state;
-    state.Record.Utopia = static_cast<std::int16_t>(position);
-    state.IsDirty = true;
     if (currentText(cboCityName) != model::kDefaultCity)
         return; // with a real city the hemisphere changes nothing else
     refdb::FillCityData(state.caches, m_ctx.tables.city, model::kDefaultCity,
@@ -245,15 +226,13 @@ void RegimeView::refresh() {
     txtRoomHum->showValue(r.RoomHum);
     txtVentRate->showValue(r.VentRate);
     setCheckValue(chkSanNorm, r.SanNormFlag, "SanNormFlag");
-    selectPosition(cboRoomAmb, r.RoomAmb, "RoomAmb");
+    showPosition(m_ctx, cboRoomAmb, fields::RoomAmbList, -1);
     txtVentHum->showValue(r.VentHum);
-    const std::string taken = r.CityName;
-    SelectListItemByText(cboCityName, taken);
-    r.CityName = taken; // the record keeps the file's name
-    selectPosition(cboUtopia, r.Utopia, "Utopia");
-    selectPosition(cboCracks, r.Cracks, "Cracks");
+    showName(m_ctx, cboCityName, fields::CityNameList, -1);
+    showPosition(m_ctx, cboUtopia, fields::UtopiaList, -1);
+    showPosition(m_ctx, cboCracks, fields::CracksList, -1);
     txtPeople->showValue(r.People);
-    selectPosition(cboActivity, r.Activity, "Activity");
+    showPosition(m_ctx, cboActivity, fields::ActivityList, -1);
     txtElectric->showValue(r.Electric);
     txtMiscGains->showValue(r.MiscGains);
     setCheckValue(chkMiscDet, r.MiscDetFlag, "MiscDetFlag");

@@ -49,8 +49,8 @@ public:
 private:
     void buildLayout();
     void connectHandlers();
-    void onCity();
-    void onHemisphere(int position);
+    void onCity(const std::string& text);
+    void onHemisphere();
     void showDefaultCaption();
 
     ViewContext& m_ctx;

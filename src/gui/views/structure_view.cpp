@@ -24,13 +24,8 @@ StructureView::StructureView(ViewContext& ctx, QWidget* parent) : QWidget(parent
     setObjectName(QStringLiteral("frm1"));
     setWindowTitle(QStringLiteral("Ограждения"));
     buildLayout();
-    // Loading: the fixed lists, then the insulation picklists. Nothing selected yet.
-    fillList(cboWallOrient, lists::WallOrient);
-    for (int i = 0; i <= 6; ++i)
-        fillList(cboIntPos[i], std::vector<std::string>(lists::intPosList(i).begin(),
-                                                        lists::intPosList(i).end()));
-    fillList(cboRoomConstr, lists::RoomConstr);
-    fillList(cboRoomLayout, lists::RoomLayout);
+    // Loading: the fixed lists (bound below), then the insulation picklists.
+    // Nothing selected yet.
     connectHandlers();
 }
 
@@ -159,18 +154,13 @@ void StructureView::buildLayout() {
 }
 
 void StructureView::connectHandlers() {
-    auto onIndex = [this](QComboBox* c, std::function<void(int)> fn) {
-        onSelect(m_ctx, c, std::move(fn));
-    };
-    onIndex(cboWallOrient, [this](int p) { onWallOrient(p); });
-    onIndex(cboRoomLayout, [this](int p) { onRoomLayout(p); });
-    onIndex(cboRoomConstr, [this](int p) {
-        rec().RoomConstr = static_cast<std::int16_t>(p);
-        m_ctx.state.IsDirty = true;
-    });
+    bindList(m_ctx, cboWallOrient, fields::WallOrientList, -1, [this] { onWallOrient(); });
+    bindList(m_ctx, cboRoomLayout, fields::RoomLayoutList, -1, [this] { onRoomLayout(); });
+    bindList(m_ctx, cboRoomConstr, fields::RoomConstrList, -1);
     for (int i = 0; i <= 6; ++i) {
-        onIndex(cboIntPos[i], [this, i](int p) { onIntPos(i, p); });
-        onIndex(cboIsolName[i], [this, i](int) { onIsolName(i); });
+        bindList(m_ctx, cboIntPos[i], fields::IntPosList, i, [this, i] { onIntPos(i); });
+        bindPicklist(m_ctx, cboIsolName[i], fields::IsolNameList, i,
+                     [this, i](const std::string& text) { onIsolName(i, text); });
     }
 
     // Side effects of the numeric fields.
@@ -209,9 +199,7 @@ void StructureView::showNotch(int wall, std::int32_t a, std::int32_t b) {
     lblWallLength[wall]->setText(qs(model::displayText(Kind::Length, d, m_ctx.state.UnitSystem)));
 }
 
-void StructureView::onWallOrient(int position) {
-    rec().WallOrient = static_cast<std::int16_t>(position);
-    m_ctx.state.IsDirty = true;
+void StructureView::onWallOrient() {
     const auto derived = lists::wallOrientations(currentText(cboWallOrient));
     if (derived[2].empty())
         return; // no entry selected: the labels stay as they are
@@ -219,18 +207,16 @@ void StructureView::onWallOrient(int position) {
         lblWallOrient[w]->setText(qs(derived[static_cast<std::size_t>(w)]));
 }
 
-void StructureView::onRoomLayout(int position) {
-    rec().RoomLayout = static_cast<std::int16_t>(position);
-    m_ctx.state.IsDirty = true;
+void StructureView::onRoomLayout() {
     const std::string text = currentText(cboRoomLayout);
-    if (text == lists::RoomLayout[0]) {
+    if (text == lists::Rectangular) {
         txtLWallLength[3]->assign(txtWallLength[1]->text());
         txtLWallLength[4]->assign(txtWallLength[2]->text());
         txtLWallLength[3]->setEnabled(false);
         txtLWallLength[4]->setEnabled(false);
         plan->showRectangleLabels(true);
         picL->hide();
-    } else if (text == lists::RoomLayout[1]) {
+    } else if (text == lists::LShaped) {
         txtLWallLength[3]->setEnabled(true);
         txtLWallLength[4]->setEnabled(true);
         plan->showRectangleLabels(false);
@@ -238,19 +224,14 @@ void StructureView::onRoomLayout(int position) {
     }
 }
 
-void StructureView::onIntPos(int i, int position) {
-    rec().IntPos[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(position);
-    m_ctx.state.IsDirty = true;
-    const bool internal = currentText(cboIntPos[i]) == lists::IntPosWall[0];
+void StructureView::onIntPos(int i) {
+    const bool internal = currentText(cboIntPos[i]) == lists::Internal;
     txtIntTemp[i]->setVisible(internal);
     if (i <= 5)
         txtSolarPercent[i]->setVisible(!internal);
 }
 
-void StructureView::onIsolName(int i) {
-    const std::string text = currentText(cboIsolName[i]);
-    model::setText(rec().IsolName[static_cast<std::size_t>(i)], text, model::kIsolNameWidth);
-    m_ctx.state.IsDirty = true;
+void StructureView::onIsolName(int i, const std::string& text) {
     refdb::FillIsolData(m_ctx.state.caches, m_ctx.tables.isol, i, text);
     txtIsolCount[i]->setVisible(text != model::kNone);
 }
@@ -264,9 +245,9 @@ void StructureView::loadIsolLists() {
 void StructureView::refresh() {
     auto& r = rec();
     const auto us = m_ctx.state.UnitSystem;
-    selectPosition(cboRoomConstr, r.RoomConstr, "RoomConstr");
-    selectPosition(cboRoomLayout, r.RoomLayout, "RoomLayout");
-    selectPosition(cboWallOrient, r.WallOrient, "WallOrient");
+    showPosition(m_ctx, cboRoomConstr, fields::RoomConstrList, -1);
+    showPosition(m_ctx, cboRoomLayout, fields::RoomLayoutList, -1);
+    showPosition(m_ctx, cboWallOrient, fields::WallOrientList, -1);
     auto len = [us](std::int32_t v) { return qs(model::displayText(Kind::Length, v, us)); };
     txtWallHeight->assign(len(r.WallHeight));
     txtWallLength[1]->assign(len(r.WallLength[1]));
@@ -275,11 +256,9 @@ void StructureView::refresh() {
     txtLWallLength[4]->assign(len(r.WallLength[4]));
     for (int i = 0; i <= 6; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        const std::string taken = r.IsolName[k];
-        SelectListItemByText(cboIsolName[i], taken);
-        r.IsolName[k] = taken; // the record keeps the file's name
+        showName(m_ctx, cboIsolName[i], fields::IsolNameList, i);
         txtIsolCount[i]->showValue(r.IsolCount[k]);
-        selectPosition(cboIntPos[i], r.IntPos[k], fieldName("IntPos", i));
+        showPosition(m_ctx, cboIntPos[i], fields::IntPosList, i);
         txtIntTemp[i]->showValue(r.IntTemp[k]);
     }
     for (int i = 0; i <= 5; ++i)

@@ -47,10 +47,10 @@ public:
 private:
     void buildLayout();
     void connectHandlers();
-    void onWallOrient(int position);
-    void onRoomLayout(int position);
-    void onIntPos(int i, int position);
-    void onIsolName(int i);
+    void onWallOrient();
+    void onRoomLayout();
+    void onIntPos(int i);
+    void onIsolName(int i, const std::string& text);
     void showNotch(int wall, std::int32_t a, std::int32_t b);
     [[nodiscard]] model::ProjectRecord& rec() const;
 

@@ -87,6 +87,43 @@ std::vector<std::string> loadPicklist(ViewContext& ctx, refdb::RefTable& table) 
     return table.entries();
 }
 
+void bindList(ViewContext& ctx, QComboBox* list, const model::ListDef& def, int index,
+              std::function<void()> then) {
+    fillList(list, def.entries(index));
+    onSelect(ctx, list, [&ctx, &def, index, then = std::move(then)](int position) {
+        def.position(ctx.state.Record, index) = static_cast<std::int16_t>(position);
+        ctx.state.IsDirty = true;
+        if (then)
+            then();
+    });
+}
+
+void showPosition(ViewContext& ctx, QComboBox* list, const model::ListDef& def, int index) {
+    selectPosition(list, def.position(ctx.state.Record, index), str(controlName(def.field, index)));
+}
+
+void bindPicklist(ViewContext& ctx, QComboBox* list, const model::PicklistDef& def, int index,
+                  std::function<void(const std::string&)> then) {
+    onSelect(ctx, list, [&ctx, list, &def, index, then = std::move(then)](int) {
+        const std::string text = currentText(list);
+        model::setText(def.field(ctx.state.Record, index), text, def.width);
+        ctx.state.IsDirty = true;
+        then(text);
+    });
+}
+
+void showName(ViewContext& ctx, QComboBox* list, const model::PicklistDef& def, int index) {
+    std::string& stored = def.field(ctx.state.Record, index);
+    const std::string taken = stored;
+    SelectListItemByText(list, taken);
+    stored = taken;
+}
+
+QString controlName(const char* name, int index) {
+    return index < 0 ? QString::fromLatin1(name)
+                     : QStringLiteral("%1(%2)").arg(QString::fromLatin1(name)).arg(index);
+}
+
 std::string currentText(const QComboBox* list) {
     return str(list->currentText());
 }

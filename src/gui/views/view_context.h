@@ -10,6 +10,8 @@
 
 #include "calc/result_table.h"
 #include "model/app_state.h"
+#include "model/fields.h"
+#include "model/lists.h"
 #include "platform/message_service.h"
 #include "refdb/ref_table.h"
 
@@ -54,8 +56,7 @@ struct ViewContext {
 // Fills a drop-down list without selecting anything (and without running
 // its handling).
 void fillList(QComboBox* list, const std::vector<std::string>& entries);
-template <std::size_t N>
-void fillList(QComboBox* list, const std::array<std::string_view, N>& entries) {
+inline void fillList(QComboBox* list, lists::List entries) {
     fillList(list, std::vector<std::string>(entries.begin(), entries.end()));
 }
 
@@ -76,6 +77,30 @@ void onSelect(ViewContext& ctx, QComboBox* list, std::function<void(int)> handle
 // Loads a reference table for its picklists (hourglass pointer meanwhile);
 // a failure is shown in a warning box. Returns the lists' entries.
 [[nodiscard]] std::vector<std::string> loadPicklist(ViewContext& ctx, refdb::RefTable& table);
+
+// The control name of an element of a control array, "txtIsolCount(3)", or
+// of a single control (index −1).
+[[nodiscard]] QString controlName(const char* name, int index);
+[[nodiscard]] inline std::string fieldName(const char* name, int index) {
+    return str(controlName(name, index));
+}
+
+// A fixed list bound to its record field: its entries are filled in, and a
+// selection stores the position, sets IsDirty and then runs `then`. `index`
+// is the control's index in its array, or -1 for a single list.
+void bindList(ViewContext& ctx, QComboBox* list, const model::ListDef& def, int index,
+              std::function<void()> then = {});
+// Selects the record's position (the list's handling runs); a position
+// outside the list throws DataError naming the record field.
+void showPosition(ViewContext& ctx, QComboBox* list, const model::ListDef& def, int index);
+
+// A picklist bound to its name field: a selection stores the entry's text
+// (cut to the field's width), sets IsDirty and then runs `then` with it.
+void bindPicklist(ViewContext& ctx, QComboBox* list, const model::PicklistDef& def, int index,
+                  std::function<void(const std::string&)> then);
+// Selects the stored name, or the extra entry when the table has no such
+// name; either way the record keeps the name the file holds.
+void showName(ViewContext& ctx, QComboBox* list, const model::PicklistDef& def, int index);
 
 // A label or check box text as the record wants it.
 [[nodiscard]] std::string currentText(const QComboBox* list);
