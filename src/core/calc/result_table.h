@@ -46,6 +46,13 @@ enum class Row {
 };
 inline constexpr int kRowCount = 30;
 
+// Positions in the columns of "totals" (totalsColumns() below) of the two
+// value-column headings, after the rows' cells, and of the two notes.
+inline constexpr std::size_t kGainsHeadingColumn = 2 * static_cast<std::size_t>(kRowCount);
+inline constexpr std::size_t kLoadsHeadingColumn = kGainsHeadingColumn + 1;
+inline constexpr std::size_t kCustomerInfoColumn = kGainsHeadingColumn + 2;
+inline constexpr std::size_t kProjectInfoColumn = kGainsHeadingColumn + 3;
+
 class ResultTable {
 public:
     static constexpr int kCellCount = 2 * kRowCount + 2;
@@ -55,8 +62,10 @@ public:
     [[nodiscard]] const std::string& value(Row row) const { return m_cells[index(row)]; }
     [[nodiscard]] const std::string& share(Row row) const { return m_cells[index(row) + 1]; }
     // The headings "gains" and "rloads".
-    [[nodiscard]] std::string& gainsHeading() { return m_cells[std::size_t{2} * kRowCount]; }
-    [[nodiscard]] std::string& loadsHeading() { return m_cells[std::size_t{2} * kRowCount + 1]; }
+    [[nodiscard]] std::string& gainsHeading() { return m_cells[kGainsHeadingColumn]; }
+    [[nodiscard]] std::string& loadsHeading() { return m_cells[kLoadsHeadingColumn]; }
+    [[nodiscard]] const std::string& gainsHeading() const { return m_cells[kGainsHeadingColumn]; }
+    [[nodiscard]] const std::string& loadsHeading() const { return m_cells[kLoadsHeadingColumn]; }
 
     // Cells by position 0..kCellCount-1, in the column order of "totals".
     [[nodiscard]] const std::string& cell(int i) const {

@@ -78,6 +78,13 @@ void FenestrationView::connectHandlers(int b) {
     bindList(m_ctx, cboIntShade[b], fields::IntShadeList, b);
 }
 
+QWidget* FenestrationView::inputFor(calc::Row row) const {
+    const int b = static_cast<int>(row) - static_cast<int>(calc::Row::Load1) + 1;
+    if (b < 1 || b > 8)
+        return nullptr;
+    return picF[b]->isHidden() ? static_cast<QWidget*>(cboFenName[b]) : txtFenNumber[b];
+}
+
 void FenestrationView::loadFenLists() {
     const std::vector<std::string> entries = loadPicklist(m_ctx, m_ctx.tables.fen);
     for (int b = 1; b <= 8; ++b)

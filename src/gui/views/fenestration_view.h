@@ -3,6 +3,7 @@
 // product, place, size, number, shading; everything below the product sits
 // on the aperture's panel picF(b), hidden while the product is "(нет)".
 
+#include "calc/result_table.h"
 #include "views/numeric_field.h"
 #include "views/view_context.h"
 
@@ -16,6 +17,10 @@ class FenestrationView final : public QWidget {
     Q_OBJECT
 public:
     explicit FenestrationView(ViewContext& ctx, QWidget* parent = nullptr);
+
+    // The control that drives a row of the results (the drill-down goes
+    // there), or null when the row is not this view's or has no input now.
+    [[nodiscard]] QWidget* inputFor(calc::Row row) const;
 
     void loadFenLists();
     void refresh();

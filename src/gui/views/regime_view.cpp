@@ -217,6 +217,25 @@ void RegimeView::onHemisphere() {
     showDefaultCaption();
 }
 
+QWidget* RegimeView::inputFor(calc::Row row) const {
+    using calc::Row;
+    if (row == Row::Ventilation)
+        return txtVentRate;
+    if (row == Row::Safe)
+        return txtSafety;
+    if (row < Row::Service || row > Row::Motors)
+        return nullptr;
+    // The service rows: the one percentage, or the detail that drives each row.
+    if (!txtMiscGains->isHidden())
+        return txtMiscGains;
+    if (fraMiscGains->isHidden())
+        return nullptr;
+    const std::array<QWidget*, 5> details{chkMiscDet, cboCracks, txtPeople, txtElectric,
+                                          txtNonelectric};
+    return details[static_cast<std::size_t>(static_cast<int>(row) -
+                                            static_cast<int>(Row::Service))];
+}
+
 void RegimeView::loadCityList() {
     fillList(cboCityName, loadPicklist(m_ctx, m_ctx.tables.city));
 }

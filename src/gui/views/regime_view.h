@@ -3,6 +3,7 @@
 // default climate of a hemisphere, the operational gains (in detail on the
 // frame fraMiscGains, or as one percentage) and the safety margin.
 
+#include "calc/result_table.h"
 #include "views/numeric_field.h"
 #include "views/view_context.h"
 
@@ -18,6 +19,10 @@ class RegimeView final : public QWidget {
     Q_OBJECT
 public:
     explicit RegimeView(ViewContext& ctx, QWidget* parent = nullptr);
+
+    // The control that drives a row of the results (the drill-down goes
+    // there), or null when the row is not this view's or has no input now.
+    [[nodiscard]] QWidget* inputFor(calc::Row row) const;
 
     void loadCityList();
     void refresh();

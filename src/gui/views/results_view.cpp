@@ -211,38 +211,13 @@ void ResultsView::connectDrillDown() {
 void ResultsView::drillTo(Row row) {
     if (!goTo)
         return;
-    auto* s = m_views.structure;
-    auto* f = m_views.fenestration;
-    auto* g = m_views.regime;
-    const int r = static_cast<int>(row);
-    if (row <= Row::Floor) {
-        // Enclosure index of the row: walls 1..4, 0 (walls 5 and 6), ceiling 5, floor 6.
-        constexpr int kEnclosure[] = {1, 2, 3, 4, 0, 5, 6};
-        const int i = kEnclosure[r];
-        if (i == 0 && s->picL->isHidden())
-            goTo(s, s->cboRoomLayout);
-        else if (!s->txtIsolCount[i]->isHidden())
-            goTo(s, s->txtIsolCount[i]);
-        else
-            goTo(s, s->cboIsolName[i]);
-    } else if (row <= Row::Load8) {
-        const int b = r - static_cast<int>(Row::Load1) + 1;
-        goTo(f,
-             f->picF[b]->isHidden() ? static_cast<QWidget*>(f->cboFenName[b]) : f->txtFenNumber[b]);
-    } else if (row == Row::Ventilation) {
-        goTo(g, g->txtVentRate);
-    } else if (row == Row::Safe) {
-        goTo(g, g->txtSafety);
-    } else { // the service rows 0..4
-        const int k = r - static_cast<int>(Row::Service);
-        if (!g->txtMiscGains->isHidden()) {
-            goTo(g, g->txtMiscGains);
-        } else if (!g->fraMiscGains->isHidden()) {
-            QWidget* targets[] = {g->chkMiscDet, g->cboCracks, g->txtPeople, g->txtElectric,
-                                  g->txtNonelectric};
-            goTo(g, targets[k]);
-        }
-    }
+    // The input view that drives the row names the control to go to.
+    if (QWidget* target = m_views.structure->inputFor(row))
+        goTo(m_views.structure, target);
+    else if ((target = m_views.fenestration->inputFor(row)))
+        goTo(m_views.fenestration, target);
+    else if ((target = m_views.regime->inputFor(row)))
+        goTo(m_views.regime, target);
 }
 
 void ResultsView::connectHighlights() {
@@ -281,8 +256,8 @@ void ResultsView::showResults() {
         m_value[static_cast<std::size_t>(r)]->setText(qs(t.value(row)));
         m_share[static_cast<std::size_t>(r)]->setText(qs(t.share(row)));
     }
-    lblGain->setText(qs(t.cell(2 * calc::kRowCount)));
-    lblRL->setText(qs(t.cell(2 * calc::kRowCount + 1)));
+    lblGain->setText(qs(t.gainsHeading()));
+    lblRL->setText(qs(t.loadsHeading()));
 }
 
 void ResultsView::refreshNotes() {
@@ -297,10 +272,10 @@ refdb::TotalsTexts ResultsView::shownTexts() const {
         texts[static_cast<std::size_t>(2 * r + 1)] =
             str(m_share[static_cast<std::size_t>(r)]->text());
     }
-    texts[60] = str(lblGain->text());
-    texts[61] = str(lblRL->text());
-    texts[62] = str(txtCustomerInfo->toPlainText());
-    texts[63] = str(txtProjectInfo->toPlainText());
+    texts[calc::kGainsHeadingColumn] = str(lblGain->text());
+    texts[calc::kLoadsHeadingColumn] = str(lblRL->text());
+    texts[calc::kCustomerInfoColumn] = str(txtCustomerInfo->toPlainText());
+    texts[calc::kProjectInfoColumn] = str(txtProjectInfo->toPlainText());
     return texts;
 }
 
@@ -310,8 +285,8 @@ void ResultsView::showTexts(const refdb::TotalsTexts& texts) {
         m_share[static_cast<std::size_t>(r)]->setText(
             qs(texts[static_cast<std::size_t>(2 * r + 1)]));
     }
-    lblGain->setText(qs(texts[60]));
-    lblRL->setText(qs(texts[61]));
+    lblGain->setText(qs(texts[calc::kGainsHeadingColumn]));
+    lblRL->setText(qs(texts[calc::kLoadsHeadingColumn]));
 }
 
 void ResultsView::connectPrintRecord(const std::string& path) {

@@ -236,6 +236,29 @@ void StructureView::onIsolName(int i, const std::string& text) {
     txtIsolCount[i]->setVisible(text != model::kNone);
 }
 
+QWidget* StructureView::inputFor(calc::Row row) const {
+    using calc::Row;
+    // Enclosure index of each enclosure row: walls 1..4, 0 (walls 5 and 6),
+    // ceiling 5, floor 6.
+    constexpr std::array<std::pair<Row, int>, 7> kEnclosure{{{Row::Wall1, 1},
+                                                             {Row::Wall2, 2},
+                                                             {Row::Wall3, 3},
+                                                             {Row::Wall4, 4},
+                                                             {Row::Wall0, 0},
+                                                             {Row::Ceiling, 5},
+                                                             {Row::Floor, 6}}};
+    for (const auto& [r, i] : kEnclosure) {
+        if (r != row)
+            continue;
+        if (i == 0 && picL->isHidden())
+            return cboRoomLayout; // walls 5 and 6 exist only in the L-shaped plan
+        if (!txtIsolCount[i]->isHidden())
+            return txtIsolCount[i];
+        return cboIsolName[i];
+    }
+    return nullptr;
+}
+
 void StructureView::loadIsolLists() {
     const std::vector<std::string> entries = loadPicklist(m_ctx, m_ctx.tables.isol);
     for (int i = 0; i <= 6; ++i)

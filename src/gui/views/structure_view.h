@@ -4,6 +4,7 @@
 // beyond and the temperature or solar share. Walls 5 and 6 (the L-shape) sit
 // on the panel picL.
 
+#include "calc/result_table.h"
 #include "views/numeric_field.h"
 #include "views/room_plan.h"
 #include "views/view_context.h"
@@ -19,6 +20,10 @@ class StructureView final : public QWidget {
     Q_OBJECT
 public:
     explicit StructureView(ViewContext& ctx, QWidget* parent = nullptr);
+
+    // The control that drives a row of the results (the drill-down goes
+    // there), or null when the row is not this view's or has no input now.
+    [[nodiscard]] QWidget* inputFor(calc::Row row) const;
 
     // Connects the insulation table and fills the seven insulation lists.
     void loadIsolLists();
