@@ -1,6 +1,7 @@
 // The calculation run: cells, shares, modes, units and failures.
 #include "calc/calculation.h"
 #include "calc_fixture.h"
+#include "damaged_record.h"
 #include "model/number_text.h"
 #include "model/project_file.h"
 
@@ -218,21 +219,9 @@ TEST(Calculation, DamagedProjectsNeverCrashNorShowNonFiniteNumbers) {
     std::mt19937 gen(20261212);
     int failed = 0;
     for (int round = 0; round < 300; ++round) {
-        model::RecordBytes bytes;
-        for (auto& b : bytes)
-            b = static_cast<unsigned char>(gen());
         CalcProject p;
-        p.r = model::decodeRecord(bytes);
-        // Keep the list positions mostly inside their lists so the run goes deep.
-        if (round % 2 == 0) {
-            p.r.RoomLayout = static_cast<std::int16_t>(gen() % 2);
-            p.r.RoomConstr = static_cast<std::int16_t>(gen() % 3);
-            for (auto& k : p.r.IntPos)
-                k = static_cast<std::int16_t>(gen() % 3);
-            for (int b = 1; b <= 8; ++b)
-                p.r.InstPlace[b] = static_cast<std::int16_t>(gen() % 7);
-            p.r.MiscDetFlag = static_cast<std::int16_t>(gen() % 2);
-        }
+        // Every other record with its lists in range, so that the run goes deep.
+        p.r = test::randomRecord(gen, round % 2 == 0);
         p.c.city = {static_cast<std::int32_t>(gen()), static_cast<std::int32_t>(gen()),
                     static_cast<std::int32_t>(gen())};
         for (auto& f : p.c.fen)

@@ -1,4 +1,4 @@
-#include "cli_app.h"
+#include "cli_runner.h"
 #include "model/project_file.h"
 
 #include <filesystem>
@@ -12,20 +12,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct CliRun {
-    int code;
-    std::string out;
-    std::string err;
-};
+using test::CliRun;
 
 CliRun run(std::vector<std::string> args) {
-    args.insert(args.begin(), "brumalo-cli");
-    std::vector<const char*> argv;
-    for (const auto& a : args)
-        argv.push_back(a.c_str());
-    std::ostringstream out, err;
-    const int code = cli::runCli(static_cast<int>(argv.size()), argv.data(), out, err);
-    return {code, out.str(), err.str()};
+    return test::runCli(std::move(args));
 }
 
 } // namespace

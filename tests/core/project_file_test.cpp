@@ -1,6 +1,7 @@
 #include "model/errors.h"
 #include "model/project_file.h"
 #include "model/text.h"
+#include "temp_folder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -15,29 +16,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class TempDir : public ::testing::Test {
-protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/brumalo-test-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-    }
-    void TearDown() override {
-        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(dir);
-    }
-    std::string path(const std::string& name) const { return (dir / name).string(); }
-    fs::path dir;
-};
-
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void writeAll(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+using test::readAll;
+using test::writeAll;
 
 std::int32_t le32(const RecordBytes& b, std::size_t at) {
     return static_cast<std::int32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 |
@@ -133,7 +113,7 @@ TEST(RecordForm, LongTextIsCutAndForeignCharactersBecomeQuestionMarks) {
     EXPECT_EQ(trimRight(decodeRecord(b).ProjectInfo), "Цех № 5 — ?");
 }
 
-using ProjectFile = TempDir;
+using ProjectFile = TempFolder;
 
 TEST_F(ProjectFile, SaveAndLoadRoundTrip) {
     AppState state;

@@ -4,7 +4,7 @@
 #include "refdb/collation.h"
 #include "refdb/fill.h"
 #include "refdb/ref_table.h"
-#include "refdb_fixture.h"
+#include "temp_folder.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include "model/program_files.h"
 #include "refdb/ref_table.h"
 #include "refdb/value.h"
-#include "refdb_fixture.h"
+#include "temp_folder.h"
 
 #include <cstdio>
 #include <fstream>

@@ -1,10 +1,11 @@
 // Showing a project without a window, and brumalo-cli calc on top of it.
 #include "calc/calculation.h"
-#include "cli_app.h"
+#include "cli_runner.h"
+#include "damaged_record.h"
 #include "model/errors.h"
 #include "model/project_file.h"
 #include "refdb/show_project.h"
-#include "refdb_fixture.h"
+#include "temp_folder.h"
 
 #include <nlohmann/json.hpp>
 #include <random>
@@ -30,20 +31,10 @@ ProjectRecord southRoom() {
     return r;
 }
 
-struct CliRun {
-    int code;
-    std::string out, err;
-};
+using test::CliRun;
 
 CliRun runCalcCli(std::vector<std::string> args) {
-    args.insert(args.begin(), "brumalo-cli");
-    std::vector<const char*> argv;
-    for (const auto& a : args)
-        argv.push_back(a.c_str());
-    std::ostringstream out, err;
-    const int code =
-        brumalo::cli::runCli(static_cast<int>(argv.size()), argv.data(), out, err, "/nonexistent");
-    return {code, out.str(), err.str()};
+    return test::runCli(std::move(args));
 }
 
 } // namespace
@@ -145,31 +136,8 @@ TEST_F(ShowProject, ForeignFilesEitherShowOrFailCleanly) {
     std::mt19937 gen(7);
     int shown = 0;
     for (int round = 0; round < 200; ++round) {
-        model::RecordBytes bytes;
-        for (auto& b : bytes)
-            b = static_cast<unsigned char>(gen());
-        ProjectRecord r = model::decodeRecord(bytes);
-        if (round % 2 == 0) { // lists in range, so that the numbers get shown
-            auto pick = [&](std::int16_t& v, std::size_t n) {
-                v = static_cast<std::int16_t>(gen() % n);
-            };
-            pick(r.RoomConstr, 3);
-            pick(r.RoomLayout, 2);
-            pick(r.WallOrient, 8);
-            for (int i = 0; i <= 6; ++i)
-                pick(r.IntPos[i], i == 5 ? 5 : i == 6 ? 3 : 4);
-            for (int b = 1; b <= 8; ++b) {
-                pick(r.InstPlace[b], 7);
-                pick(r.ExtShade[b], 8);
-                pick(r.IntShade[b], 5);
-            }
-            pick(r.SanNormFlag, 3);
-            pick(r.RoomAmb, 2);
-            pick(r.Utopia, 2);
-            pick(r.Cracks, 4);
-            pick(r.Activity, 3);
-            pick(r.MiscDetFlag, 3);
-        }
+        // Every other record with its lists in range, so that the numbers get shown.
+        const ProjectRecord r = test::randomRecord(gen, round % 2 == 0);
         for (std::int16_t units : {0, 1}) {
             try {
                 const ShownProject s = showProject(r, t, units, "f");

@@ -8,6 +8,7 @@
 #include "platform/message_service.h"
 #include "platform/report_engine.h"
 #include "refdb/ref_table.h"
+#include "reference_db.h"
 #include "shell/main_window.h"
 #include "views/view_context.h"
 
@@ -42,18 +43,17 @@ public:
 
 // A small reference database: two rows in each table.
 inline std::string makeReferenceDatabase(const QTemporaryDir& dir) {
-    const std::string path = (dir.path() + QStringLiteral("/ref.mdb")).toStdString();
-    SQLite::Database db(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
     using brumalo::refdb::createTableSql;
     using brumalo::refdb::schemaOf;
     using brumalo::refdb::TableKind;
-    db.exec(createTableSql(schemaOf(TableKind::Isol)));
-    db.exec("INSERT INTO isol VALUES ('Минвата 50', 50, 0.04), ('Пенополистирол', 100, 0.035)");
-    db.exec(createTableSql(schemaOf(TableKind::Fen)));
-    db.exec("INSERT INTO fen VALUES ('Стеклопакет', 2.8, 0.6), ('Дверь глухая', 1.5, 0.005)");
-    db.exec(createTableSql(schemaOf(TableKind::City)));
-    db.exec("INSERT INTO city VALUES ('Южный', -34, 30, 45), ('Северный', 60, 24, 55)");
-    return path;
+    return brumalo::test::buildDatabase(
+        (dir.path() + QStringLiteral("/ref.mdb")).toStdString(),
+        {createTableSql(schemaOf(TableKind::Isol)),
+         "INSERT INTO isol VALUES ('Минвата 50', 50, 0.04), ('Пенополистирол', 100, 0.035)",
+         createTableSql(schemaOf(TableKind::Fen)),
+         "INSERT INTO fen VALUES ('Стеклопакет', 2.8, 0.6), ('Дверь глухая', 1.5, 0.005)",
+         createTableSql(schemaOf(TableKind::City)),
+         "INSERT INTO city VALUES ('Южный', -34, 30, 45), ('Северный', 60, 24, 55)"});
 }
 
 // A folder that lives as long as the test program.
@@ -102,9 +102,7 @@ inline std::string makeProgramFolder(const QString& dir) {
     const std::string folder = dir.toStdString();
     QFile::remove(dir + QStringLiteral("/brumaloprnr.mdb"));
     QFile::remove(dir + QStringLiteral("/brumaloprnr.rpt"));
-    SQLite::Database db(folder + "/brumaloprnr.mdb", SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
-    for (const std::string& sql : brumalo::refdb::createTotalsSql())
-        db.exec(sql);
+    brumalo::test::buildPrintDatabase(folder + "/brumaloprnr.mdb");
     QFile::copy(QStringLiteral(BRUMALO_DATA_DIR "/brumaloprnr.rpt"),
                 dir + QStringLiteral("/brumaloprnr.rpt"));
     return folder;
