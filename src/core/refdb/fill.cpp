@@ -11,7 +11,7 @@ void FillIsolData(Caches& caches, RefTable& isol, int i, std::string_view text) 
         slot = {};
         return;
     }
-    const auto row = isol.lookup(text);
+    const auto& row = isol.lookup(text);
     slot = {toInt32(row[1], "thickness"), toDouble(row[2], "htk")};
 }
 
@@ -21,7 +21,7 @@ void FillFenData(Caches& caches, RefTable& fen, int b, std::string_view text) {
         slot = {};
         return;
     }
-    const auto row = fen.lookup(text);
+    const auto& row = fen.lookup(text);
     slot = {toDouble(row[1], "u"), toDouble(row[2], "shgc")};
     if (slot.Shgc < 0.01)
         slot.Shgc = 0;
@@ -30,7 +30,7 @@ void FillFenData(Caches& caches, RefTable& fen, int b, std::string_view text) {
 void FillCityData(Caches& caches, RefTable& city, std::string_view text,
                   std::string_view hemisphere) {
     if (text != model::kDefaultCity) {
-        const auto row = city.lookup(text);
+        const auto& row = city.lookup(text);
         caches.city = {toInt32(row[1], "geolat"), toInt32(row[2], "hwtemp"),
                        toInt32(row[3], "hwhum")};
     } else if (hemisphere == kNorthern) {

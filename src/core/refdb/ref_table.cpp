@@ -4,6 +4,8 @@
 #include "model/text.h"
 #include "refdb/collation.h"
 
+#include <SQLiteCpp/Transaction.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -12,11 +14,12 @@ namespace brumalo::refdb {
 
 namespace {
 
-// Reads the row at the cursor in full, as the caches will take it: the name
-// as text, whole numbers as 32-bit integers, reals as reals.
-std::string readRow(TableCursor& cursor, const TableSchema& schema) {
-    const std::vector<Value> v = cursor.read(schema.columns);
-    std::string name = toText(v[0], "name");
+// Reads the row at the cursor in full and checks it converts as the caches
+// will take it: the name as text, whole numbers as 32-bit integers, reals as
+// reals.
+std::vector<Value> readRow(TableCursor& cursor, const TableSchema& schema) {
+    std::vector<Value> v = cursor.read(schema.columns);
+    (void)toText(v[0], "name");
     for (std::size_t k = 0; k < schema.numbers.size(); ++k) {
         const ColumnDef& c = schema.numbers[k];
         const std::string column(c.name);
@@ -25,7 +28,7 @@ std::string readRow(TableCursor& cursor, const TableSchema& schema) {
         else
             (void)toDouble(v[k + 1], column.c_str());
     }
-    return name;
+    return v;
 }
 
 } // namespace
@@ -54,10 +57,17 @@ std::optional<std::string> RefTable::load(const std::string& databasePath) {
     std::vector<std::string> names;
     try {
         m_db = openDatabase(databasePath);
+        // One read transaction for the whole table: the file is locked once.
+        SQLite::Transaction read(*m_db, SQLite::TransactionBehavior::DEFERRED);
         m_cursor = std::make_unique<TableCursor>(*m_db, std::string(layout().table));
-        for (m_cursor->requery(); !m_cursor->eof(); m_cursor->moveNext())
-            names.push_back(readRow(*m_cursor, layout()));
+        for (m_cursor->requery(); !m_cursor->eof(); m_cursor->moveNext()) {
+            m_rows.push_back(readRow(*m_cursor, layout()));
+            std::string name = toText(m_rows.back()[0], "name");
+            m_byName.try_emplace(name, m_rows.size() - 1);
+            names.push_back(std::move(name));
+        }
         m_cursor->moveFirst(); // an empty table fails here
+        read.commit();
     } catch (const std::exception& e) {
         disconnect();
         return model::toUpper(databasePath + " - " + std::string(layout().table)) + "\n" + e.what();
@@ -76,16 +86,19 @@ bool RefTable::holds(std::string_view name) const {
                        [&](const std::string& e) { return model::trimRight(e) == wanted; });
 }
 
-std::vector<Value> RefTable::lookup(std::string_view name) {
+const std::vector<Value>& RefTable::lookup(std::string_view name) const {
     if (!connected())
         throw DataError("Таблица «" + std::string(layout().table) + "» не подключена.");
-    if (!m_cursor->findFirstByName(name))
+    const auto it = m_byName.find(std::string(name));
+    if (it == m_byName.end())
         throw DataError("В таблице «" + std::string(layout().table) + "» нет записи «" +
                         std::string(name) + "».");
-    return m_cursor->read(layout().columns);
+    return m_rows[it->second];
 }
 
 void RefTable::disconnect() {
+    m_rows.clear();
+    m_byName.clear();
     m_cursor.reset();
     m_db.reset();
     m_path.clear();

@@ -3,11 +3,14 @@
 // the entries of its picklists.
 //
 // Data flow: load() connects to the database file anew, reads every row in
-// full (a row whose number cannot be read fails the load) and keeps the names
-// in alphabetical order after the list's extra entry. The source then stays
-// connected for the lookups of the fill operations (fill.h), which copy the
-// chosen row into the caches the calculation reads. A failed load leaves the
-// source unconnected and the list with only its extra entry.
+// full (a row whose number cannot be read fails the load), keeps the rows as
+// read and the names in alphabetical order after the list's extra entry. The
+// lookups of the fill operations (fill.h), which copy the chosen row into the
+// caches the calculation reads, are answered from the rows read: showing a
+// project never goes back to the file, and what an editor commits is seen
+// after the next load. The source stays connected between loads (that is
+// what marks the table available). A failed load leaves the source
+// unconnected and the list with only its extra entry.
 
 #include "refdb/schema.h"
 #include "refdb/table_cursor.h"
@@ -18,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace brumalo::refdb {
@@ -47,9 +51,9 @@ public:
     // Whether `name` (trailing spaces ignored) is one of the table's names.
     [[nodiscard]] bool holds(std::string_view name) const;
 
-    // Moves the source to the first row named `name` and reads its columns
-    // in layout order. Throws DataError when unconnected or not found.
-    [[nodiscard]] std::vector<Value> lookup(std::string_view name);
+    // The columns, in layout order, of the first row (in stored order) named
+    // `name` exactly. Throws DataError when unconnected or not found.
+    [[nodiscard]] const std::vector<Value>& lookup(std::string_view name) const;
 
     // The open cursor, or null while unconnected.
     [[nodiscard]] TableCursor* cursor() { return m_cursor.get(); }
@@ -62,6 +66,9 @@ private:
     std::unique_ptr<SQLite::Database> m_db;
     std::unique_ptr<TableCursor> m_cursor;
     std::vector<std::string> m_entries;
+    // The rows as read by the last load, and the first row of each name.
+    std::vector<std::vector<Value>> m_rows;
+    std::unordered_map<std::string, std::size_t> m_byName;
 };
 
 // The three sources together.

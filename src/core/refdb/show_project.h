@@ -11,9 +11,9 @@
 // Nothing is clamped here. The window's refresh must give the same result.
 
 #include "calc/calc_input.h"
+#include "model/caches.h"
 #include "model/project_record.h"
 #include "model/units.h"
-#include "model/caches.h"
 #include "refdb/ref_table.h"
 
 #include <array>
