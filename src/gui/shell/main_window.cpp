@@ -179,6 +179,8 @@ QSize MainWindow::naturalSize() const {
 }
 
 void MainWindow::start() {
+    // Size and place first: the lists may warn while they load.
+    fitAndCentre(this, naturalSize());
     m_views.structure->loadIsolLists();
     m_views.fenestration->loadFenLists();
     m_views.regime->loadCityList();
