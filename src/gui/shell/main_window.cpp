@@ -127,6 +127,7 @@ QMdiSubWindow* MainWindow::addView(QWidget* view) {
     sub->setWidget(scroll);
     sub->setWindowTitle(view->windowTitle());
     sub->setObjectName(view->objectName() + QStringLiteral("Window"));
+    sub->setWindowIcon(QIcon()); // tabs without the program's icon
     m_mdi->addSubWindow(sub);
     sub->showMaximized();
     return sub;
@@ -237,6 +238,7 @@ bool MainWindow::saveScreenshots(const QString& dir) {
          {static_cast<QWidget*>(m_views.structure), static_cast<QWidget*>(m_views.fenestration),
           static_cast<QWidget*>(m_views.regime), static_cast<QWidget*>(m_views.results)}) {
         activate(view);
+        QApplication::processEvents(); // the view's scroll area takes its new size
         ok = grab().save(dir + QStringLiteral("/") + view->objectName() + QStringLiteral(".png")) &&
              ok;
     }

@@ -12,6 +12,7 @@
 #include "shell/db_choice_dialog.h"
 #include "shell/help_window.h"
 #include "shell/main_window.h"
+#include "shell/program_icons.h"
 #include "shell/screenshots.h"
 #include "shell/start_program.h"
 
@@ -59,6 +60,7 @@ std::optional<std::string> missingDisplay(int argc, char** argv) {
 
 int StartProgram(QApplication& app) {
     QApplication::setApplicationName(views::qs(model::ProgramTitle));
+    QApplication::setWindowIcon(programIcon());
     platform::installRussianTranslation(app);
 
     QCommandLineParser args;
@@ -122,6 +124,7 @@ int StartProgram(QApplication& app) {
             QFileInfo(args.positionalArguments().first()).absoluteFilePath())));
     if (pictures) {
         const QString dir = args.value(screenshots);
+        window.resize(window.naturalSize()); // the whole window, whatever the screen
         QTimer::singleShot(200, &app, [&window, &settings, &messages, &help, dir] {
             const bool ok = window.saveScreenshots(dir) &&
                             saveDialogScreenshots(dir, window, settings, messages, help);
