@@ -24,6 +24,7 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QToolBar>
+#include <QToolButton>
 
 namespace brumalo::shell {
 
@@ -97,6 +98,10 @@ MainWindow::~MainWindow() {
     // While the QWidget destructor hides the children, the area still emits
     // subWindowActivated; by then this object is no longer a MainWindow.
     disconnect(m_mdi, nullptr, this, nullptr);
+    // Likewise the toolbar's events while its buttons are deleted.
+    m_toolBar->removeEventFilter(this);
+    for (QToolButton* b : m_toolBar->findChildren<QToolButton*>())
+        b->removeEventFilter(this);
 }
 
 void MainWindow::commitEditing() {

@@ -26,9 +26,9 @@ bool saveDialogScreenshots(const QString& dir, MainWindow& window,
                            HelpWindowViewer& help) {
     bool ok = true;
     DbChoiceDialog choice(settings, messages);
-    ok = picture(choice, dir + QStringLiteral("/frmDBchoice.png")) && ok;
+    ok = picture(choice, dir + QStringLiteral("/first-run.png")) && ok;
     AboutDialog about(&window);
-    ok = picture(about, dir + QStringLiteral("/frmAbout.png")) && ok;
+    ok = picture(about, dir + QStringLiteral("/about.png")) && ok;
     window.showHelp(nullptr);
     if (HelpWindow* w = help.window()) {
         ok = picture(*w, dir + QStringLiteral("/help.png")) && ok;

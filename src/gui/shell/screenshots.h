@@ -11,7 +11,7 @@ namespace brumalo::shell {
 class HelpWindowViewer;
 class MainWindow;
 
-// Saves the database choice (frmDBchoice.png), the About box (frmAbout.png)
+// Saves the database choice (first-run.png), the About box (about.png)
 // and the help window at the contents page (help.png) into `dir`; false when
 // a picture cannot be written.
 bool saveDialogScreenshots(const QString& dir, MainWindow& window,
