@@ -4,9 +4,12 @@
 
 #include "calc/result_table.h"
 #include "model/app_state.h"
+#include "platform/dialog_runner.h"
 #include "platform/file_dialogs.h"
+#include "platform/help_viewer.h"
 #include "platform/message_service.h"
 #include "platform/report_engine.h"
+#include "platform/settings_store.h"
 #include "refdb/ref_table.h"
 #include "reference_db.h"
 #include "shell/main_window.h"
@@ -19,6 +22,7 @@
 #include <QTemporaryDir>
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -69,13 +73,60 @@ public:
         ++printerSetups;
         return acceptPrinterSetup;
     }
-    std::optional<QString> saveFileName(QWidget*, const QString&, const QString&, const QString&,
-                                        const QString&) override {
+    std::optional<QString> saveFileName(QWidget*, const QString& title, const QString& filter,
+                                        const QString& suffix, const QString& initial) override {
+        titles << title;
+        filters << filter;
+        suffixes << suffix;
+        initials << initial;
         return saveAs;
+    }
+    std::optional<QString> openFileName(QWidget*, const QString& title, const QString& filter,
+                                        const QString& suffix) override {
+        titles << title;
+        filters << filter;
+        suffixes << suffix;
+        return open;
     }
     bool acceptPrinterSetup = true;
     int printerSetups = 0;
+    // The answers: a path, or nothing for Cancel.
     std::optional<QString> saveAs;
+    std::optional<QString> open;
+    // What each file dialog was shown with.
+    QStringList titles, filters, suffixes, initials;
+};
+
+// Records the pages asked of the help viewer; a page that does not exist fails.
+class RecordingHelp final : public brumalo::platform::HelpViewer {
+public:
+    std::optional<QString> showPage(const QString& path) override {
+        pages << path;
+        if (!QFile::exists(path))
+            return QStringLiteral("Не найден файл справки «%1».").arg(path);
+        return std::nullopt;
+    }
+    void closeAll() override { ++closes; }
+    QStringList pages;
+    int closes = 0;
+};
+
+// Runs the program's own dialogs without blocking: shows the dialog, lets
+// `act` work on it (the default closes it with its result Rejected) and
+// records its name.
+class ScriptedRunner final : public brumalo::platform::DialogRunner {
+public:
+    int run(QDialog& dialog) override {
+        shown << dialog.objectName();
+        dialog.show();
+        if (act)
+            act(dialog);
+        else
+            dialog.reject();
+        return dialog.result();
+    }
+    std::function<void(QDialog&)> act;
+    QStringList shown;
 };
 
 // Records what the print commands asked of the engine, without any window.
@@ -124,7 +175,7 @@ struct GuiProgram {
             brumalo::shell::Services{
                 dialogs,
                 recordingEngine ? static_cast<brumalo::platform::ReportEngine&>(recording) : engine,
-                printer});
+                printer, settings, help, runner});
         window->show();
         window->start();
     }
@@ -137,6 +188,9 @@ struct GuiProgram {
     QPrinter printer;
     brumalo::platform::HtmlReportEngine engine;
     RecordingEngine recording;
+    brumalo::platform::MemorySettingsStore settings;
+    RecordingHelp help;
+    ScriptedRunner runner;
     std::unique_ptr<brumalo::shell::MainWindow> window;
 
     brumalo::views::Views& views() { return window->views(); }

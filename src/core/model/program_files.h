@@ -3,6 +3,7 @@
 // folder. Every part of the program (the window, the command line, the build
 // tool, the tests) takes them from here.
 
+#include <string>
 #include <string_view>
 
 namespace brumalo::model {
@@ -17,7 +18,23 @@ inline constexpr std::string_view RussiaDatabaseFile = "brumalorf.mdb"; // "Ро
 // The print database (table "totals") and the report template filled from it.
 inline constexpr std::string_view PrintDatabaseFile = "brumaloprnr.mdb";
 inline constexpr std::string_view ReportTemplateFile = "brumaloprnr.rpt";
-// The help, opened at its contents page.
-inline constexpr std::string_view HelpFile = "brumalo.chm";
+// The help: HTML pages in this folder of the program folder. The contents
+// page is the topic that "&Содержание" opens (context number 100).
+inline constexpr std::string_view HelpFolder = "help";
+inline constexpr std::string_view HelpContentsPage = "index.html";
+
+// The settings file lives in the user's configuration folder:
+// <config>/SettingsFolder/ProgramTitle.ini, section "Startup".
+inline constexpr std::string_view SettingsFolder = "brumalo";
+
+// A file of the program folder: the folder, one "/", the file name (a folder
+// that already ends with "/", such as the root, gets no second one).
+[[nodiscard]] inline std::string inProgramFolder(std::string_view appPath, std::string_view file) {
+    std::string path(appPath);
+    if (path.empty() || path.back() != '/')
+        path += '/';
+    path += file;
+    return path;
+}
 
 } // namespace brumalo::model

@@ -21,6 +21,9 @@ public:
     virtual std::optional<QString> saveFileName(QWidget* parent, const QString& title,
                                                 const QString& filter, const QString& suffix,
                                                 const QString& initial) = 0;
+    // An existing file to open, or nothing when cancelled.
+    virtual std::optional<QString> openFileName(QWidget* parent, const QString& title,
+                                                const QString& filter, const QString& suffix) = 0;
 };
 
 class QtFileDialogs final : public FileDialogs {
@@ -29,6 +32,8 @@ public:
     std::optional<QString> saveFileName(QWidget* parent, const QString& title,
                                         const QString& filter, const QString& suffix,
                                         const QString& initial) override;
+    std::optional<QString> openFileName(QWidget* parent, const QString& title,
+                                        const QString& filter, const QString& suffix) override;
 };
 
 } // namespace brumalo::platform

@@ -2,6 +2,7 @@
 
 #include "calc/result_table.h"
 #include "model/program_files.h"
+#include "platform/print_document.h"
 #include "refdb/print_record.h"
 
 #include <QDate>
@@ -25,12 +26,6 @@ QString programTitle() {
 
 QString escaped(const QString& text) {
     return text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
-}
-
-// Prints the document on the printer's pages; the document is laid out at
-// screen resolution and scaled to the printer's, so point sizes stay true.
-void printOn(QTextDocument& doc, QPrinter& printer) {
-    doc.print(&printer);
 }
 
 } // namespace
@@ -105,24 +100,25 @@ std::optional<QString> HtmlReportEngine::run(QWidget* parent) {
         pdf.setOutputFileName(m_pdfPath);
         pdf.setPageLayout(m_printer.pageLayout());
         pdf.setDocName(programTitle());
-        printOn(doc, pdf);
-        if (pdf.printerState() == QPrinter::Error || QFile(m_pdfPath).size() == 0)
+        if (auto failure = printDocument(doc, pdf))
+            return failure;
+        if (QFile(m_pdfPath).size() == 0)
             return QStringLiteral("Не удалось записать файл «%1».").arg(m_pdfPath);
         return std::nullopt;
     }
-    case ReportDestination::Printer:
-        if (m_printer.outputFormat() == QPrinter::NativeFormat &&
-            QPrinterInfo::availablePrinters().isEmpty())
-            return QStringLiteral("Нет доступного принтера.");
-        printOn(doc, m_printer);
-        if (m_printer.printerState() == QPrinter::Error)
-            return QStringLiteral("Ошибка печати на принтере «%1».").arg(m_printer.printerName());
-        return std::nullopt;
+    case ReportDestination::Printer: {
+        if (auto missing = missingPrinter(m_printer))
+            return missing;
+        QPrinter job(QPrinter::HighResolution);
+        copyPrinterSettings(m_printer, job);
+        job.setDocName(programTitle());
+        return printDocument(doc, job);
+    }
     case ReportDestination::Preview: {
         QPrintPreviewDialog preview(&m_printer, parent);
         preview.setWindowTitle(QStringLiteral("Предварительный Просмотр"));
         QObject::connect(&preview, &QPrintPreviewDialog::paintRequested,
-                         [&doc](QPrinter* p) { printOn(doc, *p); });
+                         [&doc](QPrinter* p) { (void)printDocument(doc, *p); });
         preview.exec();
         return std::nullopt;
     }

@@ -1,23 +1,30 @@
 #include "shell/main_window.h"
 
 #include "model/project_file.h"
+#include "shell/file_commands.h"
+#include "shell/program_icons.h"
 #include "shell/report_printer.h"
+#include "shell/window_placement.h"
 #include "views/fenestration_view.h"
 #include "views/regime_view.h"
 #include "views/results_view.h"
 #include "views/structure_view.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QScrollArea>
+#include <QSessionManager>
+#include <QStatusBar>
 #include <QStyle>
+#include <QTabBar>
 #include <QToolBar>
+#include <QToolButton>
 
 namespace brumalo::shell {
 
@@ -37,6 +44,7 @@ protected:
 MainWindow::MainWindow(views::ViewContext& ctx, Services services, QWidget* parent)
     : QMainWindow(parent), m_ctx(ctx), m_services(services), m_mdi(new QMdiArea(this)) {
     setObjectName(QStringLiteral("frmMain"));
+    setWindowIcon(programIcon());
     m_ctx.dialogParent = this;
     setCentralWidget(m_mdi);
     // The views as tabs of maximised child windows: one click brings each to the front.
@@ -44,7 +52,7 @@ MainWindow::MainWindow(views::ViewContext& ctx, Services services, QWidget* pare
     m_mdi->setDocumentMode(true);
     m_mdi->setTabsClosable(false);
     m_mdi->setTabsMovable(false);
-    resize(1280, 820);
+    m_mdi->setFrameShape(QFrame::NoFrame);
 
     m_views.structure = new views::StructureView(ctx);
     m_views.fenestration = new views::FenestrationView(ctx);
@@ -63,9 +71,26 @@ MainWindow::MainWindow(views::ViewContext& ctx, Services services, QWidget* pare
     addView(m_views.results);
     m_reports = std::make_unique<ReportPrinter>(ctx, m_views, *m_views.results, services.dialogs,
                                                 services.engine, services.printer, this);
+    m_files =
+        std::make_unique<FileCommands>(ctx, m_views, services.dialogs, [this] { updateCaption(); });
 
     createActions();
     createMenus();
+    createToolBar();
+    auto* status = new QLabel(QStringLiteral("Для справки нажмите F1"));
+    status->setObjectName(QStringLiteral("sbrStatusBar"));
+    statusBar()->addWidget(status, 1);
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, [this] { markActiveView(); });
+    // The session ending closes the window as the close box does; a
+    // cancelled save-changes prompt cancels the shutdown.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+        if (!manager.allowsInteraction())
+            return;
+        const bool closed = close();
+        manager.release();
+        if (!closed)
+            manager.cancel();
+    });
     updateCaption();
 }
 
@@ -73,6 +98,10 @@ MainWindow::~MainWindow() {
     // While the QWidget destructor hides the children, the area still emits
     // subWindowActivated; by then this object is no longer a MainWindow.
     disconnect(m_mdi, nullptr, this, nullptr);
+    // Likewise the toolbar's events while its buttons are deleted.
+    m_toolBar->removeEventFilter(this);
+    for (QToolButton* b : m_toolBar->findChildren<QToolButton*>())
+        b->removeEventFilter(this);
 }
 
 void MainWindow::commitEditing() {
@@ -103,6 +132,7 @@ QMdiSubWindow* MainWindow::addView(QWidget* view) {
     sub->setWidget(scroll);
     sub->setWindowTitle(view->windowTitle());
     sub->setObjectName(view->objectName() + QStringLiteral("Window"));
+    sub->setWindowIcon(QIcon()); // tabs without the program's icon
     m_mdi->addSubWindow(sub);
     sub->showMaximized();
     return sub;
@@ -116,6 +146,13 @@ QMdiSubWindow* MainWindow::subWindowOf(QWidget* view) const {
     return nullptr;
 }
 
+QWidget* MainWindow::activeView() const {
+    if (QMdiSubWindow* sub = m_mdi->activeSubWindow())
+        if (auto* scroll = qobject_cast<QScrollArea*>(sub->widget()))
+            return scroll->widget();
+    return nullptr;
+}
+
 void MainWindow::activate(QWidget* view) {
     if (QMdiSubWindow* sub = subWindowOf(view)) {
         m_mdi->setActiveSubWindow(sub);
@@ -123,85 +160,52 @@ void MainWindow::activate(QWidget* view) {
     }
 }
 
-void MainWindow::createActions() {
-    auto* units = new QActionGroup(this);
-    const char* unitTexts[] = {"&Международные единицы", "&Американские единицы"};
-    for (int i = 0; i < 2; ++i) {
-        QAction* a = new QAction(QString::fromUtf8(unitTexts[i]), this);
-        a->setObjectName(QStringLiteral("mnuUnitsOption(%1)").arg(i));
-        a->setCheckable(true);
-        units->addAction(a);
-        connect(a, &QAction::triggered, this, [this, i] {
-            commitEditing();
-            setUnits(static_cast<std::int16_t>(i));
-        });
-        m_actions.mnuUnitsOption[static_cast<std::size_t>(i)] = a;
-    }
-    m_actions.print = new QAction(QStringLiteral("&Печать"), this);
-    m_actions.print->setObjectName(QStringLiteral("Print"));
-    m_actions.print->setShortcut(QKeySequence::Print);
-    m_actions.print->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    m_actions.print->setIconText(QStringLiteral("Печать"));
-    connect(m_actions.print, &QAction::triggered, this, [this] {
-        commitEditing();
-        m_reports->PrintReport();
-    });
-    m_actions.preview = new QAction(QStringLiteral("Пр&едварительный Просмотр..."), this);
-    connect(m_actions.preview, &QAction::triggered, this, [this] {
-        commitEditing();
-        m_reports->PreviewReport();
-    });
-    m_actions.exportPdf = new QAction(QStringLiteral("Экспорт в PDF..."), this);
-    connect(m_actions.exportPdf, &QAction::triggered, this, [this] {
-        commitEditing();
-        m_reports->ExportPdf();
-    });
-
-    QWidget* viewsInOrder[] = {m_views.structure, m_views.fenestration, m_views.regime,
-                               m_views.results};
-    for (int k = 0; k < 4; ++k) {
-        QWidget* view = viewsInOrder[k];
-        QAction* a =
-            new QAction(QStringLiteral("&%1 %2").arg(k + 1).arg(view->windowTitle()), this);
-        connect(a, &QAction::triggered, this, [this, view] { activate(view); });
-        m_actions.showView[static_cast<std::size_t>(k)] = a;
-    }
+void MainWindow::markActiveView() {
+    const QWidget* active = activeView();
+    const QWidget* inOrder[] = {m_views.structure, m_views.fenestration, m_views.regime,
+                                m_views.results};
+    for (std::size_t k = 0; k < m_actions.showView.size(); ++k)
+        if (m_actions.showView[k])
+            m_actions.showView[k]->setChecked(inOrder[k] == active);
 }
 
-void MainWindow::createMenus() {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&Файл"));
-    file->setObjectName(QStringLiteral("mnuFile"));
-    file->addAction(m_actions.print);
-    file->addAction(m_actions.preview);
-    file->addAction(m_actions.exportPdf);
-    QToolBar* tools = addToolBar(QStringLiteral("Панель инструментов"));
-    tools->setObjectName(QStringLiteral("tbrMain"));
-    tools->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    tools->addAction(m_actions.print);
-    QMenu* view = menuBar()->addMenu(QStringLiteral("&Вид"));
-    view->setObjectName(QStringLiteral("mnuView"));
-    for (QAction* a : m_actions.mnuUnitsOption)
-        view->addAction(a);
-    QMenu* window = menuBar()->addMenu(QStringLiteral("&Окно"));
-    window->setObjectName(QStringLiteral("mnuWindow"));
-    for (QAction* a : m_actions.showView)
-        window->addAction(a);
+QSize MainWindow::naturalSize() const {
+    QSize views;
+    for (const QWidget* view : {static_cast<const QWidget*>(m_views.structure),
+                                static_cast<const QWidget*>(m_views.fenestration),
+                                static_cast<const QWidget*>(m_views.regime),
+                                static_cast<const QWidget*>(m_views.results)})
+        views = views.expandedTo(view->sizeHint());
+    int tabs = 0;
+    if (const auto* bar = m_mdi->findChild<QTabBar*>())
+        tabs = bar->sizeHint().height();
+    const int chrome = menuBar()->sizeHint().height() + m_toolBar->sizeHint().height() +
+                       statusBar()->sizeHint().height() + tabs;
+    return {views.width(), views.height() + chrome};
 }
 
 void MainWindow::start() {
+    // Size and place first: the lists may warn while they load.
+    fitAndCentre(this, naturalSize());
     m_views.structure->loadIsolLists();
     m_views.fenestration->loadFenLists();
     m_views.regime->loadCityList();
-    m_views.results->connectPrintRecord(m_ctx.state.AppPath + "/" +
-                                        std::string(model::PrintDatabaseFile));
+    m_views.results->connectPrintRecord(
+        model::inProgramFolder(m_ctx.state.AppPath, model::PrintDatabaseFile));
     m_services.engine.setReportFile(
-        views::qs(m_ctx.state.AppPath + "/" + std::string(model::ReportTemplateFile)));
+        views::qs(model::inProgramFolder(m_ctx.state.AppPath, model::ReportTemplateFile)));
     setUnits(m_ctx.state.UnitSystem);
     m_ctx.state.CurrentFileName = std::string(model::UntitledName);
     model::LoadProject(m_ctx.state);
     updateCaption();
     views::RefreshAllViews(m_ctx, m_views);
     activate(m_views.structure);
+    // Each view keeps its natural size and scrolls in a smaller window.
+    for (QWidget* view :
+         {static_cast<QWidget*>(m_views.structure), static_cast<QWidget*>(m_views.fenestration),
+          static_cast<QWidget*>(m_views.regime), static_cast<QWidget*>(m_views.results)})
+        view->setMinimumSize(view->sizeHint());
+    fitAndCentre(this, naturalSize());
     // From now on the results view recalculates whenever it comes to the front
     // (not before: the views show no project until the first refresh).
     connect(m_mdi, &QMdiArea::subWindowActivated, this, &MainWindow::onSubWindowActivated,
@@ -229,16 +233,7 @@ void MainWindow::changeEvent(QEvent* event) {
 }
 
 void MainWindow::openProject(const std::string& path) {
-    m_ctx.state.CurrentFileName = path;
-    try {
-        model::LoadProject(m_ctx.state);
-    } catch (const std::exception& e) {
-        m_ctx.warn(e.what());
-        m_ctx.state.CurrentFileName = std::string(model::UntitledName);
-        model::LoadProject(m_ctx.state);
-    }
-    updateCaption();
-    views::RefreshAllViews(m_ctx, m_views);
+    m_files->openPath(path);
 }
 
 bool MainWindow::saveScreenshots(const QString& dir) {
@@ -248,6 +243,7 @@ bool MainWindow::saveScreenshots(const QString& dir) {
          {static_cast<QWidget*>(m_views.structure), static_cast<QWidget*>(m_views.fenestration),
           static_cast<QWidget*>(m_views.regime), static_cast<QWidget*>(m_views.results)}) {
         activate(view);
+        QApplication::processEvents(); // the view's scroll area takes its new size
         ok = grab().save(dir + QStringLiteral("/") + view->objectName() + QStringLiteral(".png")) &&
              ok;
     }
@@ -255,8 +251,20 @@ bool MainWindow::saveScreenshots(const QString& dir) {
     return ok;
 }
 
+void MainWindow::storeUnits() {
+    const QString units = m_ctx.state.UnitSystem == 1 ? QStringLiteral("1") : QStringLiteral("0");
+    if (auto failure = m_services.settings.write(QString::fromLatin1(platform::kUnitsKey), units))
+        m_ctx.warn(views::str(*failure));
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
-    // The file commands (save-changes prompt, settings) come with the shell.
+    commitEditing();
+    if (!m_files->QuerySaveChanges()) {
+        event->ignore();
+        return;
+    }
+    storeUnits();
+    m_services.help.closeAll();
     event->accept();
 }
 

@@ -1,19 +1,33 @@
 #pragma once
-// The main window frmMain: a multiple-document area holding the views as
-// maximised child windows without a close box, the unit switch of the menu
-// "&Вид", and a menu to bring each view to the front.
+// The main window frmMain: a multiple-document area holding the four views
+// as maximised child windows without a close box, with the menus "&Файл",
+// "&Правка", "&Вид", "&Окно" and "&Справка", the toolbar of eight buttons and
+// the status bar.
 //
 // Start-up: the views load (fixed lists, then picklists), the stored unit
 // system is applied, the project is reset to an untitled one and every view
-// is refreshed.
+// is refreshed; the window then takes the views' natural size, as far as the
+// screen allows, centred on it (a view larger than its window scrolls).
+//
+// Every menu and toolbar command first commits the field being edited (the
+// focus leaves it and comes back, so it clamps its value): on opening a
+// menu, on a mouse press anywhere on the toolbar, and in the command itself
+// for keyboard shortcuts. File commands go to FileCommands, print commands
+// to ReportPrinter. Closing asks to save, stores the unit system, closes the
+// help and ends the program.
 
+#include "platform/dialog_runner.h"
 #include "platform/file_dialogs.h"
+#include "platform/help_viewer.h"
 #include "platform/report_engine.h"
+#include "platform/settings_store.h"
 #include "views/refresh.h"
 #include "views/view_context.h"
 
 #include <QMainWindow>
 #include <array>
+#include <functional>
+#include <map>
 #include <memory>
 
 class QPrinter;
@@ -21,23 +35,26 @@ class QPrinter;
 class QAction;
 class QMdiArea;
 class QMdiSubWindow;
-
-namespace brumalo::views {
-class StructureView;
-class FenestrationView;
-class RegimeView;
-} // namespace brumalo::views
+class QToolBar;
 
 namespace brumalo::shell {
 
+class FileCommands;
 class ReportPrinter;
 
-// The dialogs, the report engine and the printer the window works with.
+// The dialogs, the report engine, the printer, the settings store and the
+// help viewer the window works with.
 struct Services {
     platform::FileDialogs& dialogs;
     platform::ReportEngine& engine;
     QPrinter& printer;
+    platform::SettingsStore& settings;
+    platform::HelpViewer& help;
+    platform::DialogRunner& runner;
 };
+
+// The reference editors of the menu "&Правка".
+enum class Editor { Isol, Fen, City };
 
 class MainWindow final : public QMainWindow {
     Q_OBJECT
@@ -45,7 +62,8 @@ public:
     MainWindow(views::ViewContext& ctx, Services services, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // Loads the project views and shows an untitled, reset project.
+    // Loads the project views, shows an untitled, reset project and gives
+    // the window its size and place.
     void start();
     // The unit switch of the menu (0 international, 1 American).
     void setUnits(std::int16_t units);
@@ -54,10 +72,24 @@ public:
     void commitEditing();
     // Brings a view to the front and makes it the active window.
     void activate(QWidget* view);
+    // The view in front, or null.
+    [[nodiscard]] QWidget* activeView() const;
+
+    // Wires an editor command of "&Правка" and enables it; the command
+    // runs after the field being edited is committed.
+    void setEditorCommand(Editor editor, std::function<void()> command);
+    // A toolbar button's action, by its key ("New" … "Report"); a key not on
+    // the toolbar does nothing.
+    void onToolbarButton(const QString& key);
+    // Opens the help page of a view (the contents page for none).
+    void showHelp(QWidget* view);
+    void showAbout();
 
     [[nodiscard]] views::Views& views() { return m_views; }
     [[nodiscard]] ReportPrinter& reports() { return *m_reports; }
+    [[nodiscard]] FileCommands& files() { return *m_files; }
     [[nodiscard]] QMdiArea* mdiArea() const { return m_mdi; }
+    [[nodiscard]] QToolBar* toolBar() const { return m_toolBar; }
     [[nodiscard]] QMdiSubWindow* subWindowOf(QWidget* view) const;
     // Opens a project file and shows it (a file that cannot be read or shown
     // ends, after a warning, as an untitled, reset project).
@@ -65,33 +97,56 @@ public:
     // Renders each view to "<dir>/<name>.png" and the report to
     // "<dir>/report.pdf"; false when a file cannot be written.
     bool saveScreenshots(const QString& dir);
+    // The size the window takes when the screen has room: the largest view
+    // at its natural size, with the menus, toolbar, tabs and status bar.
+    [[nodiscard]] QSize naturalSize() const;
 
     struct Actions {
+        QAction* fileNew = nullptr;
+        QAction* fileOpen = nullptr;
+        QAction* fileSave = nullptr;
+        QAction* fileSaveAs = nullptr;
         QAction* print = nullptr;
         QAction* preview = nullptr;
         QAction* exportPdf = nullptr;
+        QAction* exit = nullptr;
+        std::array<QAction*, 3> edit{}; // by Editor
         std::array<QAction*, 2> mnuUnitsOption{};
         std::array<QAction*, 4> showView{};
+        QAction* helpContents = nullptr;
+        QAction* helpAbout = nullptr;
+        QAction* contextHelp = nullptr; // F1
+        std::array<QAction*, 8> toolbar{};
     };
     [[nodiscard]] const Actions& actions() const { return m_actions; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void createActions();
     void createMenus();
+    void createToolBar();
+    // An action whose command runs after the field being edited is committed.
+    QAction* command(const QString& text, const QString& name, std::function<void()> run);
     QMdiSubWindow* addView(QWidget* view);
     void updateCaption();
     void onSubWindowActivated(QMdiSubWindow* sub);
+    void markActiveView();
+    void storeUnits();
 
     views::ViewContext& m_ctx;
     Services m_services;
     std::unique_ptr<ReportPrinter> m_reports;
+    std::unique_ptr<FileCommands> m_files;
     views::Views m_views;
     QMdiArea* m_mdi;
+    QToolBar* m_toolBar = nullptr;
     Actions m_actions;
+    std::map<QString, std::function<void()>> m_toolbarCommands;
+    std::array<std::function<void()>, 3> m_editors;
     QString m_caption;
 };
 

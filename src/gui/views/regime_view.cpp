@@ -158,6 +158,13 @@ void RegimeView::buildLayout() {
     b->setColumnStretch(1, 1);
     rv->addWidget(bottom);
     rv->addStretch(1);
+    // Hiding the hemisphere or the gains frame leaves everything else in place.
+    for (QWidget* w : {static_cast<QWidget*>(cboUtopia), static_cast<QWidget*>(lblUtopiaDef),
+                       static_cast<QWidget*>(fraMiscGains)}) {
+        QSizePolicy keep = w->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(keep);
+    }
     outer->addWidget(right, 1);
 }
 

@@ -261,8 +261,13 @@ void ResultsView::showResults() {
 }
 
 void ResultsView::refreshNotes() {
-    txtCustomerInfo->setPlainText(qs(model::trimRight(m_ctx.state.Record.CustomerInfo)));
-    txtProjectInfo->setPlainText(qs(model::trimRight(m_ctx.state.Record.ProjectInfo)));
+    // A file cut short reads its missing bytes as NUL characters: not shown.
+    auto shown = [](std::string text) {
+        std::erase(text, '\0');
+        return qs(model::trimRight(text));
+    };
+    txtCustomerInfo->setPlainText(shown(m_ctx.state.Record.CustomerInfo));
+    txtProjectInfo->setPlainText(shown(m_ctx.state.Record.ProjectInfo));
 }
 
 refdb::TotalsTexts ResultsView::shownTexts() const {

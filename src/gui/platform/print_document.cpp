@@ -1,0 +1,106 @@
+#include "platform/print_document.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QScreen>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <memory>
+
+namespace brumalo::platform {
+
+namespace {
+
+// The resolution a document is laid out at when it has no paint device.
+QPointF screenDpi() {
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        return {screen->logicalDotsPerInchX(), screen->logicalDotsPerInchY()};
+    return {96.0, 96.0};
+}
+
+QString printerLabel(const QPrinter& printer) {
+    if (!printer.outputFileName().isEmpty())
+        return printer.outputFileName();
+    return printer.printerName().isEmpty() ? QStringLiteral("по умолчанию") : printer.printerName();
+}
+
+} // namespace
+
+std::optional<QString> missingPrinter(const QPrinter& printer) {
+    if (!printer.outputFileName().isEmpty())
+        return std::nullopt;
+    // Without any installed printer Qt quietly turns the printer into a PDF
+    // writer without a file, which would print nothing at all.
+    if (printer.outputFormat() != QPrinter::NativeFormat ||
+        QPrinterInfo::availablePrinters().isEmpty())
+        return QStringLiteral(
+            "Нет доступного принтера: в системе не установлен ни один принтер. "
+            "Отчёт можно сохранить в файл PDF (меню «Файл», «Экспорт в PDF...»).");
+    return std::nullopt;
+}
+
+void copyPrinterSettings(const QPrinter& settings, QPrinter& job) {
+    if (settings.outputFormat() == QPrinter::NativeFormat) {
+        job.setPrinterName(settings.printerName());
+    } else {
+        job.setOutputFormat(settings.outputFormat());
+        job.setOutputFileName(settings.outputFileName());
+    }
+    job.setPageLayout(settings.pageLayout());
+    job.setCopyCount(settings.copyCount());
+    job.setColorMode(settings.colorMode());
+    job.setDuplex(settings.duplex());
+    job.setDocName(settings.docName());
+}
+
+std::optional<QString> printDocument(const QTextDocument& source, QPrinter& printer) {
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return QStringLiteral("Не удалось начать печать на принтере «%1».")
+            .arg(printerLabel(printer));
+
+    const std::unique_ptr<QTextDocument> doc(source.clone());
+    const QPointF dpi = screenDpi();
+    const qreal sx = printer.logicalDpiX() / dpi.x();
+    const qreal sy = printer.logicalDpiY() / dpi.y();
+    const QSizeF page(printer.width() / sx, printer.height() / sy); // in document units
+    const qreal margin = 2.0 / 2.54 * dpi.x();                      // 2 cm
+    QTextFrameFormat frame = doc->rootFrame()->frameFormat();
+    frame.setMargin(margin);
+    doc->rootFrame()->setFrameFormat(frame);
+    doc->setPageSize(page);
+
+    // The page number, in the printer's own coordinates and font size.
+    const QFont numberFont(doc->defaultFont(), &printer);
+    const QFontMetricsF metrics(numberFont, &printer);
+    const int pages = doc->pageCount();
+    for (int k = 0; k < pages; ++k) {
+        if (k > 0 && !printer.newPage()) {
+            painter.end();
+            return QStringLiteral("Не удалось напечатать страницу %1 на принтере «%2».")
+                .arg(k + 1)
+                .arg(printerLabel(printer));
+        }
+        painter.save();
+        painter.scale(sx, sy);
+        painter.translate(0, -k * page.height());
+        doc->drawContents(&painter, QRectF(QPointF(0, k * page.height()), page));
+        painter.restore();
+        const QString number = QString::number(k + 1);
+        painter.setFont(numberFont);
+        painter.drawText(QPointF((page.width() - margin) * sx - metrics.horizontalAdvance(number),
+                                 (page.height() - margin) * sy + metrics.ascent() +
+                                     5 * printer.logicalDpiY() / 72.0),
+                         number);
+    }
+    if (!painter.end() || printer.printerState() == QPrinter::Error)
+        return QStringLiteral("Принтер «%1» сообщил об ошибке: отчёт не напечатан.")
+            .arg(printerLabel(printer));
+    return std::nullopt;
+}
+
+} // namespace brumalo::platform

@@ -1,0 +1,31 @@
+#pragma once
+// Printing a text document page by page, with every failure of the printer
+// told apart: no printer at all, a printer that cannot start the job, a page
+// that cannot be begun, a job the printer reports as failed.
+//
+// The document is laid out at screen resolution on pages the size of the
+// printer's printable area, 2 cm inside it, and scaled to the printer's
+// resolution, so point sizes stay true; each page carries its number at the
+// bottom right.
+
+#include <QString>
+#include <optional>
+
+class QPrinter;
+class QTextDocument;
+
+namespace brumalo::platform {
+
+// Why `printer` cannot print at all (no printer installed and no output
+// file), or nothing.
+[[nodiscard]] std::optional<QString> missingPrinter(const QPrinter& printer);
+
+// A fresh job with the settings of `settings` (printer or output file, page
+// layout, copies, colour, duplex). A failed job leaves a QPrinter unusable,
+// so each job gets its own.
+void copyPrinterSettings(const QPrinter& settings, QPrinter& job);
+
+// Prints `doc` on `printer`; the failure's description, or nothing.
+[[nodiscard]] std::optional<QString> printDocument(const QTextDocument& doc, QPrinter& printer);
+
+} // namespace brumalo::platform

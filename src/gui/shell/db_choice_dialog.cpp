@@ -1,0 +1,112 @@
+#include "shell/db_choice_dialog.h"
+
+#include "model/program_files.h"
+#include "shell/program_icons.h"
+#include "shell/window_placement.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace brumalo::shell {
+
+const std::array<DatabaseOption, 2>& databaseOptions() {
+    static const std::array<DatabaseOption, 2> options{{
+        {"Страны СНГ и Балтии", model::CisDatabaseFile},
+        {"Российская Федерация", model::RussiaDatabaseFile},
+    }};
+    return options;
+}
+
+DbChoiceDialog::DbChoiceDialog(platform::SettingsStore& settings,
+                               platform::MessageService& messages, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      m_settings(settings), m_messages(messages) {
+    setObjectName(QStringLiteral("frmDBchoice"));
+    setWindowTitle(QStringLiteral("Выбор базы данных Brumalo"));
+    setWindowIcon(programIcon());
+
+    auto* icon = new QLabel(this);
+    icon->setObjectName(QStringLiteral("imgIcon"));
+    icon->setPixmap(programIcon().pixmap(48, 48));
+    icon->setAlignment(Qt::AlignTop);
+    lblPrompt = new QLabel(QStringLiteral("Выберите одну из двух баз данных, поставляемых с "
+                                          "программой и имеющих различные наборы климатических "
+                                          "данных:"),
+                           this);
+    lblPrompt->setObjectName(QStringLiteral("lblPrompt"));
+    lblPrompt->setWordWrap(true);
+    lblPrompt->setFixedWidth(300);
+
+    auto* options = new QVBoxLayout;
+    options->addWidget(lblPrompt);
+    for (std::size_t k = 0; k < optDataBase.size(); ++k) {
+        auto* opt = new QRadioButton(QString::fromUtf8(databaseOptions()[k].caption), this);
+        opt->setObjectName(QStringLiteral("optDataBase(%1)").arg(k));
+        connect(opt, &QRadioButton::toggled, this, [this, opt](bool on) {
+            if (on)
+                m_chosenCaption = opt->text();
+        });
+        options->addWidget(opt);
+        optDataBase[k] = opt;
+    }
+    cmdDone = new QPushButton(QStringLiteral("Готово"), this);
+    cmdDone->setObjectName(QStringLiteral("cmdDone"));
+    cmdDone->setDefault(true);
+    connect(cmdDone, &QPushButton::clicked, this, &DbChoiceDialog::onDone);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(icon);
+    top->addLayout(options, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cmdDone);
+    auto* outer = new QVBoxLayout(this);
+    outer->addLayout(top);
+    outer->addLayout(buttons);
+    outer->setSizeConstraint(QLayout::SetFixedSize);
+
+    optDataBase[0]->setChecked(true);
+}
+
+void DbChoiceDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    centreOnScreen(this);
+}
+
+void DbChoiceDialog::onDone() {
+    const QString question =
+        QStringLiteral("Вы выбрали базу данных '%1'. Хотите установить её?").arg(m_chosenCaption);
+    switch (m_messages.show(this, platform::MessageIcon::Question, platform::programTitle(),
+                            question, platform::MessageButtons::YesNoCancel)) {
+    case platform::MessageAnswer::No:
+        return; // the dialog stays for another choice
+    case platform::MessageAnswer::Yes:
+        break;
+    case platform::MessageAnswer::Cancel:
+    case platform::MessageAnswer::Ok:
+        reject(); // ends the program
+        return;
+    }
+    for (std::size_t k = 0; k < optDataBase.size(); ++k)
+        if (optDataBase[k]->isChecked())
+            m_chosen = QString::fromUtf8(databaseOptions()[k].file.data(),
+                                         static_cast<qsizetype>(databaseOptions()[k].file.size()));
+    if (m_chosen) {
+        // A store that cannot be written does not stop the program: the
+        // choice holds for this run, and the dialog comes back next time.
+        auto failure = m_settings.write(QString::fromLatin1(platform::kDatabaseFileKey), *m_chosen);
+        if (!failure)
+            failure =
+                m_settings.write(QString::fromLatin1(platform::kUnitsKey), QStringLiteral("0"));
+        if (failure)
+            m_messages.warning(this, *failure);
+    }
+    accept();
+}
+
+} // namespace brumalo::shell

@@ -1,0 +1,57 @@
+#pragma once
+// frmDBchoice: on the first run (no database stored), the choice between the
+// two reference databases delivered with the program. "Готово" asks for a
+// confirmation: Yes stores the database file and international units and
+// closes the dialog, No leaves it open for another choice, Cancel ends the
+// program. Closing the dialog (close box, Esc) ends the program too, with
+// nothing stored.
+
+#include "platform/message_service.h"
+#include "platform/settings_store.h"
+
+#include <QDialog>
+#include <array>
+#include <optional>
+
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+namespace brumalo::shell {
+
+// The databases offered, in the order of the options.
+struct DatabaseOption {
+    const char* caption;
+    std::string_view file;
+};
+[[nodiscard]] const std::array<DatabaseOption, 2>& databaseOptions();
+
+class DbChoiceDialog final : public QDialog {
+    Q_OBJECT
+public:
+    DbChoiceDialog(platform::SettingsStore& settings, platform::MessageService& messages,
+                   QWidget* parent = nullptr);
+
+    // The database file confirmed with Yes; nothing while none is (and when
+    // the dialog ended the program).
+    [[nodiscard]] const std::optional<QString>& chosenFile() const { return m_chosen; }
+    // The caption of the option selected last.
+    [[nodiscard]] const QString& ChosenDatabaseCaption() const { return m_chosenCaption; }
+
+    QLabel* lblPrompt = nullptr;
+    std::array<QRadioButton*, 2> optDataBase{};
+    QPushButton* cmdDone = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void onDone();
+
+    platform::SettingsStore& m_settings;
+    platform::MessageService& m_messages;
+    QString m_chosenCaption;
+    std::optional<QString> m_chosen;
+};
+
+} // namespace brumalo::shell

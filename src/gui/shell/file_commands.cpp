@@ -1,0 +1,120 @@
+#include "shell/file_commands.h"
+
+#include "model/project_file.h"
+#include "platform/busy_cursor.h"
+
+#include <QDir>
+
+namespace brumalo::shell {
+
+namespace {
+
+const QString kFilter = QStringLiteral("Файлы данных (*.rcf);;Все файлы (*)");
+const QString kSuffix = QStringLiteral("rcf");
+
+} // namespace
+
+FileCommands::FileCommands(views::ViewContext& ctx, views::Views& views,
+                           platform::FileDialogs& dialogs, std::function<void()> captionChanged)
+    : m_ctx(ctx), m_views(views), m_dialogs(dialogs), m_captionChanged(std::move(captionChanged)) {}
+
+bool FileCommands::QuerySaveChanges() {
+    auto& state = m_ctx.state;
+    if (!state.IsDirty)
+        return true;
+    switch (m_ctx.messages.show(m_ctx.dialogParent, platform::MessageIcon::Question,
+                                platform::programTitle(),
+                                QStringLiteral("Сохранить изменения в текущем файле?"),
+                                platform::MessageButtons::YesNoCancel)) {
+    case platform::MessageAnswer::Yes:
+        if (state.CurrentFileName == model::UntitledName && ShowFileDialog(FileDialogMode::SaveAs))
+            return false;
+        saveProject();
+        // A failed save made the project untitled: the pending command stops.
+        return state.CurrentFileName != model::UntitledName;
+    case platform::MessageAnswer::No:
+        return true;
+    case platform::MessageAnswer::Cancel:
+    case platform::MessageAnswer::Ok:
+        return false;
+    }
+    return false;
+}
+
+bool FileCommands::ShowFileDialog(FileDialogMode mode) {
+    std::optional<QString> path;
+    if (mode == FileDialogMode::Open)
+        path = m_dialogs.openFileName(m_ctx.dialogParent, QStringLiteral("Открыть файл данных"),
+                                      kFilter, kSuffix);
+    else
+        path =
+            m_dialogs.saveFileName(m_ctx.dialogParent, QStringLiteral("Сохранить файл данных как"),
+                                   kFilter, kSuffix, views::qs(m_ctx.state.CurrentFileName));
+    if (!path || path->isEmpty())
+        return true;
+    m_ctx.state.CurrentFileName = views::str(QDir::toNativeSeparators(*path));
+    return false;
+}
+
+void FileCommands::fileNew() {
+    if (!QuerySaveChanges())
+        return;
+    m_ctx.state.CurrentFileName = std::string(model::UntitledName);
+    loadAndShow();
+}
+
+void FileCommands::fileOpen() {
+    if (QuerySaveChanges() && !ShowFileDialog(FileDialogMode::Open))
+        loadAndShow();
+}
+
+void FileCommands::fileSave() {
+    if (!m_ctx.state.IsDirty)
+        return;
+    if (m_ctx.state.CurrentFileName == model::UntitledName &&
+        ShowFileDialog(FileDialogMode::SaveAs))
+        return;
+    saveProject();
+}
+
+void FileCommands::fileSaveAs() {
+    if (!ShowFileDialog(FileDialogMode::SaveAs))
+        saveProject();
+}
+
+void FileCommands::openPath(const std::string& path) {
+    m_ctx.state.CurrentFileName = path;
+    loadAndShow();
+}
+
+void FileCommands::loadAndShow() {
+    auto& state = m_ctx.state;
+    try {
+        platform::BusyCursor busy;
+        model::LoadProject(state);
+    } catch (const std::exception& e) {
+        m_ctx.warn(e.what());
+        state.CurrentFileName = std::string(model::UntitledName);
+        model::LoadProject(state);
+    }
+    m_captionChanged();
+    views::RefreshAllViews(m_ctx, m_views);
+}
+
+bool FileCommands::saveProject() {
+    auto& state = m_ctx.state;
+    try {
+        platform::BusyCursor busy;
+        model::SaveProject(state);
+    } catch (const std::exception& e) {
+        m_ctx.warn(e.what());
+        state.CurrentFileName = std::string(model::UntitledName);
+        model::SaveProject(state); // the caption only; the record and IsDirty stay
+        m_captionChanged();
+        return false;
+    }
+    m_captionChanged();
+    return true;
+}
+
+} // namespace brumalo::shell

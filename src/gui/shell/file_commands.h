@@ -1,0 +1,54 @@
+#pragma once
+// The commands of the File menu that load and save projects: New, Open, Save
+// and Save As, the save-changes prompt that guards every command discarding
+// the project (New, Open, closing), and the open and save-as dialogs.
+//
+// Loading: a file that cannot be read gives one warning and an untitled,
+// reset project; one that reads but cannot be shown is handled by the
+// refresh the same way. Saving: a file that cannot be written gives one
+// warning and makes the project untitled, keeping the record and IsDirty, so
+// that nothing typed is lost and the next Save asks for a name. The caption
+// follows every load and save.
+
+#include "platform/file_dialogs.h"
+#include "views/refresh.h"
+#include "views/view_context.h"
+
+#include <functional>
+
+namespace brumalo::shell {
+
+// The modes of ShowFileDialog (the printer set-up goes through the print commands).
+enum class FileDialogMode { Open = 1, SaveAs = 2 };
+
+class FileCommands {
+public:
+    FileCommands(views::ViewContext& ctx, views::Views& views, platform::FileDialogs& dialogs,
+                 std::function<void()> captionChanged);
+
+    // The save-changes prompt; true = go on with the command.
+    bool QuerySaveChanges();
+    // The open or save-as dialog; on success CurrentFileName := the chosen
+    // path. True when cancelled (as a dialog that failed would be).
+    bool ShowFileDialog(FileDialogMode mode);
+
+    void fileNew();
+    void fileOpen();
+    void fileSave();
+    void fileSaveAs();
+    // Opens a project named on the command line (no prompt, no dialog).
+    void openPath(const std::string& path);
+
+private:
+    // LoadProject with its failure path, the caption, RefreshAllViews.
+    void loadAndShow();
+    // SaveProject with its failure path and the caption; false on failure.
+    bool saveProject();
+
+    views::ViewContext& m_ctx;
+    views::Views& m_views;
+    platform::FileDialogs& m_dialogs;
+    std::function<void()> m_captionChanged;
+};
+
+} // namespace brumalo::shell

@@ -1,0 +1,137 @@
+// StartProgram: the objects of a running program and the event loop.
+#include "calc/result_table.h"
+#include "model/app_state.h"
+#include "model/program_files.h"
+#include "platform/dialog_runner.h"
+#include "platform/file_dialogs.h"
+#include "platform/message_service.h"
+#include "platform/report_engine.h"
+#include "platform/settings_store.h"
+#include "platform/translation.h"
+#include "refdb/ref_table.h"
+#include "shell/db_choice_dialog.h"
+#include "shell/help_window.h"
+#include "shell/main_window.h"
+#include "shell/program_icons.h"
+#include "shell/screenshots.h"
+#include "shell/start_program.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QPageSize>
+#include <QPrinter>
+#include <QTimer>
+#include <cstring>
+
+namespace brumalo::shell {
+
+namespace {
+
+const char* kScreenshotsOption = "--screenshots";
+
+bool hasArgument(int argc, char** argv, const char* wanted) {
+    for (int k = 1; k < argc; ++k)
+        if (std::strcmp(argv[k], wanted) == 0 ||
+            (std::strncmp(argv[k], wanted, std::strlen(wanted)) == 0 &&
+             argv[k][std::strlen(wanted)] == '='))
+            return true;
+    return false;
+}
+
+} // namespace
+
+std::optional<std::string> missingDisplay(int argc, char** argv) {
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || hasArgument(argc, argv, "-platform"))
+        return std::nullopt;
+    if (hasArgument(argc, argv, kScreenshotsOption) || hasArgument(argc, argv, "--help") ||
+        hasArgument(argc, argv, "-h")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return std::nullopt;
+    }
+    if (!qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return std::nullopt;
+    return "brumalo: нет дисплея (переменные DISPLAY и WAYLAND_DISPLAY не заданы), окно "
+           "программы открыть негде.\n"
+           "Запустите программу в виртуальном дисплее:  xvfb-run -a brumalo [ФАЙЛ.rcf]\n"
+           "или выполните расчёт без окна:               brumalo-cli calc ФАЙЛ.rcf\n";
+}
+
+int StartProgram(QApplication& app) {
+    QApplication::setApplicationName(views::qs(model::ProgramTitle));
+    QApplication::setWindowIcon(programIcon());
+    platform::installRussianTranslation(app);
+
+    QCommandLineParser args;
+    args.addHelpOption();
+    const QCommandLineOption screenshots(
+        QString::fromLatin1(kScreenshotsOption + 2),
+        QStringLiteral("Сохранить изображения окон в папку DIR и завершить работу."),
+        QStringLiteral("DIR"));
+    args.addOption(screenshots);
+    args.addPositionalArgument(QStringLiteral("FILE"),
+                               QStringLiteral("Файл проекта (.rcf), открываемый при запуске."));
+    args.process(app);
+    // Taking pictures runs unattended: messages go to standard error, the
+    // user's settings are neither read nor written, no database is asked for.
+    const bool pictures = args.isSet(screenshots);
+
+    platform::QtMessageService boxes;
+    platform::StderrMessageService printed;
+    platform::MessageService& messages =
+        pictures ? static_cast<platform::MessageService&>(printed) : boxes;
+    platform::IniSettingsStore userSettings;
+    platform::MemorySettingsStore noSettings;
+    platform::SettingsStore& settings =
+        pictures ? static_cast<platform::SettingsStore&>(noSettings) : userSettings;
+    if (pictures)
+        noSettings.write(QString::fromLatin1(platform::kDatabaseFileKey),
+                         views::qs(model::CisDatabaseFile));
+
+    const QString folder = QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
+    const std::optional<Startup> startup = readStartup(folder, settings, messages, [&] {
+        DbChoiceDialog dialog(settings, messages);
+        if (dialog.exec() != QDialog::Accepted)
+            return std::optional<QString>();
+        return std::optional<QString>(dialog.chosenFile().value_or(QString()));
+    });
+    if (!startup)
+        return 0; // ended in the database choice
+
+    model::AppState state;
+    state.AppPath = startup->AppPath;
+    state.DatabasePath = startup->DatabasePath;
+    state.UnitSystem = startup->UnitSystem;
+    refdb::RefTables tables;
+    calc::ResultTable results;
+    views::ViewContext ctx{state, tables, results, messages, nullptr, false, {}};
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    platform::QtFileDialogs dialogs;
+    platform::HtmlReportEngine engine(
+        views::qs(model::inProgramFolder(state.AppPath, model::PrintDatabaseFile)), printer);
+    const std::string helpFolder = model::inProgramFolder(state.AppPath, model::HelpFolder);
+    HelpWindowViewer help(views::qs(model::inProgramFolder(helpFolder, model::HelpContentsPage)));
+    platform::ModalDialogRunner runner;
+
+    MainWindow window(ctx, {dialogs, engine, printer, settings, help, runner});
+    window.show();
+    window.start();
+    if (!args.positionalArguments().isEmpty())
+        window.openProject(views::str(QDir::toNativeSeparators(
+            QFileInfo(args.positionalArguments().first()).absoluteFilePath())));
+    if (pictures) {
+        const QString dir = args.value(screenshots);
+        window.resize(window.naturalSize()); // the whole window, whatever the screen
+        QTimer::singleShot(200, &app, [&window, &settings, &messages, &help, dir] {
+            const bool ok = window.saveScreenshots(dir) &&
+                            saveDialogScreenshots(dir, window, settings, messages, help);
+            QCoreApplication::exit(ok ? 0 : 1);
+        });
+    }
+    return QApplication::exec();
+}
+
+} // namespace brumalo::shell

@@ -1,0 +1,21 @@
+#pragma once
+// Pictures of the program's windows for its documentation, taken unattended.
+
+#include "platform/message_service.h"
+#include "platform/settings_store.h"
+
+#include <QString>
+
+namespace brumalo::shell {
+
+class HelpWindowViewer;
+class MainWindow;
+
+// Saves the database choice (first-run.png), the About box (about.png)
+// and the help window at the contents page (help.png) into `dir`; false when
+// a picture cannot be written.
+bool saveDialogScreenshots(const QString& dir, MainWindow& window,
+                           platform::SettingsStore& settings, platform::MessageService& messages,
+                           HelpWindowViewer& help);
+
+} // namespace brumalo::shell

@@ -1,0 +1,190 @@
+// The File menu's commands: New, Open, Save, Save As, the save-changes
+// prompt, the file dialogs and every failure path of loading and saving.
+#include "gui_fixture.h"
+#include "gui_helpers.h"
+#include "model/project_file.h"
+#include "shell/file_commands.h"
+#include "views/regime_view.h"
+#include "views/results_view.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+using namespace brumalo;
+using platform::MessageAnswer;
+
+namespace {
+
+QString t(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+// A project changed by the user: the room temperature typed as 30.
+void edit(GuiProgram& p) {
+    p.window->activate(p.views().regime);
+    typeAndLeave(p.views().regime->txtRoomTemp, QStringLiteral("30"), p.views().regime->txtRoomHum);
+    QVERIFY(p.state.IsDirty);
+}
+
+// The reset record as the views show it (showing fills derived fields).
+bool isReset(const model::ProjectRecord& r) {
+    static const model::ProjectRecord shown = [] {
+        GuiProgram fresh(makeReferenceDatabase(tempFolder()));
+        return fresh.state.Record;
+    }();
+    return r == shown;
+}
+
+} // namespace
+
+class FileCommandsTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    std::string m_db;
+
+    QString path(const char* name) const { return m_dir.path() + QLatin1Char('/') + t(name); }
+
+private slots:
+    void initTestCase() { m_db = makeReferenceDatabase(m_dir); }
+
+    void saveWithoutChangesDoesNothingSaveAsAlwaysWrites() {
+        GuiProgram p(m_db);
+        auto& files = p.window->files();
+        files.fileSave();
+        QVERIFY(p.dialogs.titles.isEmpty()); // not even a dialog for the untitled project
+        p.dialogs.saveAs = path("as.rcf");
+        files.fileSaveAs();
+        QCOMPARE(QFileInfo(path("as.rcf")).size(), qint64(model::kRecordSize));
+        QCOMPARE(p.dialogs.titles, QStringList{t("Сохранить файл данных как")});
+        QCOMPARE(p.dialogs.filters.front(), t("Файлы данных (*.rcf);;Все файлы (*)"));
+        QCOMPARE(p.dialogs.suffixes.front(), QStringLiteral("rcf"));
+        QCOMPARE(p.dialogs.initials.front(), t("Безымянный"));
+        QCOMPARE(p.window->windowTitle(), t("Brumalo 2.0r - ") + path("as.rcf"));
+        QVERIFY(!p.state.IsDirty);
+        // Save As again writes although nothing changed, and offers the current name.
+        QFile::remove(path("as.rcf"));
+        files.fileSaveAs();
+        QVERIFY(QFile::exists(path("as.rcf")));
+        QCOMPARE(p.dialogs.initials.back(), path("as.rcf"));
+    }
+
+    void savedAndOpenedAgainGivesTheSameProject() {
+        GuiProgram p(m_db);
+        edit(p);
+        p.dialogs.saveAs = path("round.rcf");
+        p.window->files().fileSave(); // untitled: asks for a name
+        QVERIFY(!p.state.IsDirty);
+        const model::ProjectRecord saved = p.state.Record;
+        p.window->files().fileNew();
+        QVERIFY(isReset(p.state.Record));
+        QCOMPARE(p.window->windowTitle(), t("Brumalo 2.0r - Безымянный"));
+        p.dialogs.open = path("round.rcf");
+        p.window->files().fileOpen();
+        QVERIFY(p.state.Record == saved);
+        QVERIFY(!p.state.IsDirty);
+        QCOMPARE(p.window->windowTitle(), t("Brumalo 2.0r - ") + path("round.rcf"));
+        QCOMPARE(p.dialogs.titles.back(), t("Открыть файл данных"));
+        QCOMPARE(p.views().regime->txtRoomTemp->text(), t("30 °C"));
+        QVERIFY(p.messages.shown.isEmpty());
+    }
+
+    void thePromptGuardsNewAndOpen() {
+        GuiProgram p(m_db);
+        edit(p);
+        const model::ProjectRecord edited = p.state.Record;
+        // Cancel: nothing happens.
+        p.messages.answers = {MessageAnswer::Cancel};
+        p.window->files().fileNew();
+        QVERIFY(p.state.Record == edited && p.state.IsDirty);
+        QCOMPARE(p.messages.shown, QStringList{t("Сохранить изменения в текущем файле?")});
+        QCOMPARE(p.messages.icons.back(), platform::MessageIcon::Question);
+        // No, then a cancelled Open: the project stays, still dirty.
+        p.messages.answers = {MessageAnswer::No};
+        p.dialogs.open.reset();
+        p.window->files().fileOpen();
+        QVERIFY(p.state.Record == edited && p.state.IsDirty);
+        QCOMPARE(p.state.CurrentFileName, std::string("Безымянный"));
+        // Yes on the untitled project, then a cancelled Save As: New is abandoned.
+        p.messages.answers = {MessageAnswer::Yes};
+        p.dialogs.saveAs.reset();
+        p.window->files().fileNew();
+        QVERIFY(p.state.Record == edited && p.state.IsDirty);
+        // Yes with a name: saved, then New goes on.
+        p.messages.answers = {MessageAnswer::Yes};
+        p.dialogs.saveAs = path("prompt.rcf");
+        p.window->files().fileNew();
+        QVERIFY(isReset(p.state.Record) && !p.state.IsDirty);
+        QVERIFY(model::readProjectFile(path("prompt.rcf").toStdString()) == edited);
+        // No: New drops the changes.
+        edit(p);
+        p.messages.answers = {MessageAnswer::No};
+        p.window->files().fileNew();
+        QVERIFY(isReset(p.state.Record));
+        QCOMPARE(p.messages.shown.size(), 5);
+    }
+
+    void aFailedReadWarnsOnceAndEndsUntitledAndReset() {
+        GuiProgram p(m_db);
+        edit(p);
+        p.messages.answers = {MessageAnswer::No};
+        p.dialogs.open = path("missing.rcf");
+        p.window->files().fileOpen();
+        QCOMPARE(p.messages.shown.size(), 2);
+        QVERIFY(p.messages.shown[1].contains(path("missing.rcf")));
+        QVERIFY(p.messages.shown[1].contains(t("не найден")));
+        QCOMPARE(p.messages.icons.back(), platform::MessageIcon::Warning);
+        QVERIFY(isReset(p.state.Record) && !p.state.IsDirty);
+        QCOMPARE(p.window->windowTitle(), t("Brumalo 2.0r - Безымянный"));
+    }
+
+    void aFailedSaveWarnsOnceKeepsTheWorkAndAbandonsThePendingCommand() {
+        GuiProgram p(m_db);
+        edit(p);
+        const model::ProjectRecord edited = p.state.Record;
+        const QString nowhere = m_dir.path() + QStringLiteral("/no/such/folder/p.rcf");
+        p.dialogs.saveAs = nowhere;
+        p.window->files().fileSaveAs();
+        QCOMPARE(p.messages.shown.size(), 1);
+        QVERIFY(p.messages.shown[0].contains(nowhere));
+        QVERIFY(p.state.Record == edited && p.state.IsDirty);
+        QCOMPARE(p.state.CurrentFileName, std::string("Безымянный"));
+        QCOMPARE(p.window->windowTitle(), t("Brumalo 2.0r - Безымянный"));
+        // From the prompt: the save fails, New does not happen.
+        p.messages.answers = {MessageAnswer::Yes};
+        p.window->files().fileNew();
+        QCOMPARE(p.messages.shown.size(), 3); // the prompt and one warning
+        QVERIFY(p.state.Record == edited && p.state.IsDirty);
+    }
+
+    void aShortFileOpensWithItsMissingBytesAsZero() {
+        const model::RecordBytes full = [] {
+            model::ProjectRecord r;
+            model::resetRecord(r);
+            r.CustomerInfo = "ООО «Север»";
+            return model::encodeRecord(r);
+        }();
+        // Cut inside the customer note: the rest of it reads as NUL characters.
+        std::size_t cut = 0;
+        {
+            model::ProjectRecord probe;
+            model::resetRecord(probe);
+            probe.CustomerInfo = std::string(model::kInfoWidth, 'x');
+            const auto marked = model::encodeRecord(probe);
+            while (marked[cut] != 'x')
+                ++cut;
+        }
+        QFile f(path("short.rcf"));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(reinterpret_cast<const char*>(full.data()), static_cast<qint64>(cut + 20));
+        f.close();
+        GuiProgram p(m_db);
+        p.dialogs.open = path("short.rcf");
+        p.window->files().fileOpen();
+        QVERIFY(p.messages.shown.isEmpty());
+        QCOMPARE(p.views().results->txtCustomerInfo->toPlainText(), t("ООО «Север»"));
+        QCOMPARE(p.views().results->txtProjectInfo->toPlainText(), QString());
+    }
+};
+
+QTEST_MAIN(FileCommandsTest)
+#include "file_commands_test.moc"

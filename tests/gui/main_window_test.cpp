@@ -1,0 +1,393 @@
+// The main window as a whole: menus, toolbar, status bar, committing the
+// field being edited, closing, help, About, printing failures, Russian
+// standard dialogs, size and layout.
+#include "gui_fixture.h"
+#include "gui_helpers.h"
+#include "model/project_file.h"
+#include "platform/translation.h"
+#include "shell/about_dialog.h"
+#include "shell/file_commands.h"
+#include "shell/help_window.h"
+#include "shell/report_printer.h"
+#include "views/regime_view.h"
+#include "views/results_view.h"
+#include "views/structure_view.h"
+
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTextBrowser>
+#include <QToolBar>
+
+using namespace brumalo;
+using platform::MessageAnswer;
+
+namespace {
+
+QString t(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+QMenu* menu(GuiProgram& p, const char* name) {
+    return p.window->menuBar()->findChild<QMenu*>(QString::fromLatin1(name));
+}
+
+// The captions of a menu's items in order, "-" for a separator.
+QStringList captions(QMenu* m) {
+    QStringList out;
+    for (QAction* a : m->actions())
+        out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    return out;
+}
+
+// Types 45 into the room temperature (range 0 to 40 °C) and stays in the field.
+void typeTooWarm(GuiProgram& p) {
+    auto* g = p.views().regime;
+    p.window->activate(g);
+    focusField(g->txtRoomTemp);
+    typeText(g->txtRoomTemp, QStringLiteral("45"));
+    QCOMPARE(p.state.Record.RoomTemp, 45);
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    std::string m_db;
+
+    QString path(const char* name) const { return m_dir.path() + QLatin1Char('/') + t(name); }
+
+private slots:
+    void initTestCase() {
+        m_db = makeReferenceDatabase(m_dir);
+        QApplication::setQuitOnLastWindowClosed(false);
+    }
+
+    void menusToolbarAndStatusBarAsTheUserSeesThem() {
+        GuiProgram p(m_db);
+        const struct {
+            const char* name;
+            const char* title;
+            QStringList items;
+        } menus[] = {
+            {"mnuFile",
+             "&Файл",
+             {t("&Новый"), t("&Открыть..."), t("&Сохранить"), t("Сохранить &Как..."), "-",
+              t("&Печать"), t("Пр&едварительный Просмотр..."), t("Экспорт в PDF..."), "-",
+              t("В&ыход")}},
+            {"mnuEdit",
+             "&Правка",
+             {t("&Теплоизоляция..."), t("&Заполнение проёма..."), t("&Город...")}},
+            {"mnuUnits", "&Вид", {t("&Международные единицы"), t("&Американские единицы")}},
+            {"mnuWindow",
+             "&Окно",
+             {t("&1 Ограждения"), t("&2 Проёмы"), t("&3 Режим"), t("&4 Расчёт")}},
+            {"mnuHelp", "&Справка", {t("&Содержание"), "-", t("&О Программе...")}},
+        };
+        QStringList titles;
+        for (QAction* a : p.window->menuBar()->actions())
+            titles << a->text();
+        QCOMPARE(titles,
+                 (QStringList{t("&Файл"), t("&Правка"), t("&Вид"), t("&Окно"), t("&Справка")}));
+        for (const auto& m : menus) {
+            QMenu* found = menu(p, m.name);
+            QVERIFY2(found, m.name);
+            QCOMPARE(found->title(), t(m.title));
+            QCOMPARE(captions(found), m.items);
+        }
+        for (QAction* e : p.window->actions().edit)
+            QVERIFY(!e->isEnabled()); // until the editors are wired
+
+        QStringList texts, keys;
+        for (QAction* a : p.window->toolBar()->actions())
+            if (!a->isSeparator()) {
+                texts << a->text();
+                keys << a->objectName();
+            }
+        QCOMPARE(texts, (QStringList{t("Новый"), t("Открыть"), t("Сохранить"), t("Печать"),
+                                     t("Ограждения"), t("Проёмы"), t("Режим"), t("Расчёт")}));
+        QCOMPARE(keys, (QStringList{"New", "Open", "Save", "Print", "Enclosures", "Fenestration",
+                                    "Regime", "Report"}));
+        for (std::size_t k = 0; k < 4; ++k)
+            QVERIFY(!p.window->actions().toolbar[k]->icon().isNull());
+
+        auto* status = p.window->statusBar()->findChild<QLabel*>(QStringLiteral("sbrStatusBar"));
+        QVERIFY(status && status->isVisible());
+        QCOMPARE(status->text(), t("Для справки нажмите F1"));
+    }
+
+    void toolbarButtonsAreDispatchedOnTheirKeys() {
+        GuiProgram p(m_db);
+        auto* r = p.views().results;
+        const struct {
+            const char* key;
+            QWidget* view;
+        } cases[] = {{"Fenestration", reinterpret_cast<QWidget*>(p.views().fenestration)},
+                     {"Regime", p.views().regime},
+                     {"Enclosures", p.views().structure},
+                     {"Report", r}};
+        for (const auto& c : cases) {
+            p.window->onToolbarButton(QString::fromLatin1(c.key));
+            QCOMPARE(p.window->activeView(), c.view);
+            // The window menu marks the view in front.
+            for (QAction* a : p.window->actions().showView)
+                QCOMPARE(a->isChecked(), a->text().endsWith(c.view->windowTitle()));
+        }
+        // "Расчёт" recalculates: a changed input shows at once.
+        p.window->onToolbarButton(QStringLiteral("Enclosures"));
+        p.views().structure->cboWallOrient->setCurrentIndex(2);
+        p.views().structure->cboIntPos[1]->setCurrentIndex(3);
+        p.window->actions().toolbar[7]->trigger();
+        QVERIFY(r->valueCell(calc::Row::Wall1)->text() != t("0.0"));
+        p.window->onToolbarButton(QStringLiteral("Nothing"));
+        QCOMPARE(p.window->activeView(), r);
+        QVERIFY(p.messages.shown.isEmpty());
+    }
+
+    void openingAMenuCommitsTheFieldBeingEdited() {
+        GuiProgram p(m_db);
+        typeTooWarm(p);
+        QMenu* file = menu(p, "mnuFile");
+        file->popup(QPoint(0, 0));
+        QCOMPARE(p.state.Record.RoomTemp, 40); // clamped before any command
+        p.dialogs.saveAs = path("warm.rcf");
+        p.window->actions().fileSave->trigger();
+        file->close();
+        QCOMPARE(model::readProjectFile(path("warm.rcf").toStdString()).RoomTemp, 40);
+        QCOMPARE(p.views().regime->txtRoomTemp->text(), t("40 °C"));
+        QVERIFY(p.views().regime->txtRoomTemp->hasFocus());
+    }
+
+    void aPressOnTheToolbarCommitsTheFieldBeingEdited() {
+        GuiProgram p(m_db);
+        typeTooWarm(p);
+        QToolBar* bar = p.window->toolBar();
+        QTest::mousePress(bar, Qt::LeftButton, {}, QPoint(bar->width() - 3, bar->height() / 2));
+        QCOMPARE(p.state.Record.RoomTemp, 40);
+        QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(bar->width() - 3, bar->height() / 2));
+        // An editor command, once wired, also sees the committed value.
+        std::int32_t seen = 0;
+        typeTooWarm(p);
+        p.window->setEditorCommand(shell::Editor::City, [&] { seen = p.state.Record.RoomTemp; });
+        QVERIFY(p.window->actions().edit[2]->isEnabled());
+        p.window->actions().edit[2]->trigger();
+        QCOMPARE(seen, 40);
+    }
+
+    void closingAsksToSaveStoresTheUnitsAndClosesTheHelp() {
+        GuiProgram p(m_db);
+        p.window->setUnits(1);
+        p.window->activate(p.views().regime);
+        typeAndLeave(p.views().regime->txtPeople, QStringLiteral("3"),
+                     p.views().regime->txtRoomHum);
+        p.messages.answers = {MessageAnswer::Cancel};
+        QVERIFY(!p.window->close());
+        QVERIFY(p.window->isVisible());
+        QVERIFY(p.settings.values().isEmpty());
+        QCOMPARE(p.help.closes, 0);
+
+        p.messages.answers = {MessageAnswer::Yes};
+        p.dialogs.saveAs = path("closed.rcf");
+        QVERIFY(p.window->close());
+        QCOMPARE(model::readProjectFile(path("closed.rcf").toStdString()).People, 3);
+        QCOMPARE(p.settings.values().value(QStringLiteral("Units")), QStringLiteral("1"));
+        QCOMPARE(p.help.closes, 1);
+        QCOMPARE(p.messages.shown.size(), 2);
+
+        GuiProgram q(m_db);
+        q.views().regime->txtPeople->setText(QStringLiteral("5"));
+        q.messages.answers = {MessageAnswer::No};
+        QVERIFY(q.window->close());
+        QCOMPARE(q.settings.values().value(QStringLiteral("Units")), QStringLiteral("0"));
+    }
+
+    void americanUnitsFromTheStartAreCheckedAndShown() {
+        GuiProgram p(m_db, 1);
+        QVERIFY(p.window->actions().mnuUnitsOption[1]->isChecked());
+        QVERIFY(!p.window->actions().mnuUnitsOption[0]->isChecked());
+        QVERIFY(p.views().regime->txtRoomTemp->text().endsWith(t("°F")));
+    }
+
+    void helpOpensThePageOfTheViewInFront() {
+        const QString folder = tempFolder().path() + QStringLiteral("/help");
+        QDir(folder).removeRecursively();
+        GuiProgram p(m_db);
+        p.window->actions().helpContents->trigger();
+        QCOMPARE(p.messages.shown.size(), 1); // no help: one warning, nothing else
+        QVERIFY(p.messages.shown[0].contains(folder + QStringLiteral("/index.html")));
+        writeFile(folder + QStringLiteral("/index.html"), "<p>contents</p>");
+        writeFile(folder + QStringLiteral("/regime.html"), "<p>regime</p>");
+        p.window->actions().helpContents->trigger();
+        QCOMPARE(p.help.pages.back(), folder + QStringLiteral("/index.html"));
+        p.window->activate(p.views().regime);
+        focusField(p.views().regime->txtPeople);
+        QTest::keyClick(p.views().regime->txtPeople, Qt::Key_F1);
+        QCOMPARE(p.help.pages.back(), folder + QStringLiteral("/regime.html"));
+        const struct {
+            QWidget* view;
+            const char* page;
+        } pages[] = {{p.views().structure, "structure.html"},
+                     {reinterpret_cast<QWidget*>(p.views().fenestration), "fenestration.html"},
+                     {p.views().results, "results.html"}};
+        for (const auto& c : pages) {
+            p.window->showHelp(c.view);
+            QCOMPARE(p.help.pages.back(), folder + QLatin1Char('/') + t(c.page));
+        }
+        QCOMPARE(p.messages.shown.size(), 1 + 3); // the pages not written here
+    }
+
+    void theHelpWindowBrowsesAndSearches() {
+        const QString folder = path("helpwindow");
+        writeFile(folder + QStringLiteral("/index.html"),
+                  QString(t("<html><head><title>Содержание</title></head><body>"
+                            "<a href='b.html'>Ограждения</a></body></html>"))
+                      .toUtf8());
+        writeFile(folder + QStringLiteral("/b.html"),
+                  t("<html><body><p>Теплоприток через стену.</p><p>Теплоприток через пол.</p>"
+                    "</body></html>")
+                      .toUtf8());
+        shell::HelpWindowViewer viewer(folder + QStringLiteral("/index.html"));
+        QVERIFY(viewer.showPage(folder + QStringLiteral("/nothing.html")));
+        QVERIFY(!viewer.window());
+        QVERIFY(!viewer.showPage(folder + QStringLiteral("/index.html")));
+        shell::HelpWindow* w = viewer.window();
+        QVERIFY(w && w->isVisible());
+        QCOMPARE(w->windowTitle(), t("Справка - Содержание"));
+        QVERIFY(!w->back->isEnabled());
+        w->browser->setSource(QUrl(QStringLiteral("b.html")));
+        QVERIFY(w->browser->toPlainText().contains(t("через пол")));
+        QVERIFY(w->back->isEnabled());
+        w->back->trigger();
+        QVERIFY(w->browser->source().path().endsWith(QStringLiteral("index.html")));
+        QVERIFY(w->forward->isEnabled());
+        w->forward->trigger();
+        w->findField->setText(t("теплоприток"));
+        QVERIFY(w->findNext());
+        QVERIFY(w->findNext()); // the second one
+        QVERIFY(w->findNext()); // round to the first again
+        QCOMPARE(w->browser->textCursor().selectedText(), t("Теплоприток"));
+        w->findField->setText(t("влажность"));
+        QVERIFY(!w->findNext());
+        QCOMPARE(w->findStatus->text().trimmed(), t("Не найдено"));
+        w->contents->trigger();
+        QVERIFY(w->browser->source().path().endsWith(QStringLiteral("index.html")));
+        viewer.closeAll();
+        QVERIFY(!w->isVisible());
+    }
+
+    void theAboutBox() {
+        GuiProgram p(m_db);
+        QString caption, name;
+        bool okIsDefault = false, closedByEsc = false;
+        p.runner.act = [&](QDialog& d) {
+            auto& about = static_cast<shell::AboutDialog&>(d);
+            caption = about.windowTitle();
+            name = about.lblProgName->text();
+            okIsDefault = about.cmdOK->isDefault() && about.cmdOK->text() == QStringLiteral("OK");
+            QTest::keyClick(&about, Qt::Key_Escape);
+            closedByEsc = !about.isVisible();
+        };
+        p.window->actions().helpAbout->trigger();
+        QCOMPARE(p.runner.shown, QStringList{QStringLiteral("frmAbout")});
+        QCOMPARE(caption, t("О Программе"));
+        QCOMPARE(name, QStringLiteral("Brumalo 2.0r"));
+        QVERIFY(okIsDefault && closedByEsc);
+        shell::AboutDialog about;
+        about.show();
+        QTest::keyClick(&about, Qt::Key_Return);
+        QCOMPARE(about.result(), int(QDialog::Accepted));
+        QVERIFY(!(about.windowFlags() & Qt::WindowMinMaxButtonsHint));
+    }
+
+    void printingFailuresEndInOneWarningNamingTheCause() {
+        GuiProgram p(m_db);
+        p.state.IsDirty = false;
+        const model::ProjectRecord before = p.state.Record;
+        // No printer installed (the printer falls back to a PDF writer without a file).
+        p.window->actions().toolbar[3]->trigger();
+        QCOMPARE(p.messages.shown.size(), 1);
+        QVERIFY(p.messages.shown[0].startsWith(t("Нет доступного принтера")));
+        // A printer that cannot start its job.
+        p.printer.setOutputFileName(path("no/such/folder/out.pdf"));
+        p.window->actions().print->trigger();
+        QCOMPARE(p.messages.shown.size(), 2);
+        QVERIFY(p.messages.shown[1].startsWith(t("Не удалось начать печать")));
+        QVERIFY(p.messages.shown[1].contains(QStringLiteral("out.pdf")));
+        // The printer's settings stay usable after a failed job.
+        p.printer.setOutputFileName(path("printed.pdf"));
+        QCOMPARE(p.printer.outputFileName(), path("printed.pdf"));
+        p.window->actions().print->trigger();
+        QCOMPARE(p.messages.shown.size(), 2);
+        QVERIFY(QFileInfo(path("printed.pdf")).size() > 0);
+        QVERIFY(p.state.Record == before && !p.state.IsDirty);
+    }
+
+    void standardDialogsSpeakRussian() {
+        QVERIFY(platform::installRussianTranslation(*QCoreApplication::instance()));
+        QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Cancel |
+                             QDialogButtonBox::Save);
+        QCOMPARE(box.button(QDialogButtonBox::Cancel)->text(), t("Отмена"));
+        QCOMPARE(box.button(QDialogButtonBox::Save)->text(), t("Сохранить"));
+    }
+
+    void theWindowFitsTheScreenAndTheViewsScroll() {
+        GuiProgram p(m_db);
+        const QRect area = p.window->screen()->availableGeometry();
+        const QSize natural = p.window->naturalSize();
+        const QSize frame = p.window->frameGeometry().size() - p.window->size();
+        QCOMPARE(p.window->size(), natural.boundedTo(area.size() - frame));
+        QVERIFY(area.contains(p.window->frameGeometry()));
+        QVERIFY(qAbs(p.window->frameGeometry().center().x() - area.center().x()) <= 1);
+        // Smaller than its content, a view scrolls instead of squeezing.
+        p.window->resize(natural / 2);
+        p.window->activate(p.views().structure);
+        QApplication::processEvents();
+        auto* scroll =
+            qobject_cast<QScrollArea*>(p.views().structure->parentWidget()->parentWidget());
+        QVERIFY(scroll);
+        QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
+        QVERIFY(scroll->horizontalScrollBar()->maximum() > 0);
+        QCOMPARE(p.views().structure->size(), p.views().structure->sizeHint());
+    }
+
+    void hidingAPanelLeavesTheOtherControlsInPlace() {
+        GuiProgram p(m_db);
+        auto* g = p.views().regime;
+        p.window->activate(g);
+        QApplication::processEvents();
+        auto at = [g](QWidget* w) {
+            QApplication::processEvents();
+            return w->mapTo(g, QPoint(0, 0));
+        };
+        const QPoint detail = at(g->chkMiscDet);
+        g->chkMiscDet->click(); // unticked: the gains frame hides
+        QVERIFY(g->fraMiscGains->isHidden());
+        QCOMPARE(at(g->chkMiscDet), detail);
+        g->chkMiscDet->click();
+        const QPoint gains = at(g->fraMiscGains);
+        QVERIFY(!g->cboUtopia->isHidden());
+        g->cboCityName->setCurrentIndex(1); // a real city: no hemisphere
+        QVERIFY(g->cboUtopia->isHidden());
+        QCOMPARE(at(g->fraMiscGains), gains);
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"

@@ -1,0 +1,220 @@
+// Start-up: the settings store, the database choice on the first run and the
+// unit system, never touching the real user's settings.
+#include "gui_fixture.h"
+#include "model/program_files.h"
+#include "shell/db_choice_dialog.h"
+#include "shell/start_program.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSettings>
+#include <QTest>
+
+using namespace brumalo;
+using platform::MessageAnswer;
+
+namespace {
+
+QString t(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// The first-run dialog driven as a user would: for each answer, choose the
+// option and press "Готово" (the scripted message box answers); `close`
+// then closes the dialog with its close box.
+struct FirstRun {
+    platform::SettingsStore& settings;
+    ScriptedMessages messages;
+    std::vector<std::pair<int, MessageAnswer>> steps; // option, answer to the question
+    bool closeAfter = false;
+    int dialogs = 0;
+    bool stayedOpenAfterNo = true;
+    QPoint centreOffset;
+
+    std::optional<QString> operator()() {
+        ++dialogs;
+        shell::DbChoiceDialog dialog(settings, messages);
+        dialog.show();
+        const QRect area = dialog.screen()->availableGeometry();
+        centreOffset = dialog.frameGeometry().center() - area.center();
+        [&] { QCOMPARE(dialog.optDataBase[0]->isChecked(), true); }();
+        for (const auto& [option, answer] : steps) {
+            dialog.optDataBase[static_cast<std::size_t>(option)]->click();
+            messages.answers.push_back(answer);
+            QTest::mouseClick(dialog.cmdDone, Qt::LeftButton);
+            if (answer == MessageAnswer::No)
+                stayedOpenAfterNo = stayedOpenAfterNo && dialog.isVisible();
+        }
+        if (closeAfter)
+            dialog.close();
+        if (dialog.result() != QDialog::Accepted)
+            return std::nullopt;
+        return dialog.chosenFile().value_or(QString());
+    }
+};
+
+} // namespace
+
+class StartupTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+
+private slots:
+    void initTestCase() {
+        // The user scope of QSettings points into the test's own folder.
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_dir.path());
+    }
+
+    void theUnitSystemText() {
+        const struct {
+            const char* text;
+            std::int16_t units;
+        } cases[] = {{"", 0},    {"0", 0},    {"1", 1},     {" 1", 1},         {"1.4", 1},
+                     {"0.6", 1}, {"0.5", 0},  {"1.5", 0},   {"2", 0},          {"-1", 0},
+                     {"abc", 0}, {"1abc", 1}, {"1e400", 0}, {"99999999999", 0}};
+        for (const auto& c : cases)
+            QVERIFY2(shell::unitSystemFromText(t(c.text)) == c.units, c.text);
+    }
+
+    void filesOfTheProgramFolder() {
+        QCOMPARE(model::inProgramFolder("/opt/brumalo", "brumalo.mdb"),
+                 std::string("/opt/brumalo/brumalo.mdb"));
+        QCOMPARE(model::inProgramFolder("/", "brumalo.mdb"), std::string("/brumalo.mdb"));
+        QCOMPARE(model::inProgramFolder("/opt/b/", "help"), std::string("/opt/b/help"));
+    }
+
+    void theStoreIsAnIniFileInTheUsersConfigurationFolder() {
+        platform::IniSettingsStore store;
+        QCOMPARE(store.file(), m_dir.path() + t("/brumalo/Brumalo 2.0r.ini"));
+        QFile::remove(store.file());
+        QCOMPARE(store.read(QStringLiteral("Units")), QString());
+        QVERIFY(!store.readFailure());
+        QVERIFY(!store.write(QStringLiteral("Databasefile"), QStringLiteral("brumalorf.mdb")));
+        QVERIFY(!store.write(QStringLiteral("Units"), QStringLiteral("1")));
+        QCOMPARE(store.read(QStringLiteral("Units")), QStringLiteral("1"));
+        QFile f(store.file());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(f.readAll()),
+                 QStringLiteral("[Startup]\nDatabasefile=brumalorf.mdb\nUnits=1\n"));
+    }
+
+    void aDamagedOrUnreadableStoreIsReportedAndRepaired() {
+        const QString damaged = m_dir.path() + QStringLiteral("/damaged.ini");
+        writeFile(damaged, "[Startup\nUnits=1\n");
+        platform::IniSettingsStore store(damaged);
+        (void)store.read(QStringLiteral("Databasefile"));
+        QVERIFY(store.readFailure() && store.readFailure()->contains(t("повреждён")));
+        // Writing rewrites the file whole; afterwards it reads cleanly.
+        QVERIFY(!store.write(QStringLiteral("Databasefile"), QStringLiteral("brumalo.mdb")));
+        QCOMPARE(store.read(QStringLiteral("Databasefile")), QStringLiteral("brumalo.mdb"));
+        QVERIFY(!store.readFailure());
+
+        // A folder where the file should be: nothing reads, nothing writes.
+        const QString folder = m_dir.path() + QStringLiteral("/folder.ini");
+        QDir().mkpath(folder);
+        platform::IniSettingsStore blocked(folder);
+        QCOMPARE(blocked.read(QStringLiteral("Units")), QString());
+        QVERIFY(blocked.readFailure() && blocked.readFailure()->contains(folder));
+        const auto failure = blocked.write(QStringLiteral("Units"), QStringLiteral("0"));
+        QVERIFY(failure && failure->contains(t("это папка")));
+    }
+
+    void firstRunYesStoresTheFirstDatabaseAndInternationalUnits() {
+        platform::MemorySettingsStore store;
+        FirstRun run{store, {}, {{0, MessageAnswer::Yes}}};
+        const auto s =
+            shell::readStartup(QStringLiteral("/opt/brumalo"), store, run.messages, std::ref(run));
+        QVERIFY(s);
+        QCOMPARE(run.dialogs, 1);
+        QCOMPARE(
+            run.messages.shown,
+            QStringList{t("Вы выбрали базу данных 'Страны СНГ и Балтии'. Хотите установить её?")});
+        QCOMPARE(run.messages.icons.front(), platform::MessageIcon::Question);
+        QCOMPARE(store.values().value(QStringLiteral("Databasefile")),
+                 QStringLiteral("brumalo.mdb"));
+        QCOMPARE(store.values().value(QStringLiteral("Units")), QStringLiteral("0"));
+        QCOMPARE(s->AppPath, std::string("/opt/brumalo"));
+        QCOMPARE(s->DatabasePath, std::string("/opt/brumalo/brumalo.mdb"));
+        QCOMPARE(s->UnitSystem, std::int16_t{0});
+        QVERIFY2(run.centreOffset.manhattanLength() <= 2, "the dialog is centred on the screen");
+    }
+
+    void noKeepsTheDialogForAnotherChoice() {
+        platform::MemorySettingsStore store;
+        FirstRun run{store, {}, {{1, MessageAnswer::No}, {1, MessageAnswer::Yes}}};
+        const auto s = shell::readStartup(QStringLiteral("/"), store, run.messages, std::ref(run));
+        QVERIFY(s);
+        QVERIFY(run.stayedOpenAfterNo);
+        QCOMPARE(run.messages.shown.size(), 2);
+        QVERIFY(run.messages.shown[0].contains(t("'Российская Федерация'")));
+        QCOMPARE(store.values().value(QStringLiteral("Databasefile")),
+                 QStringLiteral("brumalorf.mdb"));
+        QCOMPARE(s->DatabasePath, std::string("/brumalorf.mdb")); // no second slash at the root
+    }
+
+    void cancelOrTheCloseBoxEndsTheProgramWithNothingStored() {
+        for (bool closeBox : {false, true}) {
+            platform::MemorySettingsStore store;
+            FirstRun run{store, {}, {}};
+            if (closeBox)
+                run.closeAfter = true;
+            else
+                run.steps = {{1, MessageAnswer::Cancel}};
+            QVERIFY(
+                !shell::readStartup(QStringLiteral("/opt"), store, run.messages, std::ref(run)));
+            QVERIFY(store.values().isEmpty());
+        }
+    }
+
+    void laterRunsUseTheStoredChoices() {
+        const struct {
+            const char* units;
+            std::int16_t expected;
+        } cases[] = {{"1", 1}, {"0", 0}, {"", 0}, {"7", 0}};
+        for (const auto& c : cases) {
+            platform::MemorySettingsStore store;
+            store.write(QStringLiteral("Databasefile"), QStringLiteral("brumalorf.mdb"));
+            if (*c.units)
+                store.write(QStringLiteral("Units"), t(c.units));
+            ScriptedMessages messages;
+            int asked = 0;
+            const auto s = shell::readStartup(QStringLiteral("/opt"), store, messages, [&] {
+                ++asked;
+                return std::optional<QString>();
+            });
+            QVERIFY(s);
+            QCOMPARE(asked, 0);
+            QCOMPARE(s->UnitSystem, c.expected);
+            QCOMPARE(s->DatabasePath, std::string("/opt/brumalorf.mdb"));
+            QVERIFY(messages.shown.isEmpty());
+        }
+    }
+
+    void aStoreThatCannotBeWrittenWarnsOnceEachWayAndTheChoiceHolds() {
+        const QString folder = m_dir.path() + QStringLiteral("/blocked.ini");
+        QDir().mkpath(folder);
+        platform::IniSettingsStore store(folder);
+        FirstRun run{store, {}, {{1, MessageAnswer::Yes}}};
+        const auto s =
+            shell::readStartup(QStringLiteral("/opt"), store, run.messages, std::ref(run));
+        QVERIFY(s);
+        QCOMPARE(run.dialogs, 1);
+        QCOMPARE(s->DatabasePath, std::string("/opt/brumalorf.mdb"));
+        // The unreadable store, the question, the store that cannot be written.
+        QCOMPARE(run.messages.shown.size(), 3);
+        QVERIFY(run.messages.shown[0].contains(t("Не удалось прочитать")));
+        QVERIFY(run.messages.shown[2].contains(t("Не удалось сохранить")));
+    }
+};
+
+QTEST_MAIN(StartupTest)
+#include "startup_test.moc"
