@@ -4,6 +4,7 @@
 #include "platform/file_dialogs.h"
 #include "platform/message_service.h"
 #include "platform/report_engine.h"
+#include "refdb/editor_screenshots.h"
 #include "refdb/ref_table.h"
 #include "shell/main_window.h"
 
@@ -58,8 +59,11 @@ int main(int argc, char** argv) {
                                .toStdString());
     if (args.isSet(screenshots)) {
         const QString dir = args.value(screenshots);
-        QTimer::singleShot(200, &app, [&window, dir] {
-            QCoreApplication::exit(window.saveScreenshots(dir) ? 0 : 1);
+        QTimer::singleShot(200, &app, [&window, &ctx, dir] {
+            const bool views = window.saveScreenshots(dir);
+            const bool editors =
+                brumalo::refdb::saveEditorScreenshots(ctx, window.views(), dir, &window);
+            QCoreApplication::exit(views && editors ? 0 : 1);
         });
     }
     return QApplication::exec();
