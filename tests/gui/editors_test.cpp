@@ -51,7 +51,7 @@ public:
         int maxLength;
         QString nameShown;
     };
-    QString AskFindText(QWidget* parent, const QString& prompt, const QString& proposed,
+    QString askFindText(QWidget* parent, const QString& prompt, const QString& proposed,
                         int maxLength) override {
         const auto* name = parent->findChild<QLineEdit*>(QStringLiteral("txtName"));
         asked.push_back({prompt, proposed, maxLength, name ? name->text() : QString()});
@@ -290,6 +290,24 @@ private slots:
         clickBar(*e, NavigationBar::Move::Previous);
         QCOMPARE(e->txtName->text(), t("Безымянный"));
 
+        // A new row whose writing fails stays in the boxes until it is
+        // written, or deleted.
+        Editing blank(0, "INSERT INTO isol VALUES (' ', 30, 0.03)");
+        auto b = blank.open(TableKind::Isol);
+        b->addRecord();
+        QCOMPARE(blank.messages.shown.size(), 1); // a row named " " is there
+        QCOMPARE(b->txtNumber[0]->text(), t("25"));
+        QCOMPARE(b->dtaTable->caption(), t("Всего записей: 3"));
+        typeText(b->txtName, t("Вата"));
+        clickBar(*b, NavigationBar::Move::First);
+        QCOMPARE(b->dtaTable->caption(), t("Всего записей: 4"));
+        b->addRecord();
+        QCOMPARE(blank.messages.shown.size(), 2);
+        blank.messages.answers = {MessageAnswer::Yes};
+        b->deleteRecord();
+        QCOMPARE(b->txtName->text(), t("Вата"));
+        QCOMPARE(b->dtaTable->caption(), t("Всего записей: 4"));
+
         // In American units the new row's values are shown converted.
         Editing us(1);
         auto city = us.open(TableKind::City);
@@ -502,7 +520,7 @@ private slots:
             typeText(dialog->txtQuery, t("поли"));
             QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
         });
-        QCOMPARE(input.AskFindText(nullptr, t("Введите:"), t("вата"), 25), t("поли"));
+        QCOMPARE(input.askFindText(nullptr, t("Введите:"), t("вата"), 25), t("поли"));
     }
 
     void anUnavailableTableOpensDisabledAndClosesWithoutAsking() {

@@ -77,7 +77,7 @@ void QueryDialog::showEvent(QShowEvent* event) {
     txtQuery->selectAll();
 }
 
-QString QueryDialogInput::AskFindText(QWidget* parent, const QString& prompt,
+QString QueryDialogInput::askFindText(QWidget* parent, const QString& prompt,
                                       const QString& defaultText, int maxLength) {
     QueryDialog dialog(parent);
     dialog.prepare(prompt, defaultText, maxLength);

@@ -1,7 +1,7 @@
 #pragma once
 // The find-record dialog frmQuery and the seam the editors ask through.
 //
-// AskFindText shows a prompt and a proposed text (all of it selected, so
+// askFindText shows a prompt and a proposed text (all of it selected, so
 // typing replaces it) in a text box limited to the longest name of the
 // table. OK gives the text, or "Безымянный" when the box is empty or only
 // spaces; Отмена (or Esc) gives an empty text, the sign of a cancelled
@@ -20,7 +20,7 @@ namespace brumalo::refdb {
 class FindTextInput {
 public:
     virtual ~FindTextInput() = default;
-    [[nodiscard]] virtual QString AskFindText(QWidget* parent, const QString& prompt,
+    [[nodiscard]] virtual QString askFindText(QWidget* parent, const QString& prompt,
                                               const QString& defaultText, int maxLength) = 0;
 };
 
@@ -49,7 +49,7 @@ protected:
 // The real dialog, shown modally.
 class QueryDialogInput final : public FindTextInput {
 public:
-    [[nodiscard]] QString AskFindText(QWidget* parent, const QString& prompt,
+    [[nodiscard]] QString askFindText(QWidget* parent, const QString& prompt,
                                       const QString& defaultText, int maxLength) override;
 };
 

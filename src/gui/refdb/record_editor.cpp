@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <cmath>
+#include <optional>
 
 namespace brumalo::refdb {
 
@@ -22,6 +23,15 @@ using platform::MessageButtons;
 using platform::MessageIcon;
 using views::qs;
 using views::str;
+
+// A stored number, or nothing for a value of another type.
+std::optional<double> numberOf(const Value& v) {
+    if (v.type == Value::Type::Integer)
+        return static_cast<double>(v.integer);
+    if (v.type == Value::Type::Real)
+        return v.real;
+    return std::nullopt;
+}
 
 // A stored value as the database gives it.
 QString storedText(const Value& v) {
@@ -68,13 +78,7 @@ void RecordEditor::showEvent(QShowEvent* event) {
 
 void RecordEditor::connectTable() {
     if (!m_def.source(m_host.ctx.tables).connected()) {
-        // The table did not load for the views: nothing to edit.
-        for (QWidget* w : {static_cast<QWidget*>(cmdFind), static_cast<QWidget*>(cmdAddNew),
-                           static_cast<QWidget*>(cmdDelete), static_cast<QWidget*>(dtaTable)})
-            w->setEnabled(false);
-        txtName->setReadOnly(true);
-        for (EditorBox* box : txtNumber)
-            box->setReadOnly(true);
+        disableEditing(false); // the table did not load for the views
         return;
     }
     const std::string& path = m_host.ctx.state.DatabasePath;
@@ -84,24 +88,29 @@ void RecordEditor::connectTable() {
         showCurrentRow();
     } catch (const std::exception& e) {
         m_session.reset();
-        cmdFind->setEnabled(false);
-        cmdAddNew->setEnabled(false);
-        cmdDelete->setEnabled(false);
-        dtaTable->setEnabled(false);
+        disableEditing(false);
         warn(qs(model::toUpper(path + " - " + std::string(m_schema.table)) + "\n" + e.what()));
         return;
     }
     if (m_session->readOnly()) {
-        cmdAddNew->setEnabled(false);
-        txtName->setReadOnly(true);
-        for (EditorBox* box : txtNumber)
-            box->setReadOnly(true);
+        disableEditing(true);
         warn(QStringLiteral("Файл базы данных недоступен для записи:\n%1\nЗаписи можно "
                             "просматривать и искать, но не изменять.")
                  .arg(qs(path)));
     }
-    ShowRecordCount();
     m_tableChanged = false;
+}
+
+// Without a table nothing can be done; a table that cannot be written can
+// still be browsed and searched.
+void RecordEditor::disableEditing(bool browsing) {
+    cmdAddNew->setEnabled(false);
+    cmdDelete->setEnabled(false);
+    cmdFind->setEnabled(browsing && cmdFind->isEnabled());
+    dtaTable->setEnabled(browsing);
+    txtName->setReadOnly(true);
+    for (EditorBox* box : txtNumber)
+        box->setReadOnly(true);
 }
 
 bool RecordEditor::isReadOnly() const {
@@ -116,7 +125,7 @@ std::int16_t RecordEditor::units() const {
     return m_host.ctx.state.UnitSystem;
 }
 
-void RecordEditor::ShowRecordCount() {
+void RecordEditor::showRecordCount() {
     const int count = m_session ? m_session->cursor().count() : 0;
     dtaTable->setCaption(QStringLiteral("Всего записей: %1").arg(count));
     cmdFind->setEnabled(count > 1);
@@ -124,25 +133,25 @@ void RecordEditor::ShowRecordCount() {
 }
 
 // The stored values of the current row into the boxes; in American units the
-// converted columns are shown in American units. This is never an edit.
+// converted columns are shown in American units. This is never an edit. The
+// bar's row count follows (a row is shown after opening, adding, deleting).
 void RecordEditor::showCurrentRow() {
     const std::vector<Value> row = m_session->cursor().read(m_schema.columns);
     m_showing = true;
     txtName->setText(storedText(row[0]));
     for (std::size_t k = 0; k < txtNumber.size(); ++k) {
         const Value& v = row[k + 1];
-        const bool number = v.type == Value::Type::Integer || v.type == Value::Type::Real;
-        if (m_schema.numbers[k].american && units() == model::kAmerican)
-            txtNumber[k]->setText(shownOf(
-                k, number
-                       ? (v.type == Value::Type::Integer ? static_cast<double>(v.integer) : v.real)
-                       : ParseNumber(storedText(v))));
-        else
+        if (m_schema.numbers[k].american && units() == model::kAmerican) {
+            const std::optional<double> n = numberOf(v);
+            txtNumber[k]->setText(shownOf(k, n ? *n : ParseNumber(storedText(v))));
+        } else {
             txtNumber[k]->setText(storedText(v));
+        }
     }
     m_showing = false;
     std::fill(m_marks.begin(), m_marks.end(), false);
     m_adding = false;
+    showRecordCount();
 }
 
 // The number in box k in international units (unrounded, unclamped).
@@ -159,10 +168,28 @@ QString RecordEditor::shownOf(std::size_t k, double stored) const {
     return qs(model::formatFixed(shown, c.decimals));
 }
 
+// The number in box k in international units within the column's limits; an
+// empty, unreadable or too large number reads 0 and is clamped as any other.
+double RecordEditor::clampedOf(std::size_t k) const {
+    const ColumnDef& c = m_schema.numbers[k];
+    double x = 0;
+    try {
+        x = storedOf(k);
+    } catch (const OverflowError&) {
+        x = 0; // the change of the box has emptied such a text already
+    }
+    if (!std::isfinite(x))
+        x = 0;
+    if (x < c.min)
+        x = c.min;
+    if (x > c.max)
+        x = c.max;
+    return x;
+}
+
 // What box `box` (0 the name) writes into its column: the name as typed (a
 // blank name only into a row just added: leaving the box names it); a number
-// in international units, within the column's limits and rounded to its
-// pattern.
+// in international units, within the limits, rounded to the column's pattern.
 Value RecordEditor::columnValue(std::size_t box) const {
     Value v;
     if (box == 0) {
@@ -170,18 +197,8 @@ Value RecordEditor::columnValue(std::size_t box) const {
         v.text = str(txtName->text());
         return v;
     }
-    const std::size_t k = box - 1;
-    const ColumnDef& c = m_schema.numbers[k];
-    double x = 0;
-    try {
-        x = storedOf(k);
-    } catch (const OverflowError&) {
-        x = 0; // the change of the box has emptied such a text
-    }
-    if (!std::isfinite(x))
-        x = 0;
-    x = std::min(std::max(x, c.min), c.max);
-    x = model::readLeadingNumber(model::formatFixed(x, c.decimals));
+    const ColumnDef& c = m_schema.numbers[box - 1];
+    const double x = model::readLeadingNumber(model::formatFixed(clampedOf(box - 1), c.decimals));
     if (c.whole) {
         v.type = Value::Type::Integer;
         v.integer = static_cast<std::int64_t>(x);
@@ -247,22 +264,8 @@ void RecordEditor::leaveName() {
 }
 
 void RecordEditor::leaveNumber(std::size_t k) {
-    if (!writable() || !m_marks[k + 1])
-        return;
-    const ColumnDef& c = m_schema.numbers[k];
-    double x = 0;
-    try {
-        x = storedOf(k);
-    } catch (const OverflowError&) {
-        x = 0;
-    }
-    if (!std::isfinite(x))
-        x = 0;
-    if (x < c.min)
-        x = c.min;
-    if (x > c.max)
-        x = c.max;
-    txtNumber[k]->setText(shownOf(k, x));
+    if (writable() && m_marks[k + 1])
+        txtNumber[k]->setText(shownOf(k, clampedOf(k)));
 }
 
 void RecordEditor::onBoxChanged(std::size_t box) {
@@ -270,25 +273,29 @@ void RecordEditor::onBoxChanged(std::size_t box) {
         return;
     m_marks[box] = true;
     if (box > 0) {
+        // A number that no column can take empties its box.
         const std::size_t k = box - 1;
+        bool tooLarge = false;
         try {
             const double x = storedOf(k);
-            if (!std::isfinite(x))
-                throw OverflowError("overflow");
-            if (m_schema.numbers[k].whole)
+            tooLarge = !std::isfinite(x);
+            if (!tooLarge && m_schema.numbers[k].whole)
                 (void)model::roundHalfEven32(x);
         } catch (const OverflowError&) {
-            txtNumber[k]->setText(QString()); // a change of its own
-            return;
+            tooLarge = true;
         } catch (const std::exception& e) {
             warn(qs(e.what()));
+            return;
+        }
+        if (tooLarge) {
+            txtNumber[k]->setText(QString()); // a change of its own
             return;
         }
     }
     m_tableChanged = true;
 }
 
-void RecordEditor::move(NavigationBar::Move where) {
+void RecordEditor::moveTo(NavigationBar::Move where) {
     if (!m_session)
         return;
     run([&] {
@@ -333,7 +340,6 @@ void RecordEditor::addRecord() {
         m_tableChanged = true;
         if (checkCurrentRow())
             showCurrentRow(); // the new row, the last one
-        ShowRecordCount();
         txtName->setFocus(Qt::OtherFocusReason);
         txtName->selectAll();
     });
@@ -348,15 +354,16 @@ void RecordEditor::deleteRecord() {
                                      MessageButtons::YesNo) != MessageAnswer::Yes)
             return;
         TableCursor& cursor = m_session->cursor();
-        if (m_adding)
-            m_adding = false; // the row in the boxes was never written: it just goes
-        else
-            cursor.remove(); // the next row becomes current, or the new last one
-        m_tableChanged = true;
-        if (cursor.eof())
+        if (m_adding) {
+            // The new row in the boxes was never written: it just goes, and
+            // the last row of the table becomes current.
+            m_adding = false;
             cursor.moveLast();
+        } else {
+            cursor.remove(); // the next row becomes current, or the new last one
+        }
+        m_tableChanged = true;
         showCurrentRow();
-        ShowRecordCount();
     });
 }
 
@@ -373,7 +380,7 @@ void RecordEditor::findRecord() {
         showCurrentRow();
         QString& last = m_host.lastFindTextOf(m_def.kind);
         const QString wanted =
-            m_host.findInput.AskFindText(this, QStringLiteral("Введите %1:").arg(lowerNameLabel()),
+            m_host.findInput.askFindText(this, QStringLiteral("Введите %1:").arg(lowerNameLabel()),
                                          last, static_cast<int>(m_schema.nameWidth));
         if (wanted.isEmpty()) { // cancelled
             cursor.gotoBookmark(remembered);
@@ -473,7 +480,8 @@ void RecordEditor::run(const std::function<void()>& action) {
 }
 
 void RecordEditor::warn(const QString& text) {
-    m_host.ctx.messages.warning(this, text);
+    // While opening, the window is not shown yet.
+    m_host.ctx.messages.warning(isVisible() ? this : parentWidget(), text);
 }
 
 void openEditor(EditorHost& host, TableKind kind, QWidget* parent) {

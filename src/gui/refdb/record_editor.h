@@ -42,7 +42,7 @@ public:
     ~RecordEditor() override;
 
     // The editor's commands.
-    void move(NavigationBar::Move move);
+    void moveTo(NavigationBar::Move where);
     void addRecord();
     void deleteRecord();
     void findRecord();
@@ -70,7 +70,8 @@ protected:
 private:
     void buildLayout();
     void connectTable();
-    void ShowRecordCount();
+    void disableEditing(bool browsing);
+    void showRecordCount();
     void showCurrentRow();
     [[nodiscard]] bool checkCurrentRow();
     void leaveBoxes();
@@ -83,6 +84,7 @@ private:
     [[nodiscard]] bool writable() const;
     [[nodiscard]] std::int16_t units() const;
     [[nodiscard]] double storedOf(std::size_t k) const;
+    [[nodiscard]] double clampedOf(std::size_t k) const;
     [[nodiscard]] QString shownOf(std::size_t k, double stored) const;
     [[nodiscard]] Value columnValue(std::size_t box) const;
     [[nodiscard]] QString lowerNameLabel() const;

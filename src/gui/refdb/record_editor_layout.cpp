@@ -111,7 +111,7 @@ void RecordEditor::buildLayout() {
     buttons->addWidget(cmdClose);
 
     dtaTable = new NavigationBar;
-    connect(dtaTable, &NavigationBar::moveRequested, this, &RecordEditor::move);
+    connect(dtaTable, &NavigationBar::moveRequested, this, &RecordEditor::moveTo);
 
     auto* top = new QGridLayout(this);
     top->addWidget(frame, 0, 0);
