@@ -39,6 +39,31 @@ Value fromColumn(const SQLite::Column& c) {
     throw DataError("Нет текущей записи.");
 }
 
+void bindValue(SQLite::Statement& q, int index, const Value& v) {
+    switch (v.type) {
+    case Value::Type::Integer:
+        q.bind(index, static_cast<std::int64_t>(v.integer));
+        break;
+    case Value::Type::Real:
+        q.bind(index, v.real);
+        break;
+    case Value::Type::Text:
+        q.bind(index, v.text);
+        break;
+    case Value::Type::Null:
+    case Value::Type::Blob:
+        q.bind(index);
+        break;
+    }
+}
+
+std::string columnList(std::span<const std::string_view> columns, const char* suffix) {
+    std::string out;
+    for (std::size_t k = 0; k < columns.size(); ++k)
+        out += (k ? ", " : "") + quoteIdentifier(columns[k]) + suffix;
+    return out;
+}
+
 } // namespace
 
 std::string quoteIdentifier(std::string_view name) {
@@ -76,6 +101,12 @@ void TableCursor::moveNext() {
     if (eof())
         noCurrentRecord();
     ++m_pos;
+}
+
+void TableCursor::movePrevious() {
+    if (eof())
+        noCurrentRecord();
+    --m_pos;
 }
 
 void TableCursor::moveLast() {
@@ -148,6 +179,54 @@ void TableCursor::update(std::span<const std::string_view> columns,
     q.reset();
 }
 
+void TableCursor::update(std::span<const std::string_view> columns, std::span<const Value> values) {
+    const std::int64_t rowid = currentRowid();
+    auto& q = statementFor("UPDATE " + quoteIdentifier(m_table) + " SET " +
+                           columnList(columns, " = ?") + " WHERE rowid = ?");
+    q.reset();
+    for (std::size_t k = 0; k < columns.size(); ++k)
+        bindValue(q, static_cast<int>(k + 1), values[k]);
+    q.bind(static_cast<int>(columns.size() + 1), static_cast<std::int64_t>(rowid));
+    write(q);
+}
+
+void TableCursor::add(std::span<const std::string_view> columns, std::span<const Value> values) {
+    std::string params;
+    for (std::size_t k = 0; k < columns.size(); ++k)
+        params += k ? ", ?" : "?";
+    auto& q = statementFor("INSERT INTO " + quoteIdentifier(m_table) + " (" +
+                           columnList(columns, "") + ") VALUES (" + params + ")");
+    q.reset();
+    for (std::size_t k = 0; k < columns.size(); ++k)
+        bindValue(q, static_cast<int>(k + 1), values[k]);
+    write(q);
+    m_rows.push_back(m_db.getLastInsertRowid());
+    m_pos = count() - 1;
+}
+
+void TableCursor::remove() {
+    const std::int64_t rowid = currentRowid();
+    auto& q = statementFor("DELETE FROM " + quoteIdentifier(m_table) + " WHERE rowid = ?");
+    q.reset();
+    q.bind(1, static_cast<std::int64_t>(rowid));
+    write(q);
+    m_rows.erase(m_rows.begin() + m_pos);
+    if (m_pos >= count())
+        m_pos = count() - 1; // -1 (none) when the table is empty
+}
+
+void TableCursor::write(SQLite::Statement& q) {
+    try {
+        q.exec();
+    } catch (const SQLite::Exception& e) {
+        (void)q.tryReset();
+        if (e.getExtendedErrorCode() == SQLITE_CONSTRAINT_UNIQUE)
+            throw DuplicateNameError("В таблице «" + m_table + "» уже есть запись с таким именем.");
+        throw DataError(describeDatabaseError(e));
+    }
+    (void)q.tryReset();
+}
+
 std::int64_t TableCursor::bookmark() const {
     return currentRowid();
 }
@@ -157,6 +236,43 @@ void TableCursor::gotoBookmark(std::int64_t rowid) {
     if (it == m_rows.end())
         throw DataError("Недопустимая закладка.");
     m_pos = static_cast<int>(it - m_rows.begin());
+}
+
+std::string describeDatabaseError(const SQLite::Exception& e) {
+    const char* meaning = "Ошибка базы данных.";
+    switch (e.getErrorCode()) {
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        meaning = "Файл базы данных недоступен для записи.";
+        break;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        meaning = "База данных занята другой программой.";
+        break;
+    case SQLITE_FULL:
+        meaning = "Недостаточно места на диске.";
+        break;
+    case SQLITE_IOERR:
+        meaning = "Ошибка чтения или записи файла базы данных.";
+        break;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        meaning = "Файл базы данных повреждён.";
+        break;
+    case SQLITE_CANTOPEN:
+        meaning = "Не удаётся открыть файл базы данных.";
+        break;
+    case SQLITE_CONSTRAINT:
+        meaning = "Значение не допускается таблицей.";
+        break;
+    case SQLITE_MISMATCH:
+    case SQLITE_RANGE:
+        meaning = "Значение не подходит для поля таблицы.";
+        break;
+    default:
+        break;
+    }
+    return std::string(meaning) + "\n(" + e.what() + ")";
 }
 
 SQLite::Statement& TableCursor::statementFor(const std::string& sql) {

@@ -1,13 +1,16 @@
 #pragma once
 // TableCursor: a position in one table of a reference database, over its rows
-// in stored order (rowid). It moves first/next/last, reads columns of the
-// current row by name, finds the first row with a given name (always a bound
-// parameter, never the name pasted into SQL), counts the rows, and remembers a
-// row to return to. Writing, adding and deleting rows come with the editors.
+// in stored order (rowid). It moves first/previous/next/last, reads columns of
+// the current row by name, finds the first row with a given name (always a
+// bound parameter, never the name pasted into SQL), counts the rows, remembers
+// a row to return to, and for the reference editors adds a row, writes
+// columns of the current row and deletes it.
 //
-// The cursor holds the list of row ids taken when it was opened (or requeried);
-// the values are read from the database when asked for.
+// The cursor holds the list of row ids taken when it was opened (or requeried)
+// and kept up to date by its own additions and deletions; the values are read
+// from the database when asked for.
 
+#include "model/errors.h"
 #include "refdb/value.h"
 
 #include <SQLiteCpp/Database.h>
@@ -21,6 +24,14 @@
 #include <vector>
 
 namespace brumalo::refdb {
+
+// A write that would give a row the "name" another row of the table has (the
+// table's UNIQUE constraint). Every other failed write is a DataError with a
+// description in Russian.
+class DuplicateNameError : public DataError {
+public:
+    using DataError::DataError;
+};
 
 class TableCursor {
 public:
@@ -40,6 +51,8 @@ public:
     void moveFirst();
     void moveNext();
     void moveLast();
+    // From the first row this goes before it (eof()).
+    void movePrevious();
 
     // Moves to the first row (in stored order) whose "name" equals `name`;
     // false, and the position unchanged, when there is none.
@@ -52,6 +65,16 @@ public:
 
     // Writes texts into columns of the current row (bound parameters).
     void update(std::span<const std::string_view> columns, std::span<const std::string> values);
+    // Writes values into columns of the current row, each bound with its own
+    // type. Throws DuplicateNameError or DataError; the row is then unchanged.
+    void update(std::span<const std::string_view> columns, std::span<const Value> values);
+    // Appends a row with these columns (the others take their defaults); it
+    // becomes the last and current row. Throws as update() does.
+    void add(std::span<const std::string_view> columns, std::span<const Value> values);
+    // Deletes the current row. The row after it becomes current, or the new
+    // last row when it was the last (none when the table is then empty).
+    // Throws DataError.
+    void remove();
 
     // The current row, to return to with gotoBookmark.
     [[nodiscard]] std::int64_t bookmark() const;
@@ -62,6 +85,8 @@ public:
 
 private:
     SQLite::Statement& statementFor(const std::string& sql);
+    // Runs a statement that writes; SQLite's failures become our errors.
+    void write(SQLite::Statement& q);
     [[nodiscard]] std::int64_t currentRowid() const;
 
     SQLite::Database& m_db;
@@ -73,5 +98,9 @@ private:
 
 // `name` as an SQL identifier (in backquotes, which never turn into a text).
 [[nodiscard]] std::string quoteIdentifier(std::string_view name);
+
+// What a failure of SQLite means to the user, in Russian, followed by
+// SQLite's own text.
+[[nodiscard]] std::string describeDatabaseError(const SQLite::Exception& e);
 
 } // namespace brumalo::refdb

@@ -8,6 +8,9 @@
 #include "platform/report_engine.h"
 #include "platform/settings_store.h"
 #include "platform/translation.h"
+#include "refdb/editor_host.h"
+#include "refdb/editor_screenshots.h"
+#include "refdb/query_dialog.h"
 #include "refdb/ref_table.h"
 #include "shell/db_choice_dialog.h"
 #include "shell/help_window.h"
@@ -117,6 +120,18 @@ int StartProgram(QApplication& app) {
     platform::ModalDialogRunner runner;
 
     MainWindow window(ctx, {dialogs, engine, printer, settings, help, runner});
+    // The reference editors of the menu "&Правка", with their search texts
+    // kept for the program's run.
+    refdb::QueryDialogInput findInput;
+    refdb::EditorHost editors{ctx, window.views(), findInput};
+    const std::pair<Editor, refdb::TableKind> editorTables[] = {
+        {Editor::Isol, refdb::TableKind::Isol},
+        {Editor::Fen, refdb::TableKind::Fen},
+        {Editor::City, refdb::TableKind::City}};
+    for (const auto& [editor, table] : editorTables)
+        window.setEditorCommand(editor, [&editors, &window, table = table] {
+            refdb::openEditor(editors, table, &window);
+        });
     window.show();
     window.start();
     if (!args.positionalArguments().isEmpty())
@@ -125,9 +140,10 @@ int StartProgram(QApplication& app) {
     if (pictures) {
         const QString dir = args.value(screenshots);
         window.resize(window.naturalSize()); // the whole window, whatever the screen
-        QTimer::singleShot(200, &app, [&window, &settings, &messages, &help, dir] {
+        QTimer::singleShot(200, &app, [&window, &settings, &messages, &help, &ctx, dir] {
             const bool ok = window.saveScreenshots(dir) &&
-                            saveDialogScreenshots(dir, window, settings, messages, help);
+                            saveDialogScreenshots(dir, window, settings, messages, help) &&
+                            refdb::saveEditorScreenshots(ctx, window.views(), dir, &window);
             QCoreApplication::exit(ok ? 0 : 1);
         });
     }

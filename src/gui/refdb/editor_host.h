@@ -1,0 +1,33 @@
+#pragma once
+// How the program opens the reference editors: the main window keeps one
+// EditorHost for the program's run and calls openEditor from the items of its
+// menu "&Правка".
+
+#include "refdb/query_dialog.h"
+#include "refdb/schema.h"
+#include "views/refresh.h"
+#include "views/view_context.h"
+
+#include <QString>
+#include <array>
+
+namespace brumalo::refdb {
+
+struct EditorHost {
+    views::ViewContext& ctx;
+    views::Views& views;
+    // Where the search asks for its text (the dialog frmQuery).
+    FindTextInput& findInput;
+    // LastFindText of each editor, by TableKind: empty at the start, kept
+    // while the program runs.
+    std::array<QString, 3> lastFindText{};
+
+    [[nodiscard]] QString& lastFindTextOf(TableKind kind) {
+        return lastFindText[static_cast<std::size_t>(kind)];
+    }
+};
+
+// Opens the editor of the table modally; returns when it is closed.
+void openEditor(EditorHost& host, TableKind kind, QWidget* parent);
+
+} // namespace brumalo::refdb

@@ -1,0 +1,105 @@
+#pragma once
+// RecordEditor: the reference editors frmIsol, frmFen and frmCity — one
+// window built from the editor's texts (editor_defs.h) and its table's
+// layout (refdb/schema.h).
+//
+// Data flow. Opening connects an EditSession (its own connection and one
+// transaction) to DatabasePath and shows the first row. The boxes are the
+// only buffer of the current row: showing a row writes its stored values
+// into them (converted in American units) and clears their changed marks;
+// any change of a box's text sets its mark and TableChanged, and leaving a
+// changed number box clamps it to the column's limits. Before the editor
+// leaves a row — a move of the bar, an addition, a search, closing —
+// checkCurrentRow writes the marked boxes into the row, in international
+// units; a duplicate name or another failure cancels that action and the row
+// stays current with the input. Closing with changes asks: Yes commits,
+// reloads the table's picklists and refreshes every view; No rolls back, so
+// the file stays as it was at opening; Cancel stays.
+
+#include "refdb/editor_defs.h"
+#include "refdb/editor_widgets.h"
+#include "refdb/value.h"
+
+#include <QDialog>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QLabel;
+class QPushButton;
+
+namespace brumalo::refdb {
+
+class EditSession;
+struct EditorHost;
+
+class RecordEditor final : public QDialog {
+    Q_OBJECT
+public:
+    // Opens the editor: connected to the table, read-only when the database
+    // file cannot be written, or unconnected when the table is unavailable.
+    RecordEditor(EditorHost& host, TableKind kind, QWidget* parent = nullptr);
+    ~RecordEditor() override;
+
+    // The editor's commands.
+    void moveTo(NavigationBar::Move where);
+    void addRecord();
+    void deleteRecord();
+    void findRecord();
+    // Closing ("Закрыть", Esc, the window's close button).
+    void reject() override;
+
+    [[nodiscard]] bool isConnected() const { return m_session != nullptr; }
+    [[nodiscard]] bool isReadOnly() const;
+    [[nodiscard]] bool tableChanged() const { return m_tableChanged; }
+    [[nodiscard]] bool checkFailed() const { return m_checkFailed; }
+
+    QLabel* lblName;
+    EditorBox* txtName;
+    std::vector<QLabel*> lblNumber; // in the layout's column order
+    std::vector<EditorBox*> txtNumber;
+    QPushButton* cmdFind;
+    QPushButton* cmdAddNew;
+    QPushButton* cmdDelete;
+    QPushButton* cmdClose;
+    NavigationBar* dtaTable;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildLayout();
+    void connectTable();
+    void disableEditing(bool browsing);
+    void showRecordCount();
+    void showCurrentRow();
+    [[nodiscard]] bool checkCurrentRow();
+    void leaveBoxes();
+    void leaveName();
+    void leaveNumber(std::size_t k);
+    void onBoxChanged(std::size_t box);
+    void closeWithChanges();
+    void finish(bool reload);
+
+    [[nodiscard]] bool writable() const;
+    [[nodiscard]] std::int16_t units() const;
+    [[nodiscard]] double storedOf(std::size_t k) const;
+    [[nodiscard]] double clampedOf(std::size_t k) const;
+    [[nodiscard]] QString shownOf(std::size_t k, double stored) const;
+    [[nodiscard]] Value columnValue(std::size_t box) const;
+    [[nodiscard]] QString lowerNameLabel() const;
+    void run(const std::function<void()>& action);
+    void warn(const QString& text);
+
+    EditorHost& m_host;
+    const EditorDef& m_def;
+    const TableSchema& m_schema;
+    std::unique_ptr<EditSession> m_session;
+    std::vector<bool> m_marks; // changed marks: 0 the name box, then the number boxes
+    bool m_tableChanged = false;
+    bool m_checkFailed = false;
+    bool m_adding = false;  // the boxes hold a new row not yet in the table
+    bool m_showing = false; // a row is being put into the boxes
+};
+
+} // namespace brumalo::refdb
