@@ -4,6 +4,7 @@
 #include "damaged_record.h"
 #include "model/errors.h"
 #include "model/project_file.h"
+#include "refdb/fill.h"
 #include "refdb/show_project.h"
 #include "temp_folder.h"
 
@@ -96,6 +97,30 @@ TEST_F(ShowProject, UnknownNamesShowTheExtraEntryButStayInTheRecord) {
     // The calculation sees the shown names: no division by a zero conductivity.
     calc::ResultTable table;
     EXPECT_FALSE(calc::RunCalculation(s.calcInput(0), table));
+}
+
+TEST_F(ShowProject, ATableNameWithTrailingSpacesIsFoundAsTheListShowsIt) {
+    // Names compare without their trailing spaces, whichever side has them.
+    const std::string db = makeDb("spaces.mdb", {createTableSql(schemaOf(TableKind::Isol)),
+                                                 "INSERT INTO isol VALUES ('Вата  ', 60, 0.05)",
+                                                 createTableSql(schemaOf(TableKind::Fen)),
+                                                 "INSERT INTO fen VALUES ('Окно ', 3.0, 0.7)",
+                                                 createTableSql(schemaOf(TableKind::City)),
+                                                 "INSERT INTO city VALUES ('Город ', 50, 30, 40)"});
+    RefTables t;
+    ASSERT_TRUE(t.loadAll(db).empty());
+    ProjectRecord r = southRoom();
+    model::setText(r.IsolName[1], "Вата", model::kIsolNameWidth);
+    model::setText(r.FenName[1], "Окно", model::kFenNameWidth);
+    model::setText(r.CityName, "Город", model::kCityNameWidth);
+    const ShownProject s = showProject(r, t, 0, "x.rcf");
+    EXPECT_EQ(s.caches.isol[1], (IsolData{60, 0.05}));
+    EXPECT_EQ(s.caches.fen[1], (FenData{3.0, 0.7}));
+    EXPECT_EQ(s.caches.city, (CityData{50, 30, 40}));
+    // The list's entry, spaces and all, finds the same row.
+    Caches c;
+    FillIsolData(c, t.isol, 0, t.isol.entries()[1]);
+    EXPECT_EQ(c.isol[0], (IsolData{60, 0.05}));
 }
 
 TEST_F(ShowProject, PositionsOutsideTheirListsCannotBeShown) {

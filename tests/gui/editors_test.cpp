@@ -131,6 +131,7 @@ private slots:
         const QLocale ru(QLocale::Russian, QLocale::Russia);
         const QLocale de(QLocale::German, QLocale::Germany);
         const QLocale c = QLocale::c();
+        // Qt reads "inf" and "nan" as numbers; a box never takes them.
         const struct {
             const QLocale& locale;
             const char* text;
@@ -139,7 +140,8 @@ private slots:
             {ru, "0,041", 0.041}, {ru, "0.041", 0.041}, {ru, "1,5", 1.5}, {c, "1.5", 1.5},
             {c, "1,5", 1},        {c, "0,041", 0},      {ru, "-95", -95}, {ru, "12 мм", 12},
             {ru, "1 500", 1500},  {ru, "abc", 0},       {ru, "", 0},      {ru, "1e400", 0},
-            {ru, "2.125", 2.125}, {de, "2.125", 2.125},
+            {ru, "2.125", 2.125}, {de, "2.125", 2.125}, {c, "inf", 0},    {c, "-inf", 0},
+            {c, "nan", 0},        {ru, "NaN", 0},
         };
         for (const auto& k : cases)
             QCOMPARE(refdb::ParseNumber(t(k.text), k.locale), k.value);

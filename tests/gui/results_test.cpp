@@ -2,6 +2,7 @@
 #include "gui_fixture.h"
 #include "gui_helpers.h"
 #include "model/text.h"
+#include "platform/report_template.h"
 #include "refdb/print_record.h"
 #include "shell/report_printer.h"
 #include "views/fenestration_view.h"
@@ -267,7 +268,7 @@ private slots:
             {QStringLiteral("a"), QStringLiteral("<b>&x")},
             {QStringLiteral("empty"), QString()},
             {QStringLiteral("multi"), QStringLiteral("1\n2")}};
-        QCOMPARE(platform::HtmlReportEngine::fill(
+        QCOMPARE(platform::fillReportTemplate(
                      QStringLiteral(
                          "[{{a}}]{{#empty}}gone{{/empty}}{{#a}}kept{{/a}}{{multi}}{{unknown}}"),
                      values),

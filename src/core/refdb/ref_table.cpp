@@ -63,14 +63,17 @@ std::optional<std::string> RefTable::load(const std::string& databasePath) {
         for (m_cursor->requery(); !m_cursor->eof(); m_cursor->moveNext()) {
             m_rows.push_back(readRow(*m_cursor, layout()));
             std::string name = toText(m_rows.back()[0], "name");
-            m_byName.try_emplace(name, m_rows.size() - 1);
+            m_byName.try_emplace(std::string(model::trimRight(name)), m_rows.size() - 1);
             names.push_back(std::move(name));
         }
         m_cursor->moveFirst(); // an empty table fails here
         read.commit();
     } catch (const std::exception& e) {
         disconnect();
-        return model::toUpper(databasePath + " - " + std::string(layout().table)) + "\n" + e.what();
+        // SQLite's own text is English: say in Russian what it means first.
+        const auto* sqlite = dynamic_cast<const SQLite::Exception*>(&e);
+        return model::toUpper(databasePath + " - " + std::string(layout().table)) + "\n" +
+               (sqlite ? describeDatabaseError(*sqlite) : std::string(e.what()));
     }
     m_path = databasePath;
     std::stable_sort(names.begin(), names.end(), nameLess);
@@ -89,7 +92,7 @@ bool RefTable::holds(std::string_view name) const {
 const std::vector<Value>& RefTable::lookup(std::string_view name) const {
     if (!connected())
         throw DataError("Таблица «" + std::string(layout().table) + "» не подключена.");
-    const auto it = m_byName.find(std::string(name));
+    const auto it = m_byName.find(std::string(model::trimRight(name)));
     if (it == m_byName.end())
         throw DataError("В таблице «" + std::string(layout().table) + "» нет записи «" +
                         std::string(name) + "».");

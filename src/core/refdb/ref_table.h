@@ -52,7 +52,8 @@ public:
     [[nodiscard]] bool holds(std::string_view name) const;
 
     // The columns, in layout order, of the first row (in stored order) named
-    // `name` exactly. Throws DataError when unconnected or not found.
+    // `name`, compared exactly but for trailing spaces (as the lists compare
+    // names). Throws DataError when unconnected or not found.
     [[nodiscard]] const std::vector<Value>& lookup(std::string_view name) const;
 
     // The open cursor, or null while unconnected.
@@ -66,7 +67,8 @@ private:
     std::unique_ptr<SQLite::Database> m_db;
     std::unique_ptr<TableCursor> m_cursor;
     std::vector<std::string> m_entries;
-    // The rows as read by the last load, and the first row of each name.
+    // The rows as read by the last load, and the first row of each name
+    // (without its trailing spaces).
     std::vector<std::vector<Value>> m_rows;
     std::unordered_map<std::string, std::size_t> m_byName;
 };

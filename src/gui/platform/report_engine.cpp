@@ -3,6 +3,7 @@
 #include "calc/result_table.h"
 #include "model/program_files.h"
 #include "platform/print_document.h"
+#include "platform/report_template.h"
 #include "refdb/print_record.h"
 
 #include <QDate>
@@ -12,7 +13,6 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QRegularExpression>
 #include <QTextDocument>
 
 namespace brumalo::platform {
@@ -24,44 +24,10 @@ QString programTitle() {
                              static_cast<qsizetype>(model::ProgramTitle.size()));
 }
 
-QString escaped(const QString& text) {
-    return text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
-}
-
 } // namespace
 
 HtmlReportEngine::HtmlReportEngine(QString printDatabase, QPrinter& printer)
     : m_printDatabase(std::move(printDatabase)), m_printer(printer) {}
-
-QString HtmlReportEngine::fill(const QString& templ, const std::map<QString, QString>& values) {
-    auto valueOf = [&](const QString& name) {
-        const auto it = values.find(name);
-        return it == values.end() ? QString() : it->second;
-    };
-    // Sections first: {{#name}}…{{/name}} stays only for a non-empty value.
-    static const QRegularExpression section(
-        QStringLiteral("\\{\\{#([^}]+)\\}\\}(.*?)\\{\\{/\\1\\}\\}"),
-        QRegularExpression::DotMatchesEverythingOption);
-    QString out = templ;
-    for (int guard = 0; guard < 1000; ++guard) {
-        const QRegularExpressionMatch m = section.match(out);
-        if (!m.hasMatch())
-            break;
-        const QString kept = valueOf(m.captured(1).trimmed()).isEmpty() ? QString() : m.captured(2);
-        out.replace(m.capturedStart(), m.capturedLength(), kept);
-    }
-    static const QRegularExpression field(QStringLiteral("\\{\\{([^}#/][^}]*)\\}\\}"));
-    QString result;
-    qsizetype last = 0;
-    for (auto it = field.globalMatch(out); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        result += out.mid(last, m.capturedStart() - last);
-        result += escaped(valueOf(m.captured(1).trimmed()));
-        last = m.capturedEnd();
-    }
-    result += out.mid(last);
-    return result;
-}
 
 std::optional<QString> HtmlReportEngine::run(QWidget* parent) {
     QFile file(m_template);
@@ -86,7 +52,7 @@ std::optional<QString> HtmlReportEngine::run(QWidget* parent) {
     values[QStringLiteral("date")] = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
 
     QTextDocument doc;
-    doc.setHtml(fill(templ, values));
+    doc.setHtml(fillReportTemplate(templ, values));
 
     switch (m_destination) {
     case ReportDestination::Pdf: {

@@ -29,10 +29,9 @@ public:
     virtual std::optional<QString> run(QWidget* parent) = 0;
 };
 
-// Our engine: the template is HTML in which {{column}} stands for the text of
-// a column of the print record (HTML-escaped, line feeds kept) and
-// {{#column}}…{{/column}} keeps its content only while that text is not
-// empty. Besides the columns: {{program}}, {{date}}, {{file}}.
+// Our engine: the template is HTML filled by fillReportTemplate
+// (report_template.h) from the columns of the print record and, besides
+// them, {{program}}, {{date}} and {{file}}.
 class HtmlReportEngine final : public ReportEngine {
 public:
     // `printDatabase`: the print database file; `printer`: the printer the
@@ -46,10 +45,6 @@ public:
     }
     void setValue(const QString& name, const QString& value) override { m_values[name] = value; }
     std::optional<QString> run(QWidget* parent) override;
-
-    // Fills a template with values: the engine's text processing, on its own.
-    [[nodiscard]] static QString fill(const QString& templ,
-                                      const std::map<QString, QString>& values);
 
 private:
     QString m_printDatabase;

@@ -11,10 +11,12 @@ double ParseNumber(const QString& text, const QLocale& locale) {
     regional.setNumberOptions(regional.numberOptions() | QLocale::RejectGroupSeparator);
     bool ok = false;
     const double v = regional.toDouble(text, &ok);
+    // Beyond the double range; or "inf" or "nan", which Qt reads as numbers
+    // and whose leading number is 0 anyway.
+    if (!std::isfinite(v))
+        return 0;
     if (ok)
         return v;
-    if (std::isinf(v))
-        return 0; // a number in the regional format, but beyond the double range
     return model::readLeadingNumber(text.toStdString());
 }
 

@@ -13,8 +13,9 @@
 
 namespace brumalo::refdb {
 
-// A whole-text number too large for a double reads 0. Throws OverflowError
-// when the leading number is too large (the caller's box then empties).
+// Always a finite number: a whole-text number too large for a double, and
+// "inf" or "nan", read 0. Throws OverflowError when the leading number is too
+// large (the caller's box then empties).
 [[nodiscard]] double ParseNumber(const QString& text, const QLocale& locale = QLocale::system());
 
 } // namespace brumalo::refdb

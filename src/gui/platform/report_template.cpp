@@ -1,0 +1,45 @@
+#include "platform/report_template.h"
+
+#include <QRegularExpression>
+
+namespace brumalo::platform {
+
+namespace {
+
+QString escaped(const QString& text) {
+    return text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+}
+
+} // namespace
+
+QString fillReportTemplate(const QString& templ, const std::map<QString, QString>& values) {
+    auto valueOf = [&](const QString& name) {
+        const auto it = values.find(name);
+        return it == values.end() ? QString() : it->second;
+    };
+    // Sections first: {{#name}}…{{/name}} stays only for a non-empty value.
+    static const QRegularExpression section(
+        QStringLiteral("\\{\\{#([^}]+)\\}\\}(.*?)\\{\\{/\\1\\}\\}"),
+        QRegularExpression::DotMatchesEverythingOption);
+    QString out = templ;
+    for (int guard = 0; guard < 1000; ++guard) {
+        const QRegularExpressionMatch m = section.match(out);
+        if (!m.hasMatch())
+            break;
+        const QString kept = valueOf(m.captured(1).trimmed()).isEmpty() ? QString() : m.captured(2);
+        out.replace(m.capturedStart(), m.capturedLength(), kept);
+    }
+    static const QRegularExpression field(QStringLiteral("\\{\\{([^}#/][^}]*)\\}\\}"));
+    QString result;
+    qsizetype last = 0;
+    for (auto it = field.globalMatch(out); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        result += out.mid(last, m.capturedStart() - last);
+        result += escaped(valueOf(m.captured(1).trimmed()));
+        last = m.capturedEnd();
+    }
+    result += out.mid(last);
+    return result;
+}
+
+} // namespace brumalo::platform

@@ -1,0 +1,18 @@
+#pragma once
+// The report template's text processing, on its own: QtCore only, so that it
+// runs without an application object (the fuzz target reaches it so).
+//
+// The template is HTML in which {{column}} stands for the text of a value
+// (HTML-escaped, line feeds kept as <br>) and {{#column}}…{{/column}} keeps
+// its content only while that value is not empty. A name without a value
+// reads as empty.
+
+#include <QString>
+#include <map>
+
+namespace brumalo::platform {
+
+[[nodiscard]] QString fillReportTemplate(const QString& templ,
+                                         const std::map<QString, QString>& values);
+
+} // namespace brumalo::platform
