@@ -1,18 +1,36 @@
 #include "refdb/print_record.h"
 
 #include "calc/result_table.h"
+#include "model/errors.h"
 #include "refdb/ref_table.h"
 
 namespace brumalo::refdb {
 
-PrintRecord::PrintRecord(const std::string& path) : m_db(openDatabase(path)) {
-    m_cursor = std::make_unique<TableCursor>(*m_db, "totals");
-    m_cursor->moveFirst();
+namespace {
+
+// Runs `step`, turning SQLite's failures (whose own text is English) into
+// ours, which say in Russian what they mean.
+template <class Step> auto described(Step step) {
+    try {
+        return step();
+    } catch (const SQLite::Exception& e) {
+        throw DataError(describeDatabaseError(e));
+    }
+}
+
+} // namespace
+
+PrintRecord::PrintRecord(const std::string& path) {
+    described([&] {
+        m_db = openDatabase(path);
+        m_cursor = std::make_unique<TableCursor>(*m_db, "totals");
+        m_cursor->moveFirst();
+    });
 }
 
 TotalsTexts PrintRecord::read() {
     const auto columns = calc::totalsColumns();
-    const std::vector<Value> values = m_cursor->read(columns);
+    const std::vector<Value> values = described([&] { return m_cursor->read(columns); });
     TotalsTexts out;
     for (std::size_t k = 0; k < out.size(); ++k)
         out[k] = values[k].type == Value::Type::Null ? std::string() : toText(values[k], "totals");
@@ -21,7 +39,7 @@ TotalsTexts PrintRecord::read() {
 
 void PrintRecord::write(const TotalsTexts& texts) {
     const auto columns = calc::totalsColumns();
-    m_cursor->update(columns, texts);
+    described([&] { m_cursor->update(columns, texts); });
 }
 
 TotalsTexts readPrintRecord(const std::string& path) {

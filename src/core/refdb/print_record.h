@@ -17,8 +17,9 @@ using TotalsTexts = std::array<std::string, 64>; // in the order of calc::totals
 class PrintRecord {
 public:
     // Opens the existing print database and its first record. Throws
-    // DataError or SQLite::Exception (missing file or table, no record);
-    // a missing column shows at the first read.
+    // DataError (a missing or damaged file or table, no record); a missing
+    // column shows at the first read. Every failure says in Russian what it
+    // means.
     explicit PrintRecord(const std::string& path);
 
     [[nodiscard]] TotalsTexts read();

@@ -175,8 +175,7 @@ void TableCursor::update(std::span<const std::string_view> columns,
     for (std::size_t k = 0; k < columns.size(); ++k)
         q.bind(static_cast<int>(k + 1), values[k]);
     q.bind(static_cast<int>(columns.size() + 1), static_cast<std::int64_t>(rowid));
-    q.exec();
-    q.reset();
+    write(q);
 }
 
 void TableCursor::update(std::span<const std::string_view> columns, std::span<const Value> values) {
