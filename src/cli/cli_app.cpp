@@ -10,10 +10,13 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <chrono>
 #include <iomanip>
+#include <iostream>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <sstream>
+#include <unistd.h>
 
 namespace brumalo::cli {
 
@@ -115,8 +118,27 @@ int cmdCalc(const CalcOptions& opt, const std::string& programDir, std::ostream&
     for (const std::string& failure : tables.loadAll(dbPath))
         err << "brumalo-cli: " << failure << '\n';
 
+    // Many files on a terminal: one line of progress, rewritten in place.
+    const bool progress =
+        &err == &std::cerr && opt.files.size() > 1 && ::isatty(STDERR_FILENO) == 1;
+    const auto started = std::chrono::steady_clock::now();
+    auto lastShown = started;
+    std::size_t done = 0;
+    auto showProgress = [&](bool last) {
+        const auto now = std::chrono::steady_clock::now();
+        if (!progress || (!last && now - lastShown < std::chrono::milliseconds(200)))
+            return;
+        lastShown = now;
+        const double seconds = std::chrono::duration<double>(now - started).count();
+        err << "\rbrumalo-cli: " << done << " из " << opt.files.size() << " файлов, "
+            << static_cast<long long>(seconds > 0 ? done / seconds : 0) << " в секунду"
+            << (last ? "\n" : "") << std::flush;
+    };
+
     int status = kOk;
     for (const std::string& file : opt.files) {
+        ++done;
+        showProgress(false);
         model::ProjectRecord record;
         try {
             record = model::readProjectFile(file);
@@ -156,6 +178,7 @@ int cmdCalc(const CalcOptions& opt, const std::string& programDir, std::ostream&
             out << '\n';
         }
     }
+    showProgress(true);
     return status;
 }
 
