@@ -76,6 +76,46 @@ int cmdShow(const std::string& file, std::ostream& out, std::ostream& err) {
     return kOk;
 }
 
+// `text` as a JSON string, escaped as nlohmann::json writes it.
+void appendJsonString(std::string& out, std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    out += '"';
+    for (const char c : text) {
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20) {
+                out += "\\u00";
+                out += kHex[(c >> 4) & 0xF];
+                out += kHex[c & 0xF];
+            } else {
+                out += c;
+            }
+        }
+    }
+    out += '"';
+}
+
 // `text` padded with spaces to `width` characters (left or right aligned).
 std::string pad(std::string_view text, std::size_t width, bool right) {
     const std::size_t n = model::charCount(text);
@@ -166,10 +206,18 @@ int cmdCalc(const CalcOptions& opt, const std::string& programDir, std::ostream&
             continue;
         }
         if (opt.json) {
-            Json cells = Json::object();
-            for (int i = 0; i < calc::ResultTable::kCellCount; ++i)
-                cells[std::string(calc::ResultTable::cellName(i))] = table.cell(i);
-            out << cells.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
+            // One compact object a line, written directly: the cells are texts
+            // the program made itself (valid UTF-8), so only escaping is needed.
+            std::string line = "{";
+            for (int i = 0; i < calc::ResultTable::kCellCount; ++i) {
+                if (i > 0)
+                    line += ',';
+                appendJsonString(line, calc::ResultTable::cellName(i));
+                line += ':';
+                appendJsonString(line, table.cell(i));
+            }
+            line += "}\n";
+            out << line;
         } else {
             out << file << '\n';
             printTable(out, table, calc::Row::Wall1, calc::Row::Total, table.gainsHeading());
