@@ -90,8 +90,10 @@ void placeWritableFiles(Startup& s, const std::string& exeDir, const QString& da
         return;
     }
 
+    // A file name set by hand to a path elsewhere is used where it is.
+    const bool plainName = s.DatabaseFile.find('/') == std::string::npos;
     const auto reference = refdb::UserCopy::of(s.AppPath, data, s.DatabaseFile);
-    if (!nothingToCopy(reference)) {
+    if (plainName && !nothingToCopy(reference)) {
         try {
             const bool copied = refdb::makeUserCopy(reference);
             s.DatabasePath = reference.copy;
