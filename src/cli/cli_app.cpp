@@ -230,13 +230,32 @@ int cmdCalc(const CalcOptions& opt, const std::string& programDir, std::ostream&
     return status;
 }
 
+// The help speaks Russian, as the rest of the program does: CLI11's own
+// headings, and the options' group, before any option or command is added.
+// (The words inside the option column stay: CLI11 aligns them by bytes.)
+constexpr const char* kHelpText = "Показать эту справку и завершить работу";
+
+void speakRussian(CLI::App& app) {
+    const auto f = app.get_formatter();
+    f->label("Usage", "Использование");
+    f->label("OPTIONS", "ПАРАМЕТРЫ");
+    f->label("SUBCOMMAND", "КОМАНДА");
+    f->label("SUBCOMMANDS", "КОМАНДЫ");
+    f->label("Positionals", "Аргументы");
+    app.option_defaults()->group("Параметры");
+    app.group("Команды");
+    app.set_help_flag("-h,--help", kHelpText);
+}
+
 } // namespace
 
 int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
            const std::string& programDir) {
     CLI::App app{"Brumalo 2.0r — расчёт теплопритоков помещения без окна программы.",
                  "brumalo-cli"};
-    app.set_version_flag("--version", "brumalo-cli 2.0r");
+    speakRussian(app);
+    app.set_version_flag("--version", "brumalo-cli 2.0r",
+                         "Показать версию программы и завершить работу");
     app.require_subcommand(1);
 
     std::string newFile;
@@ -258,6 +277,9 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         ->add_option("--units", calcOpt.units, "единицы: si (международные) или us (американские)")
         ->check(CLI::IsMember({"si", "us"}));
     calcCmd->add_flag("--json", calcOpt.json, "по одному объекту JSON в строке на каждый файл");
+
+    for (CLI::App* command : app.get_subcommands([](CLI::App*) { return true; }))
+        command->set_help_flag("-h,--help", kHelpText); // made before the group was set
 
     try {
         app.parse(argc, argv);
