@@ -1,7 +1,10 @@
 // One full calculation run on a busy project: an L-shaped office with eight
 // apertures, insulation on every enclosure and the detailed gains.
 #include "calc/calculation.h"
+#include "model/project_file.h"
 #include "model/project_record.h"
+#include "refdb/ref_table.h"
+#include "refdb/show_project.h"
 
 #include <benchmark/benchmark.h>
 
@@ -65,6 +68,27 @@ void BM_RunCalculation(benchmark::State& state) {
         state.SkipWithError(failure->c_str());
 }
 BENCHMARK(BM_RunCalculation);
+
+// Showing the example project (as the views would: re-shown values, names
+// looked up in the loaded tables, caches filled) and calculating it, with the
+// shipped database "Российская Федерация" loaded once beforehand.
+void BM_ShowAndCalculate(benchmark::State& state) {
+    refdb::RefTables tables;
+    if (!tables.loadAll(BRUMALO_PROGRAM_DIR "/brumalorf.mdb").empty()) {
+        state.SkipWithError("the shipped database cannot be loaded");
+        return;
+    }
+    const model::ProjectRecord record =
+        model::readProjectFile(BRUMALO_SOURCE_DIR "/docs/examples/office.rcf");
+    calc::ResultTable table;
+    for (auto _ : state) {
+        const refdb::ShownProject shown = refdb::showProject(record, tables, 0, "office.rcf");
+        auto failure = calc::RunCalculation(shown.calcInput(0), table);
+        benchmark::DoNotOptimize(failure);
+        benchmark::DoNotOptimize(table);
+    }
+}
+BENCHMARK(BM_ShowAndCalculate);
 
 } // namespace
 

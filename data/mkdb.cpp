@@ -86,6 +86,11 @@ std::string firstField(const std::string& line) {
     return out;
 }
 
+// A blank line or a comment.
+bool skipped(const std::string& line) {
+    return line.empty() || line[0] == '#' || line.find_first_not_of(" \t\r") == std::string::npos;
+}
+
 // The names that have a provenance entry in the sources files.
 std::set<std::string> readProvenance(const std::vector<std::string>& paths) {
     std::set<std::string> names;
@@ -96,8 +101,7 @@ std::set<std::string> readProvenance(const std::vector<std::string>& paths) {
         std::string line;
         bool header = false;
         for (int lineNo = 1; std::getline(in, line); ++lineNo) {
-            if (line.empty() || line[0] == '#' ||
-                line.find_first_not_of(" \t\r") == std::string::npos)
+            if (skipped(line))
                 continue;
             const std::string name = firstField(line);
             if (!header) {
@@ -129,8 +133,7 @@ void loadTable(SQLite::Database& db, const TableSchema& def, const std::vector<s
         bool header = false;
         for (int lineNo = 1; std::getline(in, line); ++lineNo) {
             const std::string where = path + ":" + std::to_string(lineNo);
-            if (line.empty() || line[0] == '#' ||
-                line.find_first_not_of(" \t\r") == std::string::npos)
+            if (skipped(line))
                 continue;
             const auto fields = split(line);
             if (fields.size() != def.numbers.size() + 1)

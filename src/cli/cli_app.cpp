@@ -10,10 +10,13 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <chrono>
 #include <iomanip>
+#include <iostream>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <sstream>
+#include <unistd.h>
 
 namespace brumalo::cli {
 
@@ -73,6 +76,46 @@ int cmdShow(const std::string& file, std::ostream& out, std::ostream& err) {
     return kOk;
 }
 
+// `text` as a JSON string, escaped as nlohmann::json writes it.
+void appendJsonString(std::string& out, std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    out += '"';
+    for (const char c : text) {
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20) {
+                out += "\\u00";
+                out += kHex[(c >> 4) & 0xF];
+                out += kHex[c & 0xF];
+            } else {
+                out += c;
+            }
+        }
+    }
+    out += '"';
+}
+
 // `text` padded with spaces to `width` characters (left or right aligned).
 std::string pad(std::string_view text, std::size_t width, bool right) {
     const std::size_t n = model::charCount(text);
@@ -115,8 +158,27 @@ int cmdCalc(const CalcOptions& opt, const std::string& programDir, std::ostream&
     for (const std::string& failure : tables.loadAll(dbPath))
         err << "brumalo-cli: " << failure << '\n';
 
+    // Many files on a terminal: one line of progress, rewritten in place.
+    const bool progress =
+        &err == &std::cerr && opt.files.size() > 1 && ::isatty(STDERR_FILENO) == 1;
+    const auto started = std::chrono::steady_clock::now();
+    auto lastShown = started;
+    std::size_t done = 0;
+    auto showProgress = [&](bool last) {
+        const auto now = std::chrono::steady_clock::now();
+        if (!progress || (!last && now - lastShown < std::chrono::milliseconds(200)))
+            return;
+        lastShown = now;
+        const double seconds = std::chrono::duration<double>(now - started).count();
+        err << "\rbrumalo-cli: " << done << " из " << opt.files.size() << " файлов, "
+            << static_cast<long long>(seconds > 0 ? done / seconds : 0) << " в секунду"
+            << (last ? "\n" : "") << std::flush;
+    };
+
     int status = kOk;
     for (const std::string& file : opt.files) {
+        ++done;
+        showProgress(false);
         model::ProjectRecord record;
         try {
             record = model::readProjectFile(file);
@@ -144,10 +206,18 @@ int cmdCalc(const CalcOptions& opt, const std::string& programDir, std::ostream&
             continue;
         }
         if (opt.json) {
-            Json cells = Json::object();
-            for (int i = 0; i < calc::ResultTable::kCellCount; ++i)
-                cells[std::string(calc::ResultTable::cellName(i))] = table.cell(i);
-            out << cells.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
+            // One compact object a line, written directly: the cells are texts
+            // the program made itself (valid UTF-8), so only escaping is needed.
+            std::string line = "{";
+            for (int i = 0; i < calc::ResultTable::kCellCount; ++i) {
+                if (i > 0)
+                    line += ',';
+                appendJsonString(line, calc::ResultTable::cellName(i));
+                line += ':';
+                appendJsonString(line, table.cell(i));
+            }
+            line += "}\n";
+            out << line;
         } else {
             out << file << '\n';
             printTable(out, table, calc::Row::Wall1, calc::Row::Total, table.gainsHeading());
@@ -156,7 +226,25 @@ int cmdCalc(const CalcOptions& opt, const std::string& programDir, std::ostream&
             out << '\n';
         }
     }
+    showProgress(true);
     return status;
+}
+
+// The help speaks Russian, as the rest of the program does: CLI11's own
+// headings, and the options' group, before any option or command is added.
+// (The words inside the option column stay: CLI11 aligns them by bytes.)
+constexpr const char* kHelpText = "Показать эту справку и завершить работу";
+
+void speakRussian(CLI::App& app) {
+    const auto f = app.get_formatter();
+    f->label("Usage", "Использование");
+    f->label("OPTIONS", "ПАРАМЕТРЫ");
+    f->label("SUBCOMMAND", "КОМАНДА");
+    f->label("SUBCOMMANDS", "КОМАНДЫ");
+    f->label("Positionals", "Аргументы");
+    app.option_defaults()->group("Параметры");
+    app.group("Команды");
+    app.set_help_flag("-h,--help", kHelpText);
 }
 
 } // namespace
@@ -165,7 +253,9 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
            const std::string& programDir) {
     CLI::App app{"Brumalo 2.0r — расчёт теплопритоков помещения без окна программы.",
                  "brumalo-cli"};
-    app.set_version_flag("--version", "brumalo-cli 2.0r");
+    speakRussian(app);
+    app.set_version_flag("--version", "brumalo-cli 2.0r",
+                         "Показать версию программы и завершить работу");
     app.require_subcommand(1);
 
     std::string newFile;
@@ -187,6 +277,9 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         ->add_option("--units", calcOpt.units, "единицы: si (международные) или us (американские)")
         ->check(CLI::IsMember({"si", "us"}));
     calcCmd->add_flag("--json", calcOpt.json, "по одному объекту JSON в строке на каждый файл");
+
+    for (CLI::App* command : app.get_subcommands([](CLI::App*) { return true; }))
+        command->set_help_flag("-h,--help", kHelpText); // made before the group was set
 
     try {
         app.parse(argc, argv);

@@ -3,7 +3,10 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <random>
+#include <string>
 
 using namespace brumalo;
 using namespace brumalo::model;
@@ -116,4 +119,40 @@ TEST(NumberText, IndependentOfTheSystemLocale) {
     EXPECT_EQ(formatFixed(2.25, 1), "2.3");
     EXPECT_DOUBLE_EQ(readLeadingNumber("2.5"), 2.5);
     std::setlocale(LC_ALL, saved.c_str());
+}
+
+// The fast digits must be the exact 15-digit rounding for every value: random
+// magnitudes, computed values (sums and products that leave 16 or 17 digits),
+// and values whose shortest form ends in the 16th digit 5.
+TEST(FormatFixed, AgreesWithTheExactDecimalExpansion) {
+    std::mt19937_64 gen(42);
+    std::uniform_real_distribution<double> mantissa(-1.0, 1.0);
+    std::uniform_int_distribution<int> magnitude(-12, 14);
+    auto check = [](double v) {
+        for (int decimals : {0, 1, 3}) {
+            const std::string text = formatFixed(v, decimals);
+            ASSERT_EQ(text, formatFixedExactly(v, decimals))
+                << std::hexfloat << v << " " << decimals;
+            // Reading a shown text back gives the correctly rounded number
+            // (the largest doubles show a 15-digit form beyond the range).
+            if (std::fabs(v) < 1e300)
+                ASSERT_EQ(readLeadingNumber(text), std::strtod(text.c_str(), nullptr)) << text;
+        }
+    };
+    for (int k = 0; k < 50000; ++k) {
+        const double v = mantissa(gen) * std::pow(10.0, magnitude(gen));
+        check(v);
+        check(v * 0.293 + 0.1);
+        // A 16-digit form with a 5 in its last place, and its neighbours.
+        char text[40];
+        std::snprintf(text, sizeof text, "%.14e", v);
+        std::string s(text);
+        s.insert(s.find('e'), "5");
+        const double tie = std::strtod(s.c_str(), nullptr);
+        check(tie);
+        check(std::nextafter(tie, 0.0));
+        check(std::nextafter(tie, 1e300));
+    }
+    for (double v : {0.0, -0.0, 0.05, 0.15, 2.5, 999999999999999.5, 1e-320, 1.7976931348623157e308})
+        check(v);
 }

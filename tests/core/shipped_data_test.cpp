@@ -1,10 +1,12 @@
 // The shipped reference databases and the checks that guard the rows they
 // are built from.
 #include "model/program_files.h"
+#include "refdb/collation.h"
 #include "refdb/ref_table.h"
 #include "refdb/value.h"
 #include "temp_folder.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -79,6 +81,24 @@ TEST(ShippedData, BothDatabasesLoadEveryRowOfTheirFiles) {
         expectTableHolds(t.fen, {"fen.csv"});
         expectTableHolds(t.city, c.cityFiles);
     }
+}
+
+TEST(ShippedData, TheCityListIsInRussianAlphabeticalOrder) {
+    refdb::RefTables rf;
+    ASSERT_TRUE(rf.loadAll(programFile(model::RussiaDatabaseFile)).empty());
+    const auto& entries = rf.city.entries();
+    ASSERT_EQ(entries.size(), 242u);
+    EXPECT_EQ(entries[0], "(параметры по умолчанию)");
+    EXPECT_EQ(entries[1], "Абакан");
+    EXPECT_EQ(entries.back(), "Ярославль");
+    for (std::size_t k = 2; k < entries.size(); ++k)
+        EXPECT_TRUE(refdb::nameLess(entries[k - 1], entries[k]))
+            << entries[k - 1] << " / " << entries[k];
+    // "ё" sorts right after "е", before "ж" … "я": Олёкминск comes before Олонец.
+    const auto at = [&](std::string_view name) {
+        return std::find(entries.begin(), entries.end(), name) - entries.begin();
+    };
+    EXPECT_EQ(at("Олёкминск") + 1, at("Олонец"));
 }
 
 TEST(ShippedData, SpotRowsReadBackExactly) {

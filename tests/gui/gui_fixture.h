@@ -160,13 +160,17 @@ inline std::string makeProgramFolder(const QString& dir) {
 }
 
 // A running program on a reference database file, with the print database
-// and the report template of `programDir`.
+// and the report template of `programDir` (the print database of `dataDir`
+// when given: the user's copy of an installed program).
 struct GuiProgram {
     explicit GuiProgram(const std::string& databasePath, std::int16_t units = 0,
                         const std::string& programDir = makeProgramFolder(tempFolder().path()),
-                        bool recordingEngine = false)
-        : engine(QString::fromStdString(programDir + "/brumaloprnr.mdb"), printer) {
+                        bool recordingEngine = false, const std::string& dataDir = {})
+        : engine(
+              QString::fromStdString((dataDir.empty() ? programDir : dataDir) + "/brumaloprnr.mdb"),
+              printer) {
         state.AppPath = programDir;
+        state.DataPath = dataDir;
         state.DatabasePath = databasePath;
         state.UnitSystem = units;
         printer.setOutputFormat(QPrinter::PdfFormat);

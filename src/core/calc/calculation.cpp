@@ -12,126 +12,123 @@
 
 #include <array>
 
-    namespace brumalo::calc {
+namespace brumalo::calc {
 
-    namespace {
+namespace {
 
-    // Loads-table rows of the enclosures 0..6.
-    constexpr std::array<Row, 7> kEnclosureRows = {Row::Wall0, Row::Wall1,   Row::Wall2, Row::Wall3,
-                                                   Row::Wall4, Row::Ceiling, Row::Floor};
+// Loads-table rows of the enclosures 0..6.
+constexpr std::array<Row, 7> kEnclosureRows = {Row::Wall0, Row::Wall1,   Row::Wall2, Row::Wall3,
+                                               Row::Wall4, Row::Ceiling, Row::Floor};
 
-    Row apertureRow(int b) {
-        return static_cast<Row>(static_cast<int>(Row::Load1) + b - 1);
-    }
+Row apertureRow(int b) {
+    return static_cast<Row>(static_cast<int>(Row::Load1) + b - 1);
+}
 
-    // The share of a value cell, from its text as displayed.
-    std::string shareText(const std::string& valueText, double total) {
-        return model::formatFixed(model::readLeadingNumber(valueText) / total * 100, 1);
-    }
+// The share of a value cell, from its text as displayed.
+std::string shareText(const std::string& valueText, double total) {
+    return model::formatFixed(model::readLeadingNumber(valueText) / total * 100, 1);
+}
 
-    // The displayed number of a total; 1 when it shows 0, so shares stay defined.
-    double divisorOf(const std::string& totalText) {
-        const double d = model::readLeadingNumber(totalText);
-        return d == 0 ? 1 : d;
-    }
+// The displayed number of a total; 1 when it shows 0, so shares stay defined.
+double divisorOf(const std::string& totalText) {
+    const double d = model::readLeadingNumber(totalText);
+    return d == 0 ? 1 : d;
+}
 
-    void run(const CalcInput& in, ResultTable& t) {
-        const auto& r = in.record;
-        auto gain = [&](Row row, double watts) {
-            t.value(row) = model::formatValue(model::Kind::HeatGain, watts, in.unitSystem);
-        };
-        double encTotal = 0, encSolar = 0, apTotal = 0, apSolar = 0, total = 0, amb = 0, sup = 0;
+void run(const CalcInput& in, ResultTable& t) {
+    const auto& r = in.record;
+    auto gain = [&](Row row, double watts) {
+        t.value(row) = model::formatValue(model::Kind::HeatGain, watts, in.unitSystem);
+    };
+    double encTotal = 0, encSolar = 0, apTotal = 0, apSolar = 0, total = 0, amb = 0, sup = 0;
 
-        // 1–2. Enclosures.
-        const std::string_view layout = in.layoutText();
-        const bool rectangular = layout == lists::Rectangular;
-        const bool lShaped = layout == lists::LShaped;
-        if (rectangular)
-            t.value(Row::Wall0).clear();
-        if (rectangular || lShaped) {
-            for (int i = rectangular ? 1 : 0; i <= 6; ++i) {
-                double solar = 0;
-                const double q = EnclosureHeatGain(in, i, solar);
-                gain(kEnclosureRows[static_cast<std::size_t>(i)], q);
-                encTotal += q;
-                total += q;
-                encSolar += solar;
-            }
-        }
-        gain(Row::Env, encTotal - encSolar);
-        gain(Row::Sol, encSolar);
-
-        // 3–4. Apertures.
-        for (int b = 1; b <= 8; ++b) {
+    // 1–2. Enclosures.
+    const std::string_view layout = in.layoutText();
+    const bool rectangular = layout == lists::Rectangular;
+    const bool lShaped = layout == lists::LShaped;
+    if (rectangular)
+        t.value(Row::Wall0).clear();
+    if (rectangular || lShaped) {
+        for (int i = rectangular ? 1 : 0; i <= 6; ++i) {
             double solar = 0;
-            const double q = ApertureHeatGain(in, b, solar);
-            gain(apertureRow(b), q);
-            apTotal += q;
+            const double q = EnclosureHeatGain(in, i, solar);
+            gain(kEnclosureRows[static_cast<std::size_t>(i)], q);
+            encTotal += q;
             total += q;
-            apSolar += solar;
+            encSolar += solar;
         }
-        gain(Row::Prod, apTotal - apSolar);
-        gain(Row::Resp, apSolar);
-
-        // 5. Ventilation.
-        const double vent = VentilationHeatGain(in);
-        gain(Row::Ventilation, vent);
-        total += vent;
-        amb = vent;
-
-        // 6–7. Service gains, on the subtotal of everything before them.
-        total += ServiceHeatGains(in, amb, sup, total, t);
-        gain(Row::Total, total);
-        gain(Row::Amb, amb);
-        gain(Row::Sup, sup);
-
-        // 8. Safety margin; only the category table's total includes it.
-        const double safe = r.Safety * total * 0.01;
-        gain(Row::Safe, safe);
-        gain(Row::RefTotal, total + safe);
-
-        // 9. Shares of the loads table, from the displayed texts.
-        const double d = divisorOf(t.value(Row::Total));
-        auto share = [&](Row row, double divisor) {
-            t.share(row) = shareText(t.value(row), divisor);
-        };
-        if (rectangular)
-            t.share(Row::Wall0).clear();
-        if (rectangular || lShaped)
-            for (int i = rectangular ? 1 : 0; i <= 6; ++i)
-                share(kEnclosureRows[static_cast<std::size_t>(i)], d);
-        for (int b = 1; b <= 8; ++b)
-            share(apertureRow(b), d);
-        share(Row::Ventilation, d);
-        constexpr std::array<Row, 4> kDetailed = {Row::Doors, Row::People, Row::Lights,
-                                                  Row::Motors};
-        if (r.MiscDetFlag == 1) {
-            t.share(Row::Service).clear();
-            for (Row row : kDetailed)
-                share(row, d);
-        } else {
-            share(Row::Service, d);
-            for (Row row : kDetailed)
-                t.share(row).clear();
-        }
-        t.share(Row::Total) = "100";
-
-        // 10. Shares of the category table.
-        const double d2 = divisorOf(t.value(Row::RefTotal));
-        for (Row row : {Row::Env, Row::Sol, Row::Prod, Row::Resp, Row::Amb, Row::Sup, Row::Safe})
-            share(row, d2);
-        t.share(Row::RefTotal) = "100";
     }
+    gain(Row::Env, encTotal - encSolar);
+    gain(Row::Sol, encSolar);
 
-    } // namespace
-
-    std::optional<std::string> RunCalculation(const CalcInput& in, ResultTable& table) {
-        try {
-            run(in, table);
-        } catch (const Error& e) {
-            return std::string(e.what());
-        }
-        return std::nullopt;
+    // 3–4. Apertures.
+    for (int b = 1; b <= 8; ++b) {
+        double solar = 0;
+        const double q = ApertureHeatGain(in, b, solar);
+        gain(apertureRow(b), q);
+        apTotal += q;
+        total += q;
+        apSolar += solar;
     }
+    gain(Row::Prod, apTotal - apSolar);
+    gain(Row::Resp, apSolar);
+
+    // 5. Ventilation.
+    const double vent = VentilationHeatGain(in);
+    gain(Row::Ventilation, vent);
+    total += vent;
+    amb = vent;
+
+    // 6–7. Service gains, on the subtotal of everything before them.
+    total += ServiceHeatGains(in, amb, sup, total, t);
+    gain(Row::Total, total);
+    gain(Row::Amb, amb);
+    gain(Row::Sup, sup);
+
+    // 8. Safety margin; only the category table's total includes it.
+    const double safe = r.Safety * total * 0.01;
+    gain(Row::Safe, safe);
+    gain(Row::RefTotal, total + safe);
+
+    // 9. Shares of the loads table, from the displayed texts.
+    const double d = divisorOf(t.value(Row::Total));
+    auto share = [&](Row row, double divisor) { t.share(row) = shareText(t.value(row), divisor); };
+    if (rectangular)
+        t.share(Row::Wall0).clear();
+    if (rectangular || lShaped)
+        for (int i = rectangular ? 1 : 0; i <= 6; ++i)
+            share(kEnclosureRows[static_cast<std::size_t>(i)], d);
+    for (int b = 1; b <= 8; ++b)
+        share(apertureRow(b), d);
+    share(Row::Ventilation, d);
+    constexpr std::array<Row, 4> kDetailed = {Row::Doors, Row::People, Row::Lights, Row::Motors};
+    if (r.MiscDetFlag == 1) {
+        t.share(Row::Service).clear();
+        for (Row row : kDetailed)
+            share(row, d);
+    } else {
+        share(Row::Service, d);
+        for (Row row : kDetailed)
+            t.share(row).clear();
+    }
+    t.share(Row::Total) = "100";
+
+    // 10. Shares of the category table.
+    const double d2 = divisorOf(t.value(Row::RefTotal));
+    for (Row row : {Row::Env, Row::Sol, Row::Prod, Row::Resp, Row::Amb, Row::Sup, Row::Safe})
+        share(row, d2);
+    t.share(Row::RefTotal) = "100";
+}
+
+} // namespace
+
+std::optional<std::string> RunCalculation(const CalcInput& in, ResultTable& table) {
+    try {
+        run(in, table);
+    } catch (const Error& e) {
+        return std::string(e.what());
+    }
+    return std::nullopt;
+}
 
 } // namespace brumalo::calc

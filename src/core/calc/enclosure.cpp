@@ -44,10 +44,9 @@ std::int32_t notch24(const model::ProjectRecord& r) {
 } // namespace
 
 int placeOfText(std::string_view text) {
-    for (std::size_t k = 0; k < lists::InstPlace.size(); ++k)
-        if (lists::InstPlace[k] == text)
-            return k == 6 ? 0 : static_cast<int>(k) + 1;
-    return -1;
+    // "Стена 1".."Стена 6" are walls 1..6, "Потолок" the ceiling (place 0).
+    const int k = lists::indexOf(lists::InstPlace, text);
+    return k < 0 ? -1 : k == 6 ? 0 : k + 1;
 }
 
 double ApertureAreaOn(const CalcInput& in, int place) {

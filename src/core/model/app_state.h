@@ -23,14 +23,24 @@ struct AppState {
     bool IsDirty = false;
     // 0 = international units, 1 = American units.
     std::int16_t UnitSystem = 0;
-    // The program folder, and the full path of the chosen reference database.
+    // The program folder (installed: the folder of the shipped files), and the
+    // full path of the chosen reference database (installed: the user's copy).
     std::string AppPath;
     std::string DatabasePath;
+    // Where the program writes its print database: empty for the program
+    // folder, else the user's data folder (see writableFolder).
+    std::string DataPath;
     // Caches of the chosen reference rows.
     Caches caches;
     // The main window's caption, set by LoadProject and SaveProject.
     std::string Caption;
 };
+
+// The folder of the files the program writes: DataPath, or AppPath when
+// DataPath is empty.
+[[nodiscard]] inline const std::string& writableFolder(const AppState& state) {
+    return state.DataPath.empty() ? state.AppPath : state.DataPath;
+}
 
 // "Brumalo 2.0r - " followed by the file name.
 [[nodiscard]] std::string captionText(std::string_view currentFileName);

@@ -31,6 +31,11 @@ void checkPosition(std::int32_t value, std::size_t size, const std::string& fiel
 }
 
 int indexOf(List list, std::string_view text) {
+    // The texts the calculation asks about are mostly the list's own entries
+    // (entry() hands them out): those are found by their address first.
+    for (std::size_t k = 0; k < list.size(); ++k)
+        if (list[k].data() == text.data() && list[k].size() == text.size())
+            return static_cast<int>(k);
     for (std::size_t k = 0; k < list.size(); ++k)
         if (list[k] == text)
             return static_cast<int>(k);

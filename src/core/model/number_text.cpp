@@ -2,9 +2,11 @@
 
 #include "model/errors.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <locale.h>
 
@@ -26,6 +28,119 @@ double strtodC(const char* text, bool& overflow) {
     const double v = ::strtod_l(text, nullptr, cLocale);
     overflow = errno == ERANGE && std::isinf(v);
     return v;
+}
+
+// The digits and exponent of a scientific form written by to_chars.
+void splitScientific(const char* p, const char* end, bool& negative, char* digits, int& nd,
+                     int& exponent) {
+    negative = *p == '-';
+    if (negative)
+        ++p;
+    nd = 0;
+    for (; *p != 'e'; ++p)
+        if (isDigit(*p))
+            digits[nd++] = *p;
+    ++p; // past 'e'
+    const bool expNegative = *p == '-';
+    ++p; // the exponent's sign is always written
+    exponent = 0;
+    for (; p < end; ++p)
+        exponent = exponent * 10 + (*p - '0');
+    if (expNegative)
+        exponent = -exponent;
+}
+
+// The value's decimal form rounded to 15 significant digits (fewer when the
+// rest are zeros): `nd` digits d.ddd… × 10^exponent.
+//
+// The shortest form that reads back as the value (to_chars without a
+// precision, fast) decides it in all but one case. With at most 15 digits it
+// is the answer. With 17 digits, no 15-digit rounding boundary (a number of
+// 16 digits ending in 5) lies between it and the value — that number would
+// read back too and be shorter — and it is not one itself, so rounding it
+// gives the value's rounding. With 16 digits the same holds unless its 16th
+// digit is 5; only then the exact, slower rounding of to_chars with a
+// precision is asked for.
+// The fast way for the magnitudes the program shows (1e-8 up to 1e15): scale
+// the value by an exact power of ten to 15 whole digits and round that
+// product, whose exact value fma gives as the rounded product plus its error.
+// False when the value is outside that range or the product is exactly half
+// way (a tie the slower ways settle).
+bool fifteenDigitsScaled(double a, std::uint64_t& digits, int& exponent) {
+    static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (!(a >= 1e-8 && a < 1e15))
+        return false;
+    // floor(log2 a × log10 2), the decimal exponent or one less.
+    int e = (std::ilogb(a) * 1233) >> 12;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int k = 14 - e;
+        if (k < 0 || k > 22)
+            return false;
+        const double scale = kPow10[k];
+        const double p = a * scale;
+        if (p >= 1e15) {
+            ++e;
+            continue;
+        }
+        if (p < 1e14) {
+            --e;
+            continue;
+        }
+        const double err = std::fma(a, scale, -p); // a × scale = p + err exactly
+        double whole = std::floor(p);
+        const double frac = p - whole; // exact: p has no bits below its ulp
+        if (frac > 0.5 || (frac == 0.5 && err > 0))
+            whole += 1;
+        else if (frac == 0.5 && err == 0)
+            return false;
+        auto n = static_cast<std::uint64_t>(whole);
+        if (n == 1000000000000000ULL) { // rounded up to the next power of ten
+            n /= 10;
+            ++e;
+        }
+        digits = n;
+        exponent = e;
+        return true;
+    }
+    return false;
+}
+
+void fifteenDigits(double value, bool& negative, char* digits, int& nd, int& exponent,
+                   bool exactOnly) {
+    char sci[48];
+    if (exactOnly) {
+        const auto exact =
+            std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific, 14);
+        splitScientific(sci, exact.ptr, negative, digits, nd, exponent);
+        return;
+    }
+    auto res = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific);
+    char all[17];
+    splitScientific(sci, res.ptr, negative, all, nd, exponent);
+    if (nd <= 15) {
+        std::copy(all, all + nd, digits);
+        return;
+    }
+    if (nd == 16 && all[15] == '5') {
+        res = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific, 14);
+        splitScientific(sci, res.ptr, negative, digits, nd, exponent);
+        return;
+    }
+    std::copy(all, all + 15, digits);
+    nd = 15;
+    if (all[15] >= '5') { // round up; a carry past the first digit adds one to the exponent
+        int k = 14;
+        for (; k >= 0 && digits[k] == '9'; --k)
+            digits[k] = '0';
+        if (k >= 0) {
+            ++digits[k];
+        } else {
+            digits[0] = '1';
+            ++exponent;
+        }
+    }
 }
 
 } // namespace
@@ -78,6 +193,32 @@ double readLeadingNumber(std::string_view text) {
             n = before;
     }
     double v = 0;
+    // Most texts are what the program wrote itself, a few plain digits with
+    // a point: their whole-number value divided by an exact power of ten is
+    // the correctly rounded number, as from_chars would give it.
+    static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (n <= 16) {
+        std::uint64_t whole = 0;
+        int count = 0, decimals = -1;
+        bool plainForm = true;
+        for (std::size_t k = 0; k < n && plainForm; ++k) {
+            if (plain[k] == '.') {
+                decimals = 0;
+            } else if (isDigit(plain[k])) {
+                whole = whole * 10 + static_cast<std::uint64_t>(plain[k] - '0');
+                ++count;
+                if (decimals >= 0)
+                    ++decimals;
+            } else {
+                plainForm = false; // an exponent
+            }
+        }
+        if (plainForm && count <= 15) {
+            v = static_cast<double>(whole) / kPow10[decimals < 0 ? 0 : decimals];
+            return negative ? -v : v;
+        }
+    }
     const auto res = std::from_chars(plain, plain + n, v);
     if (res.ec == std::errc::result_out_of_range) {
         // Too large or too small for a double: strtod tells which.
@@ -97,31 +238,76 @@ std::int32_t roundHalfEven32(double value) {
     return static_cast<std::int32_t>(r);
 }
 
-std::string formatFixed(double value, int decimals) {
+namespace {
+
+// The text of 15 digits d.ddd… × 10^exponent with `decimals` (0..3) decimal
+// places, the next digit rounding half away from zero: whole-number
+// arithmetic only.
+std::string formatScaled(std::uint64_t digits, int exponent, bool negative, int decimals) {
+    static constexpr std::uint64_t kPow10[] = {1,
+                                               10,
+                                               100,
+                                               1000,
+                                               10000,
+                                               100000,
+                                               1000000,
+                                               10000000,
+                                               100000000,
+                                               1000000000,
+                                               10000000000,
+                                               100000000000,
+                                               1000000000000,
+                                               10000000000000,
+                                               100000000000000,
+                                               1000000000000000};
+    // Units of 10^-decimals kept: the first `keep` of the 15 digits.
+    const int keep = exponent + 1 + decimals;
+    std::uint64_t units = 0;
+    if (keep >= 15) {
+        units = digits * kPow10[keep - 15]; // keep ≤ 14 + 1 + 3: below 2^63
+    } else if (keep == 0) {
+        units = digits >= 500000000000000ULL ? 1 : 0;
+    } else if (keep > 0) {
+        const std::uint64_t div = kPow10[15 - keep];
+        units = digits / div;
+        if ((digits % div) * 2 >= div)
+            ++units;
+    }
+    char text[32];
+    char* end = text + sizeof text;
+    char* begin = end;
+    for (int k = 0; k < decimals; ++k) {
+        *--begin = static_cast<char>('0' + units % 10);
+        units /= 10;
+    }
+    if (decimals > 0)
+        *--begin = '.';
+    do {
+        *--begin = static_cast<char>('0' + units % 10);
+        units /= 10;
+    } while (units != 0);
+    const bool zero = std::all_of(begin, end, [](char c) { return c == '0' || c == '.'; });
+    if (negative && !zero)
+        *--begin = '-';
+    return std::string(begin, end);
+}
+
+std::string formatFixedWith(double value, int decimals, bool exactOnly) {
     if (!std::isfinite(value))
         throw CalcError("Результат вычисления не является конечным числом.");
     if (decimals < 0)
         decimals = 0;
-    // 15 significant digits: [-]d.dddddddddddddde±x
-    char sci[48];
-    const auto res = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific, 14);
-    const char* p = sci;
-    const bool negative = *p == '-';
-    if (negative)
-        ++p;
+    if (!exactOnly && decimals <= 3) {
+        std::uint64_t scaled = 0;
+        int e = 0;
+        if (value != 0 && fifteenDigitsScaled(std::fabs(value), scaled, e))
+            return formatScaled(scaled, e, value < 0, decimals);
+    }
+    bool negative = false;
     char digits[15]{};
     int nd = 0;
-    for (; *p != 'e'; ++p)
-        if (isDigit(*p))
-            digits[nd++] = *p;
-    ++p; // past 'e'
-    const bool expNegative = *p == '-';
-    ++p; // the exponent's sign is always written
     int exponent = 0;
-    for (; p < res.ptr; ++p)
-        exponent = exponent * 10 + (*p - '0');
-    if (expNegative)
-        exponent = -exponent;
+    fifteenDigits(value, negative, digits, nd, exponent, exactOnly);
 
     // Keep the digits down to the last decimal place, rounding half away from
     // zero on the next one: `kept` then counts units of 10^-decimals, written
@@ -160,6 +346,16 @@ std::string formatFixed(double value, int decimals) {
         text.append(end - decimals, static_cast<std::size_t>(decimals));
     }
     return text;
+}
+
+} // namespace
+
+std::string formatFixed(double value, int decimals) {
+    return formatFixedWith(value, decimals, false);
+}
+
+std::string formatFixedExactly(double value, int decimals) {
+    return formatFixedWith(value, decimals, true);
 }
 
 } // namespace brumalo::model

@@ -25,5 +25,8 @@ namespace brumalo::model {
 // `value` with `decimals` decimal places (the patterns "0", "0.0", "0.000").
 // Throws CalcError for an infinite or NaN value: such a text is never shown.
 [[nodiscard]] std::string formatFixed(double value, int decimals);
+// The same, always taking the 15 significant digits from the exact decimal
+// expansion of the value (slower): the reference formatFixed must agree with.
+[[nodiscard]] std::string formatFixedExactly(double value, int decimals);
 
 } // namespace brumalo::model

@@ -27,6 +27,12 @@ inline constexpr std::string_view HelpContentsPage = "index.html";
 // <config>/SettingsFolder/ProgramTitle.ini, section "Startup".
 inline constexpr std::string_view SettingsFolder = "brumalo";
 
+// Installed, the program writes its databases in the user's data folder:
+// <data>/DataFolder (~/.local/share/brumalo), each a copy of the shipped file
+// kept, as shipped when last taken, in its folder ShippedFolder.
+inline constexpr std::string_view DataFolder = "brumalo";
+inline constexpr std::string_view ShippedFolder = "shipped";
+
 // A file of the program folder: the folder, one "/", the file name (a folder
 // that already ends with "/", such as the root, gets no second one).
 [[nodiscard]] inline std::string inProgramFolder(std::string_view appPath, std::string_view file) {

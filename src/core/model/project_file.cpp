@@ -337,4 +337,8 @@ void SaveProject(AppState& state) {
     state.Caption = captionText(state.CurrentFileName);
 }
 
+std::string fileErrorReason(int err) {
+    return reasonText(err);
+}
+
 } // namespace brumalo::model

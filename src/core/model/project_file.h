@@ -38,4 +38,8 @@ void LoadProject(AppState& state);
 // record, IsDirty, the caption and the old file are left unchanged.
 void SaveProject(AppState& state);
 
+// The cause of a failed file operation (an errno value) as the program's
+// messages word it: "нет места на диске", "нет прав доступа"…
+[[nodiscard]] std::string fileErrorReason(int err);
+
 } // namespace brumalo::model

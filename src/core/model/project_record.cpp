@@ -5,13 +5,17 @@
 namespace brumalo::model {
 
 ProjectRecord::ProjectRecord() {
-    for (auto& name : IsolName)
-        setText(name, kNone, kIsolNameWidth);
+    // The padded reset texts, made once (every load starts from a reset record).
+    static const std::string isolNone = fixedWidth(kNone, kIsolNameWidth);
+    static const std::string fenNone = fixedWidth(kNone, kFenNameWidth);
+    static const std::string defaultCity = fixedWidth(kDefaultCity, kCityNameWidth);
+    static const std::string noInfo = fixedWidth("", kInfoWidth);
+    IsolName.fill(isolNone);
     for (std::size_t b = 1; b < FenName.size(); ++b)
-        setText(FenName[b], kNone, kFenNameWidth);
-    setText(CityName, kDefaultCity, kCityNameWidth);
-    setText(CustomerInfo, "", kInfoWidth);
-    setText(ProjectInfo, "", kInfoWidth);
+        FenName[b] = fenNone;
+    CityName = defaultCity;
+    CustomerInfo = noInfo;
+    ProjectInfo = noInfo;
 }
 
 void resetRecord(ProjectRecord& record) {

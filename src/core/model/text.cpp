@@ -163,12 +163,30 @@ std::string toCp1251(std::string_view utf8) {
 }
 
 std::string fromCp1251(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size() * 2);
+    // The UTF-8 form of every byte, made once: a project file holds some
+    // nine hundred characters of text, read on every load.
+    struct Utf8 {
+        char bytes[3];
+        unsigned char size;
+    };
+    static const std::array<Utf8, 256> kTable = [] {
+        std::array<Utf8, 256> t{};
+        for (int b = 0; b < 256; ++b) {
+            std::string s;
+            appendUtf8(s, b < 0x80 ? char32_t(b) : char32_t{kHighHalf[std::size_t(b) - 0x80]});
+            std::copy(s.begin(), s.end(), t[std::size_t(b)].bytes);
+            t[std::size_t(b)].size = static_cast<unsigned char>(s.size());
+        }
+        return t;
+    }();
+    std::string out(bytes.size() * 3, '\0');
+    char* p = out.data();
     for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        appendUtf8(out, b < 0x80 ? char32_t{b} : char32_t{kHighHalf[b - 0x80]});
+        const Utf8& u = kTable[static_cast<unsigned char>(c)];
+        for (unsigned k = 0; k < u.size; ++k)
+            *p++ = u.bytes[k];
     }
+    out.resize(static_cast<std::size_t>(p - out.data()));
     return out;
 }
 

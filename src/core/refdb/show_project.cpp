@@ -33,6 +33,10 @@ std::string shownName(const RefTable& table, const std::string& stored) {
 } // namespace
 
 std::int32_t reshown(Kind kind, std::int32_t stored, std::int16_t unitSystem) {
+    // In international units a whole number is shown as itself and read back
+    // unchanged.
+    if (unitSystem != model::kAmerican && model::decimalsOf(kind) == 0)
+        return stored;
     try {
         return model::parseText(kind, model::displayText(kind, stored, unitSystem), unitSystem);
     } catch (const OverflowError&) {

@@ -1,5 +1,7 @@
 #include "refdb/editor_widgets.h"
 
+#include "views/numeric_field.h"
+
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,13 +22,7 @@ void centreOnScreen(QWidget* window) {
 
 void EditorBox::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
-    selectAll();
-    // A mouse click that gave the focus would place the cursor afterwards.
-    if (event->reason() == Qt::MouseFocusReason)
-        QTimer::singleShot(0, this, [this] {
-            if (hasFocus())
-                selectAll();
-        });
+    views::SelectAllText(this, event->reason());
 }
 
 void EditorBox::focusOutEvent(QFocusEvent* event) {

@@ -191,7 +191,7 @@ void MainWindow::start() {
     m_views.fenestration->loadFenLists();
     m_views.regime->loadCityList();
     m_views.results->connectPrintRecord(
-        model::inProgramFolder(m_ctx.state.AppPath, model::PrintDatabaseFile));
+        model::inProgramFolder(model::writableFolder(m_ctx.state), model::PrintDatabaseFile));
     m_services.engine.setReportFile(
         views::qs(model::inProgramFolder(m_ctx.state.AppPath, model::ReportTemplateFile)));
     setUnits(m_ctx.state.UnitSystem);

@@ -2,6 +2,7 @@
 #include "calc/result_table.h"
 #include "model/app_state.h"
 #include "model/program_files.h"
+#include "model/program_folder.h"
 #include "platform/dialog_runner.h"
 #include "platform/file_dialogs.h"
 #include "platform/message_service.h"
@@ -18,6 +19,7 @@
 #include "shell/program_icons.h"
 #include "shell/screenshots.h"
 #include "shell/start_program.h"
+#include "shell/user_data.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -26,6 +28,7 @@
 #include <QPageSize>
 #include <QPrinter>
 #include <QTimer>
+#include <cstdio>
 #include <cstring>
 
 namespace brumalo::shell {
@@ -49,7 +52,8 @@ std::optional<std::string> missingDisplay(int argc, char** argv) {
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || hasArgument(argc, argv, "-platform"))
         return std::nullopt;
     if (hasArgument(argc, argv, kScreenshotsOption) || hasArgument(argc, argv, "--help") ||
-        hasArgument(argc, argv, "-h")) {
+        hasArgument(argc, argv, "-h") || hasArgument(argc, argv, "--version") ||
+        hasArgument(argc, argv, "-v")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         return std::nullopt;
     }
@@ -63,19 +67,32 @@ std::optional<std::string> missingDisplay(int argc, char** argv) {
 
 int StartProgram(QApplication& app) {
     QApplication::setApplicationName(views::qs(model::ProgramTitle));
+    // The desktop entry "brumalo.desktop": its icon and name in the task bar.
+    QGuiApplication::setDesktopFileName(QStringLiteral("brumalo"));
     QApplication::setWindowIcon(programIcon());
     platform::installRussianTranslation(app);
 
     QCommandLineParser args;
+    args.setApplicationDescription(QStringLiteral("%1 — расчёт летних теплопритоков помещения.")
+                                       .arg(platform::programTitle()));
     args.addHelpOption();
+    const QCommandLineOption version(
+        {QStringLiteral("v"), QStringLiteral("version")},
+        QStringLiteral("Показать версию программы и завершить работу."));
+    args.addOption(version);
     const QCommandLineOption screenshots(
         QString::fromLatin1(kScreenshotsOption + 2),
-        QStringLiteral("Сохранить изображения окон в папку DIR и завершить работу."),
-        QStringLiteral("DIR"));
+        QStringLiteral("Сохранить изображения окон в папку ПАПКА и завершить работу."),
+        QStringLiteral("ПАПКА"));
     args.addOption(screenshots);
-    args.addPositionalArgument(QStringLiteral("FILE"),
-                               QStringLiteral("Файл проекта (.rcf), открываемый при запуске."));
+    args.addPositionalArgument(QStringLiteral("ФАЙЛ"),
+                               QStringLiteral("Файл проекта (.rcf), открываемый при запуске."),
+                               QStringLiteral("[ФАЙЛ.rcf]"));
     args.process(app);
+    if (args.isSet(version)) {
+        std::fputs((platform::programTitle() + QLatin1Char('\n')).toUtf8().constData(), stdout);
+        return 0;
+    }
     // Taking pictures runs unattended: messages go to standard error, the
     // user's settings are neither read nor written, no database is asked for.
     const bool pictures = args.isSet(screenshots);
@@ -92,8 +109,13 @@ int StartProgram(QApplication& app) {
         noSettings.write(QString::fromLatin1(platform::kDatabaseFileKey),
                          views::qs(model::CisDatabaseFile));
 
-    const QString folder = QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
-    const std::optional<Startup> startup = readStartup(folder, settings, messages, [&] {
+    // Built, the program folder is the executable's; installed, the shipped
+    // files' folder, and the files the program writes go to the user's data
+    // folder (user_data.h).
+    const std::string exeDir =
+        views::str(QDir::toNativeSeparators(QCoreApplication::applicationDirPath()));
+    const QString folder = views::qs(model::programFolder(exeDir));
+    std::optional<Startup> startup = readStartup(folder, settings, messages, [&] {
         DbChoiceDialog dialog(settings, messages);
         if (dialog.exec() != QDialog::Accepted)
             return std::optional<QString>();
@@ -101,10 +123,12 @@ int StartProgram(QApplication& app) {
     });
     if (!startup)
         return 0; // ended in the database choice
+    placeWritableFiles(*startup, exeDir, userDataFolder(), messages, !pictures);
 
     model::AppState state;
     state.AppPath = startup->AppPath;
     state.DatabasePath = startup->DatabasePath;
+    state.DataPath = startup->DataPath;
     state.UnitSystem = startup->UnitSystem;
     refdb::RefTables tables;
     calc::ResultTable results;
@@ -114,7 +138,8 @@ int StartProgram(QApplication& app) {
     printer.setPageSize(QPageSize(QPageSize::A4));
     platform::QtFileDialogs dialogs;
     platform::HtmlReportEngine engine(
-        views::qs(model::inProgramFolder(state.AppPath, model::PrintDatabaseFile)), printer);
+        views::qs(model::inProgramFolder(model::writableFolder(state), model::PrintDatabaseFile)),
+        printer);
     const std::string helpFolder = model::inProgramFolder(state.AppPath, model::HelpFolder);
     HelpWindowViewer help(views::qs(model::inProgramFolder(helpFolder, model::HelpContentsPage)));
     platform::ModalDialogRunner runner;

@@ -28,39 +28,41 @@ QIcon drawn(const std::function<void(QPainter&)>& paint) {
 } // namespace
 
 QIcon programIcon() {
+    return drawn(paintProgramIcon);
+}
+
+void paintProgramIcon(QPainter& p) {
     // A house on a blue ground with a snowflake inside: the cooling load of a room.
-    return drawn([](QPainter& p) {
-        QLinearGradient ground(0, 0, 0, 32);
-        ground.setColorAt(0, QColor(0x3d, 0x8b, 0xd9));
-        ground.setColorAt(1, QColor(0x1c, 0x4f, 0x9c));
-        p.setPen(Qt::NoPen);
-        p.setBrush(ground);
-        p.drawRoundedRect(QRectF(1, 1, 30, 30), 6, 6);
-        QPainterPath house;
-        house.moveTo(16, 5);
-        house.lineTo(28, 15);
-        house.lineTo(25, 15);
-        house.lineTo(25, 27);
-        house.lineTo(7, 27);
-        house.lineTo(7, 15);
-        house.lineTo(4, 15);
-        house.closeSubpath();
-        p.setBrush(Qt::white);
-        p.drawPath(house);
-        p.setPen(QPen(QColor(0x1c, 0x4f, 0x9c), 1.6, Qt::SolidLine, Qt::RoundCap));
-        const QPointF c(16, 20);
-        for (int k = 0; k < 3; ++k) {
-            p.save();
-            p.translate(c);
-            p.rotate(60.0 * k);
-            p.drawLine(QPointF(0, -5), QPointF(0, 5));
-            p.drawLine(QPointF(-1.6, -3.6), QPointF(0, -2.4));
-            p.drawLine(QPointF(1.6, -3.6), QPointF(0, -2.4));
-            p.drawLine(QPointF(-1.6, 3.6), QPointF(0, 2.4));
-            p.drawLine(QPointF(1.6, 3.6), QPointF(0, 2.4));
-            p.restore();
-        }
-    });
+    QLinearGradient ground(0, 0, 0, 32);
+    ground.setColorAt(0, QColor(0x3d, 0x8b, 0xd9));
+    ground.setColorAt(1, QColor(0x1c, 0x4f, 0x9c));
+    p.setPen(Qt::NoPen);
+    p.setBrush(ground);
+    p.drawRoundedRect(QRectF(1, 1, 30, 30), 6, 6);
+    QPainterPath house;
+    house.moveTo(16, 5);
+    house.lineTo(28, 15);
+    house.lineTo(25, 15);
+    house.lineTo(25, 27);
+    house.lineTo(7, 27);
+    house.lineTo(7, 15);
+    house.lineTo(4, 15);
+    house.closeSubpath();
+    p.setBrush(Qt::white);
+    p.drawPath(house);
+    p.setPen(QPen(QColor(0x1c, 0x4f, 0x9c), 1.6, Qt::SolidLine, Qt::RoundCap));
+    const QPointF c(16, 20);
+    for (int k = 0; k < 3; ++k) {
+        p.save();
+        p.translate(c);
+        p.rotate(60.0 * k);
+        p.drawLine(QPointF(0, -5), QPointF(0, 5));
+        p.drawLine(QPointF(-1.6, -3.6), QPointF(0, -2.4));
+        p.drawLine(QPointF(1.6, -3.6), QPointF(0, -2.4));
+        p.drawLine(QPointF(-1.6, 3.6), QPointF(0, 2.4));
+        p.drawLine(QPointF(1.6, 3.6), QPointF(0, 2.4));
+        p.restore();
+    }
 }
 
 QIcon printerIcon() {

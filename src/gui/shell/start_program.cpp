@@ -44,7 +44,8 @@ std::optional<Startup> readStartup(const QString& programFolder, platform::Setti
         if (file.isEmpty())
             file = *chosen;
     }
-    s.DatabasePath = model::inProgramFolder(s.AppPath, file.toStdString());
+    s.DatabaseFile = file.toStdString();
+    s.DatabasePath = model::inProgramFolder(s.AppPath, s.DatabaseFile);
     s.UnitSystem = unitSystemFromText(read(platform::kUnitsKey));
     return s;
 }

@@ -25,6 +25,8 @@ struct Startup {
     std::string AppPath;      // the program folder
     std::string DatabasePath; // the chosen reference database in it
     std::int16_t UnitSystem = 0;
+    std::string DatabaseFile; // the chosen file's name, as stored
+    std::string DataPath;     // where the program writes (user_data.h); empty: AppPath
 };
 
 // The unit system stored as text: "" is 0; otherwise its leading number,

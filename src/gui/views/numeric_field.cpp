@@ -48,12 +48,16 @@ void NumericField::onTextChanged(const QString& text) {
 
 void NumericField::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
-    selectAll();
+    SelectAllText(this, event->reason());
+}
+
+void SelectAllText(QLineEdit* field, Qt::FocusReason reason) {
+    field->selectAll();
     // A mouse click that gave the focus would place the cursor afterwards.
-    if (event->reason() == Qt::MouseFocusReason)
-        QTimer::singleShot(0, this, [this] {
-            if (hasFocus())
-                selectAll();
+    if (reason == Qt::MouseFocusReason)
+        QTimer::singleShot(0, field, [field] {
+            if (field->hasFocus())
+                field->selectAll();
         });
 }
 

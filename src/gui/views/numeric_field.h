@@ -21,6 +21,10 @@ namespace brumalo::views {
 
 using model::FieldDef;
 
+// A text field that gets the focus shows its whole text selected, so typing
+// replaces it (also when a mouse click gave the focus).
+void SelectAllText(QLineEdit* field, Qt::FocusReason reason);
+
 class NumericField final : public QLineEdit {
     Q_OBJECT
 public:

@@ -1,0 +1,34 @@
+#include "model/program_folder.h"
+
+#include "model/program_files.h"
+
+#include <filesystem>
+#include <system_error>
+
+#ifndef BRUMALO_INSTALLED_FROM_BIN
+#define BRUMALO_INSTALLED_FROM_BIN "../share/brumalo"
+#endif
+
+namespace brumalo::model {
+
+std::string_view installedFolderFromBin() {
+    return BRUMALO_INSTALLED_FROM_BIN;
+}
+
+std::string programFolder(const std::string& exeDir) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (std::string_view file : {CisDatabaseFile, RussiaDatabaseFile, ReportTemplateFile})
+        if (fs::exists(inProgramFolder(exeDir, file), ec))
+            return exeDir;
+    const fs::path installed = (fs::path(exeDir) / installedFolderFromBin()).lexically_normal();
+    if (fs::is_directory(installed, ec)) {
+        std::string folder = installed.string();
+        if (folder.size() > 1 && folder.back() == '/')
+            folder.pop_back();
+        return folder;
+    }
+    return exeDir;
+}
+
+} // namespace brumalo::model
