@@ -3,6 +3,7 @@
 #include "model/project_file.h"
 #include "shell/file_commands.h"
 #include "shell/program_icons.h"
+#include "shell/recent_files.h"
 #include "shell/report_printer.h"
 #include "shell/window_placement.h"
 #include "views/fenestration_view.h"
