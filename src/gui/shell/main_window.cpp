@@ -249,7 +249,7 @@ bool MainWindow::saveScreenshots(const QString& dir) {
              ok;
     }
     m_reports->exportPdfTo(dir + QStringLiteral("/report.pdf"));
-    return ok;
+    return saveFileMenuScreenshot(dir) && ok;
 }
 
 void MainWindow::storeUnits() {

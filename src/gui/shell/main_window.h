@@ -151,6 +151,8 @@ private:
     // The recent files and dropped projects (main_window_recent.cpp).
     void createRecentMenu(QMenu* file);
     void updateRecentMenu();
+    // "<dir>/mnuFile.png": the File menu opened, with its recent files.
+    bool saveFileMenuScreenshot(const QString& dir);
 
     views::ViewContext& m_ctx;
     Services m_services;

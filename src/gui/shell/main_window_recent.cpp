@@ -137,4 +137,12 @@ void MainWindow::openDropped(const QString& path) {
         m_files->openPath(views::str(path));
 }
 
+bool MainWindow::saveFileMenuScreenshot(const QString& dir) {
+    m_fileMenu->popup(mapToGlobal(QPoint(0, 0)));
+    QApplication::processEvents();
+    const bool saved = m_fileMenu->grab().save(dir + QStringLiteral("/mnuFile.png"));
+    m_fileMenu->hide();
+    return saved;
+}
+
 } // namespace brumalo::shell
