@@ -14,7 +14,9 @@
 // menu, on a mouse press anywhere on the toolbar, and in the command itself
 // for keyboard shortcuts. File commands go to FileCommands, print commands
 // to ReportPrinter. Closing asks to save, stores the unit system, closes the
-// help and ends the program.
+// help and ends the program. The File menu also lists the recent files, and
+// a project file dropped onto the window opens as they do, after the save
+// question.
 
 #include "platform/dialog_runner.h"
 #include "platform/file_dialogs.h"
@@ -101,7 +103,6 @@ public:
     void openRecent(const QString& path);
     // A project file dropped onto the window opens after the save question.
     void openDropped(const QString& path);
-    [[nodiscard]] RecentFiles& recentFiles() { return *m_recent; }
     // Renders each view to "<dir>/<name>.png" and the report to
     // "<dir>/report.pdf"; false when a file cannot be written.
     bool saveScreenshots(const QString& dir);
