@@ -86,24 +86,37 @@ std::string insertRowSql(const TableSchema& schema) {
     return sql + ") VALUES (" + params + ")";
 }
 
-std::optional<std::string> nameProblem(const TableSchema& schema, std::string_view name) {
+std::optional<std::string> nameProblem(const TableSchema& schema, std::string_view name,
+                                       Wording wording) {
+    const bool ru = wording == Wording::Russian;
     const std::size_t n = model::charCount(name);
+    const std::string width = std::to_string(schema.nameWidth);
     if (n == 0 || n > schema.nameWidth)
-        return "a name must have 1 to " + std::to_string(schema.nameWidth) + " characters";
+        return ru ? "наименование должно содержать от 1 до " + width + " символов"
+                  : "a name must have 1 to " + width + " characters";
     if (name.find('\'') != std::string_view::npos)
-        return "a name must not contain an apostrophe";
+        return ru ? "наименование не должно содержать апостроф"
+                  : "a name must not contain an apostrophe";
     return std::nullopt;
 }
 
-std::optional<std::string> valueProblem(const ColumnDef& column, double value) {
-    const std::string col = "\"" + std::string(column.name) + "\"";
+std::optional<std::string> valueProblem(const ColumnDef& column, double value, Wording wording) {
+    const bool ru = wording == Wording::Russian;
+    const std::string col =
+        ru ? "«" + std::string(column.name) + "»" : "\"" + std::string(column.name) + "\"";
     if (!std::isfinite(value))
-        return col + " is not a number";
+        return col + (ru ? " — не число" : " is not a number");
     if (value < column.min || value > column.max)
-        return col + " outside " + trimmedNumber(column.min) + ".." + trimmedNumber(column.max);
+        return col + (ru ? " вне пределов " : " outside ") + trimmedNumber(column.min) + ".." +
+               trimmedNumber(column.max);
     const double scale = std::pow(10.0, column.decimals);
-    if (std::fabs(value * scale - std::round(value * scale)) > 1e-9 * scale)
-        return col + " has more than " + std::to_string(column.decimals) + " decimals";
+    if (std::fabs(value * scale - std::round(value * scale)) > 1e-9 * scale) {
+        if (!ru)
+            return col + " has more than " + std::to_string(column.decimals) + " decimals";
+        return column.decimals == 0
+                   ? col + " должно быть целым числом"
+                   : col + ": больше " + std::to_string(column.decimals) + " знаков после точки";
+    }
     return std::nullopt;
 }
 

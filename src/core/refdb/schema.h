@@ -53,13 +53,17 @@ struct TableSchema {
 // "INSERT INTO" the table with one bound parameter a column.
 [[nodiscard]] std::string insertRowSql(const TableSchema& schema);
 
+// The language of a reason: English for the build tool, Russian for the user.
+enum class Wording { English, Russian };
+
 // Whether a name is acceptable for the table: 1 to nameWidth characters and no
-// apostrophe. Returns the reason (in English, for the build tool) or nothing.
-[[nodiscard]] std::optional<std::string> nameProblem(const TableSchema& schema,
-                                                     std::string_view name);
+// apostrophe. Returns the reason or nothing.
+[[nodiscard]] std::optional<std::string>
+nameProblem(const TableSchema& schema, std::string_view name, Wording wording = Wording::English);
 // Whether a number is acceptable for the column: finite, within the limits and
 // with no more decimals than the pattern shows. The reason, or nothing.
-[[nodiscard]] std::optional<std::string> valueProblem(const ColumnDef& column, double value);
+[[nodiscard]] std::optional<std::string> valueProblem(const ColumnDef& column, double value,
+                                                      Wording wording = Wording::English);
 
 // The print table "totals": 64 text columns (calc::totalsColumns()) and one
 // record, all cells empty.

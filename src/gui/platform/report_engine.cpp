@@ -4,6 +4,7 @@
 #include "model/program_files.h"
 #include "platform/print_document.h"
 #include "platform/report_template.h"
+#include "platform/report_summary.h"
 #include "refdb/print_record.h"
 
 #include <QDate>
@@ -37,6 +38,7 @@ std::optional<QString> HtmlReportEngine::run(QWidget* parent) {
     const QString templ = QString::fromUtf8(file.readAll());
 
     std::map<QString, QString> values = m_values;
+    calc::ResultTable cells; // the result cells of the print record, for the chart
     try {
         const refdb::TotalsTexts texts = refdb::readPrintRecord(m_printDatabase.toStdString());
         const auto columns = calc::totalsColumns();
@@ -44,6 +46,8 @@ std::optional<QString> HtmlReportEngine::run(QWidget* parent) {
             values[QString::fromUtf8(columns[k].data(),
                                      static_cast<qsizetype>(columns[k].size()))] =
                 QString::fromStdString(texts[k]);
+        for (int i = 0; i < calc::ResultTable::kCellCount; ++i)
+            cells.cell(i) = texts[static_cast<std::size_t>(i)];
     } catch (const std::exception& e) {
         return QStringLiteral("Не удалось прочитать базу данных печати «%1»: %2")
             .arg(m_printDatabase, QString::fromUtf8(e.what()));
@@ -51,8 +55,11 @@ std::optional<QString> HtmlReportEngine::run(QWidget* parent) {
     values[QStringLiteral("program")] = programTitle();
     values[QStringLiteral("date")] = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
 
+    addSummaryValues(cells, values);
+
     QTextDocument doc;
     doc.setHtml(fillReportTemplate(templ, values));
+    addChartImage(cells, doc);
 
     switch (m_destination) {
     case ReportDestination::Pdf: {

@@ -30,6 +30,14 @@ IniSettingsStore::IniSettingsStore()
                  .fileName()) {}
 
 QString IniSettingsStore::read(const QString& key) {
+    return readIn(QString::fromLatin1(kStartupGroup), key);
+}
+
+std::optional<QString> IniSettingsStore::write(const QString& key, const QString& value) {
+    return writeIn(QString::fromLatin1(kStartupGroup), key, value);
+}
+
+QString IniSettingsStore::readIn(const QString& section, const QString& key) {
     QSettings settings(m_file, QSettings::IniFormat);
     m_readFailure.reset();
     if (settings.status() != QSettings::NoError) {
@@ -38,14 +46,15 @@ QString IniSettingsStore::read(const QString& key) {
         if (settings.status() != QSettings::FormatError)
             return {};
     }
-    settings.beginGroup(QString::fromLatin1(kStartupGroup));
+    settings.beginGroup(section);
     return settings.value(key).toString();
 }
 
-std::optional<QString> IniSettingsStore::write(const QString& key, const QString& value) {
+std::optional<QString> IniSettingsStore::writeIn(const QString& section, const QString& key,
+                                                 const QString& value) {
     {
         QSettings settings(m_file, QSettings::IniFormat);
-        settings.beginGroup(QString::fromLatin1(kStartupGroup));
+        settings.beginGroup(section);
         settings.setValue(key, value);
         settings.endGroup();
         settings.sync();
@@ -53,7 +62,7 @@ std::optional<QString> IniSettingsStore::write(const QString& key, const QString
     // QSettings keeps reporting a damaged file after rewriting it whole, and
     // reports nothing for some failures: read the value back to be sure.
     QSettings check(m_file, QSettings::IniFormat);
-    check.beginGroup(QString::fromLatin1(kStartupGroup));
+    check.beginGroup(section);
     if (check.status() == QSettings::NoError && check.value(key).toString() == value)
         return std::nullopt;
     QString reason = QStringLiteral("нет доступа");

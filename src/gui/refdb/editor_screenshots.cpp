@@ -1,11 +1,43 @@
 #include "refdb/editor_screenshots.h"
 
+#include "refdb/edit_session.h"
 #include "refdb/editor_host.h"
+#include "refdb/import_preview_dialog.h"
 #include "refdb/record_editor.h"
 
 #include <QApplication>
 
 namespace brumalo::refdb {
+
+namespace {
+
+// What an import of a small catalogue would do to the insulation table: the
+// preview dialog, over a session of its own that writes nothing.
+bool saveImportScreenshot(views::ViewContext& ctx, const QString& dir, QWidget* parent) {
+    try {
+        const TableSchema& schema = schemaOf(TableKind::Isol);
+        EditSession session(ctx.state.DatabasePath, schema);
+        std::vector<TableRow> rows = readTableRows(session.cursor(), schema);
+        if (rows.empty())
+            return true;
+        rows.resize(std::min<std::size_t>(rows.size(), 3));
+        rows[0].numbers.back() += 0.002; // a catalogue's own figure for a known row
+        rows.push_back({"Пеностекло 130 кг/м3", {100, 0.048}, 0});
+        rows.push_back({"Эковата 45 кг/м3", {150, 0.041}, 0});
+        const ImportPlan plan = planImport(session.cursor(), schema, rows);
+        ImportPreviewDialog preview(plan, schema, QStringLiteral("каталог.csv"), parent);
+        preview.show();
+        QApplication::processEvents();
+        const bool saved = preview.grab().save(dir + QStringLiteral("/frmImport.png"));
+        preview.hide();
+        return saved;
+    } catch (const std::exception& e) {
+        ctx.warn(e.what());
+        return false;
+    }
+}
+
+} // namespace
 
 bool saveEditorScreenshots(views::ViewContext& ctx, views::Views& views, const QString& dir,
                            QWidget* parent) {
@@ -21,6 +53,7 @@ bool saveEditorScreenshots(views::ViewContext& ctx, views::Views& views, const Q
              ok;
         editor.reject(); // unchanged: nothing is asked and nothing written
     }
+    ok = saveImportScreenshot(ctx, dir, parent) && ok;
     QueryDialog dialog(parent);
     dialog.prepare(QStringLiteral("Введите наименование теплоизоляции:"), QStringLiteral("вата"),
                    static_cast<int>(schemaOf(TableKind::Isol).nameWidth));

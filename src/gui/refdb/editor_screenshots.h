@@ -11,7 +11,8 @@ class QWidget;
 
 namespace brumalo::refdb {
 
-// Renders frmIsol, frmFen, frmCity (each on its first row) and frmQuery to
+// Renders frmIsol, frmFen, frmCity (each on its first row), frmImport (the
+// preview of an import into the insulation table) and frmQuery to
 // "<dir>/<name>.png"; false when a file cannot be written. Changes nothing.
 bool saveEditorScreenshots(views::ViewContext& ctx, views::Views& views, const QString& dir,
                            QWidget* parent);

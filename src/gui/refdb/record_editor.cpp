@@ -107,6 +107,8 @@ void RecordEditor::disableEditing(bool browsing) {
     cmdAddNew->setEnabled(false);
     cmdDelete->setEnabled(false);
     cmdFind->setEnabled(browsing && cmdFind->isEnabled());
+    cmdImport->setEnabled(false);
+    cmdExport->setEnabled(browsing);
     dtaTable->setEnabled(browsing);
     txtName->setReadOnly(true);
     for (EditorBox* box : txtNumber)

@@ -15,6 +15,11 @@
 // stays current with the input. Closing with changes asks: Yes commits,
 // reloads the table's picklists and refreshes every view; No rolls back, so
 // the file stays as it was at opening; Cancel stays.
+//
+// The table in and out as CSV: an export writes the rows the editor sees, its
+// own uncommitted edits included; an import shows what it will add and
+// change, then writes it into the editor's transaction like any other edit,
+// so that the closing question's No undoes it too.
 
 #include "refdb/editor_defs.h"
 #include "refdb/editor_widgets.h"
@@ -46,6 +51,9 @@ public:
     void addRecord();
     void deleteRecord();
     void findRecord();
+    // "Импорт из CSV..." and "Экспорт в CSV..." (record_editor_csv.cpp).
+    void importCsv();
+    void exportCsv();
     // Closing ("Закрыть", Esc, the window's close button).
     void reject() override;
 
@@ -61,6 +69,8 @@ public:
     QPushButton* cmdFind;
     QPushButton* cmdAddNew;
     QPushButton* cmdDelete;
+    QPushButton* cmdImport;
+    QPushButton* cmdExport;
     QPushButton* cmdClose;
     NavigationBar* dtaTable;
 
@@ -80,6 +90,9 @@ private:
     void onBoxChanged(std::size_t box);
     void closeWithChanges();
     void finish(bool reload);
+    // Writes the current row, as leaving it would; false when it cannot be.
+    [[nodiscard]] bool commitCurrentRow();
+    void importFile(const QString& path);
 
     [[nodiscard]] bool writable() const;
     [[nodiscard]] std::int16_t units() const;

@@ -98,14 +98,21 @@ void RecordEditor::buildLayout() {
     cmdFind = commandButton("cmdFind", "Найти запись...");
     cmdAddNew = commandButton("cmdAddNew", "Добавить запись");
     cmdDelete = commandButton("cmdDelete", "Удалить запись");
+    cmdImport = commandButton("cmdImport", "Импорт из CSV...");
+    cmdExport = commandButton("cmdExport", "Экспорт в CSV...");
     cmdClose = commandButton("cmdClose", "Закрыть");
     connect(cmdFind, &QPushButton::clicked, this, &RecordEditor::findRecord);
     connect(cmdAddNew, &QPushButton::clicked, this, &RecordEditor::addRecord);
     connect(cmdDelete, &QPushButton::clicked, this, &RecordEditor::deleteRecord);
+    connect(cmdImport, &QPushButton::clicked, this, &RecordEditor::importCsv);
+    connect(cmdExport, &QPushButton::clicked, this, &RecordEditor::exportCsv);
     connect(cmdClose, &QPushButton::clicked, this, &RecordEditor::reject);
     auto* buttons = new QVBoxLayout;
     buttons->addSpacing(fontMetrics().height());
     for (QPushButton* b : {cmdFind, cmdAddNew, cmdDelete})
+        buttons->addWidget(b);
+    buttons->addSpacing(fontMetrics().height() / 2);
+    for (QPushButton* b : {cmdImport, cmdExport})
         buttons->addWidget(b);
     buttons->addStretch(1);
     buttons->addWidget(cmdClose);

@@ -99,6 +99,9 @@ void FileCommands::loadAndShow() {
     }
     m_captionChanged();
     views::RefreshAllViews(m_ctx, m_views);
+    // A project that could not be read or shown has become untitled.
+    if (fileUsed && state.CurrentFileName != model::UntitledName)
+        fileUsed(state.CurrentFileName);
 }
 
 bool FileCommands::saveProject() {
@@ -114,6 +117,8 @@ bool FileCommands::saveProject() {
         return false;
     }
     m_captionChanged();
+    if (fileUsed)
+        fileUsed(state.CurrentFileName);
     return true;
 }
 

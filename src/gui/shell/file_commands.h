@@ -39,6 +39,10 @@ public:
     // Opens a project named on the command line (no prompt, no dialog).
     void openPath(const std::string& path);
 
+    // Told the project's path each time a project has been opened and shown,
+    // or saved, under a name (the recent files follow it).
+    std::function<void(const std::string& path)> fileUsed;
+
 private:
     // LoadProject with its failure path, the caption, RefreshAllViews.
     void loadAndShow();

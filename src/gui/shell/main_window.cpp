@@ -3,6 +3,7 @@
 #include "model/project_file.h"
 #include "shell/file_commands.h"
 #include "shell/program_icons.h"
+#include "shell/recent_files.h"
 #include "shell/report_printer.h"
 #include "shell/window_placement.h"
 #include "views/fenestration_view.h"
@@ -248,7 +249,7 @@ bool MainWindow::saveScreenshots(const QString& dir) {
              ok;
     }
     m_reports->exportPdfTo(dir + QStringLiteral("/report.pdf"));
-    return ok;
+    return saveFileMenuScreenshot(dir) && ok;
 }
 
 void MainWindow::storeUnits() {

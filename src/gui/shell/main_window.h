@@ -14,7 +14,9 @@
 // menu, on a mouse press anywhere on the toolbar, and in the command itself
 // for keyboard shortcuts. File commands go to FileCommands, print commands
 // to ReportPrinter. Closing asks to save, stores the unit system, closes the
-// help and ends the program.
+// help and ends the program. The File menu also lists the recent files, and
+// a project file dropped onto the window opens as they do, after the save
+// question.
 
 #include "platform/dialog_runner.h"
 #include "platform/file_dialogs.h"
@@ -33,6 +35,7 @@
 class QPrinter;
 
 class QAction;
+class QMenu;
 class QMdiArea;
 class QMdiSubWindow;
 class QToolBar;
@@ -40,6 +43,7 @@ class QToolBar;
 namespace brumalo::shell {
 
 class FileCommands;
+class RecentFiles;
 class ReportPrinter;
 
 // The dialogs, the report engine, the printer, the settings store and the
@@ -94,6 +98,11 @@ public:
     // Opens a project file and shows it (a file that cannot be read or shown
     // ends, after a warning, as an untitled, reset project).
     void openProject(const std::string& path);
+    // A recent file of the File menu: one that is gone is dropped from the
+    // list with a note; otherwise it opens as Open does, after the save question.
+    void openRecent(const QString& path);
+    // A project file dropped onto the window opens after the save question.
+    void openDropped(const QString& path);
     // Renders each view to "<dir>/<name>.png" and the report to
     // "<dir>/report.pdf"; false when a file cannot be written.
     bool saveScreenshots(const QString& dir);
@@ -117,6 +126,10 @@ public:
         QAction* helpAbout = nullptr;
         QAction* contextHelp = nullptr; // F1
         std::array<QAction*, 8> toolbar{};
+        // The recent files, newest first, and the line under them: in the
+        // File menu above "В&ыход" only while used.
+        std::array<QAction*, 5> recent{};
+        QAction* recentSeparator = nullptr;
     };
     [[nodiscard]] const Actions& actions() const { return m_actions; }
 
@@ -136,11 +149,18 @@ private:
     void onSubWindowActivated(QMdiSubWindow* sub);
     void markActiveView();
     void storeUnits();
+    // The recent files and dropped projects (main_window_recent.cpp).
+    void createRecentMenu(QMenu* file);
+    void updateRecentMenu();
+    // "<dir>/mnuFile.png": the File menu opened, with its recent files.
+    bool saveFileMenuScreenshot(const QString& dir);
 
     views::ViewContext& m_ctx;
     Services m_services;
     std::unique_ptr<ReportPrinter> m_reports;
     std::unique_ptr<FileCommands> m_files;
+    std::unique_ptr<RecentFiles> m_recent;
+    QMenu* m_fileMenu = nullptr;
     views::Views m_views;
     QMdiArea* m_mdi;
     QToolBar* m_toolBar = nullptr;

@@ -191,6 +191,7 @@ void MainWindow::createMenus() {
     file->addActions({a.print, a.preview, a.exportPdf});
     file->addSeparator();
     file->addAction(a.exit);
+    createRecentMenu(file);
     QMenu* edit = menu(QStringLiteral("&Правка"), QStringLiteral("mnuEdit"));
     for (QAction* e : a.edit)
         edit->addAction(e);

@@ -149,6 +149,8 @@ int StartProgram(QApplication& app) {
     // kept for the program's run.
     refdb::QueryDialogInput findInput;
     refdb::EditorHost editors{ctx, window.views(), findInput};
+    editors.files = &dialogs;
+    editors.runner = &runner;
     const std::pair<Editor, refdb::TableKind> editorTables[] = {
         {Editor::Isol, refdb::TableKind::Isol},
         {Editor::Fen, refdb::TableKind::Fen},

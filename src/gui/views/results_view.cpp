@@ -193,6 +193,7 @@ void ResultsView::buildLayout() {
     for (int c : {2, 6})
         g->setColumnStretch(c, 2);
     g->setRowStretch(kLoadsRows + 1, 1);
+    buildSummary(g, 8, kLoadsRows + 2);
 }
 
 void ResultsView::connectDrillDown() {
@@ -258,6 +259,7 @@ void ResultsView::showResults() {
     }
     lblGain->setText(qs(t.gainsHeading()));
     lblRL->setText(qs(t.loadsHeading()));
+    showSummary();
 }
 
 void ResultsView::refreshNotes() {
@@ -292,6 +294,7 @@ void ResultsView::showTexts(const refdb::TotalsTexts& texts) {
     }
     lblGain->setText(qs(texts[calc::kGainsHeadingColumn]));
     lblRL->setText(qs(texts[calc::kLoadsHeadingColumn]));
+    showSummary();
 }
 
 void ResultsView::connectPrintRecord(const std::string& path) {

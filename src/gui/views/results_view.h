@@ -8,6 +8,9 @@
 // before every print and preview. A click on a source caption takes the user
 // to the input that drives the row; holding a mouse button on a category
 // caption sets its source captions bold.
+//
+// Beside the tables, the load chart and the equipment size show the category
+// cells as displayed, redrawn whenever the cells change.
 
 #include "refdb/print_record.h"
 #include "views/refresh.h"
@@ -20,7 +23,11 @@
 #include <functional>
 #include <memory>
 
+class QGridLayout;
+
 namespace brumalo::views {
+
+class LoadChartView;
 
 // A caption that reports clicks and presses.
 class CaptionLabel final : public QLabel {
@@ -86,8 +93,15 @@ public:
     QLabel* lblRL;
     NoteEdit* txtCustomerInfo;
     NoteEdit* txtProjectInfo;
+    // The load chart and the equipment size (results_view_summary.cpp).
+    LoadChartView* picLoadChart = nullptr;
+    QLabel* lblEquipmentLoad = nullptr;
+    QLabel* lblEquipmentChoice = nullptr;
 
 private:
+    void buildSummary(QGridLayout* grid, int column, int rows);
+    // The chart and the equipment size for the cells shown.
+    void showSummary();
     void buildLayout();
     void connectDrillDown();
     void connectHighlights();

@@ -1,0 +1,40 @@
+#include "platform/report_summary.h"
+
+#include "calc/load_summary.h"
+#include "platform/load_chart_painter.h"
+
+#include <QTextDocument>
+#include <QUrl>
+
+namespace brumalo::platform {
+
+namespace {
+
+// The chart's width in the report's units (about 16 cm of an A4 page at 96
+// dots an inch) and the pixels a unit it is drawn with, for a sharp print.
+constexpr int kChartWidth = 600;
+constexpr int kChartScale = 4;
+
+} // namespace
+
+void addSummaryValues(const calc::ResultTable& table, std::map<QString, QString>& values) {
+    const std::optional<calc::EquipmentSize> size = calc::equipmentOf(table);
+    values[QStringLiteral("equipment load")] =
+        size ? QString::fromStdString(size->loadText()) : QString();
+    values[QStringLiteral("equipment choice")] =
+        size ? QString::fromStdString(size->choiceText()) : QString();
+    values[QStringLiteral("chart")] =
+        calc::categoryChart(table).empty() ? QString() : QStringLiteral("1");
+}
+
+void addChartImage(const calc::ResultTable& table, QTextDocument& document) {
+    const calc::LoadChart chart = calc::categoryChart(table);
+    if (chart.empty())
+        return;
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(12);
+    document.addResource(QTextDocument::ImageResource, QUrl(QString::fromLatin1(kChartImage)),
+                         renderLoadChart(chart, font, kChartWidth, kChartScale));
+}
+
+} // namespace brumalo::platform
