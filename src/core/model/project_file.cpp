@@ -1,5 +1,7 @@
 #include "model/project_file.h"
 
+#include "model/posix_file.h"
+
 #include "model/errors.h"
 #include "model/text.h"
 
@@ -115,43 +117,6 @@ std::string reasonText(int err) {
 
 [[noreturn]] void failWrite(const std::string& path, int err) {
     failWrite(path, reasonText(err));
-}
-
-// Closes a descriptor when it goes out of scope.
-class Fd {
-public:
-    explicit Fd(int fd) : m_fd(fd) {}
-    ~Fd() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    [[nodiscard]] int get() const { return m_fd; }
-    // Closes now and reports close()'s own failure (a delayed write error).
-    [[nodiscard]] int close() {
-        const int rc = ::close(m_fd);
-        m_fd = -1;
-        return rc == 0 ? 0 : errno;
-    }
-
-private:
-    int m_fd;
-};
-
-// Writes all bytes; returns 0 or the errno of the failure.
-int writeAll(int fd, const unsigned char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return 0;
 }
 
 // Copies the bytes of `from` beyond the record to `to`; returns 0 or errno.

@@ -1,5 +1,7 @@
 #include "refdb/user_copy.h"
 
+#include "model/posix_file.h"
+
 #include "model/errors.h"
 #include "model/program_files.h"
 #include "model/project_file.h"
@@ -24,25 +26,7 @@ namespace fs = std::filesystem;
 
 // ---- files ----------------------------------------------------------------
 
-class Fd {
-public:
-    explicit Fd(int fd) : m_fd(fd) {}
-    ~Fd() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    [[nodiscard]] int get() const { return m_fd; }
-    [[nodiscard]] int close() {
-        const int rc = ::close(m_fd);
-        m_fd = -1;
-        return rc == 0 ? 0 : errno;
-    }
-
-private:
-    int m_fd;
-};
+using model::Fd;
 
 // The whole file, or nothing when it cannot be read.
 std::optional<std::string> readBytes(const std::string& path) {
@@ -102,14 +86,9 @@ void copyFile(const std::string& from, const std::string& to) {
         ::unlink(temp.c_str());
         fail(err);
     };
-    for (std::size_t done = 0; done < bytes->size();) {
-        const ssize_t n = ::write(fd.get(), bytes->data() + done, bytes->size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            failRemoving(errno);
-        done += static_cast<std::size_t>(n);
-    }
+    if (const int err = model::writeAll(
+            fd.get(), reinterpret_cast<const unsigned char*>(bytes->data()), bytes->size()))
+        failRemoving(err);
     if (::fsync(fd.get()) != 0)
         failRemoving(errno);
     if (const int err = fd.close())
