@@ -169,6 +169,8 @@ TEST(Warnings, NearMissesStaySilent) {
              model::setText(p.r.FenName[1], "(нет)", model::kFenNameWidth);
              p.r.Electric = 3000;
          }},
+        {"a project that gains no heat at all",
+         [](CalcProject& p) { p.r = brumalo::model::ProjectRecord{}; }},
         {"an internal wall with a window and no solar share",
          [](CalcProject& p) {
              p.r.IntPos[1] = 0;

@@ -176,6 +176,8 @@ struct Rules {
         const double load =
             model::toStorage(model::Kind::HeatGain,
                              model::readLeadingNumber(table->value(Row::RefTotal)), in.unitSystem);
+        if (!(load > 0))
+            return; // nothing entered yet that gains heat: nothing to compare
         const double perArea = load / floor;
         const bool high = perArea > kUsualLoadMax;
         if (!high && !(perArea < kUsualLoadMin))

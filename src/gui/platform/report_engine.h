@@ -32,7 +32,9 @@ public:
 // Our engine: the template is HTML in which {{column}} stands for the text of
 // a column of the print record (HTML-escaped, line feeds kept) and
 // {{#column}}…{{/column}} keeps its content only while that text is not
-// empty. Besides the columns: {{program}}, {{date}}, {{file}}.
+// empty. Besides the columns: {{program}}, {{date}}, {{file}}, and the
+// values given by setValue; {{&name}} inserts a value as rich text, not
+// escaped (the program's own HTML, such as the calculation's trail).
 class HtmlReportEngine final : public ReportEngine {
 public:
     // `printDatabase`: the print database file; `printer`: the printer the

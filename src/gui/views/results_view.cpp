@@ -131,6 +131,8 @@ ResultsView::ResultsView(ViewContext& ctx, Views& views, QWidget* parent)
     };
     storeNote(txtCustomerInfo, m_ctx.state.Record.CustomerInfo);
     storeNote(txtProjectInfo, m_ctx.state.Record.ProjectInfo);
+    buildAuditPanel();
+    m_views.trace = &m_trace;
 }
 
 void ResultsView::buildLayout() {
@@ -258,6 +260,7 @@ void ResultsView::showResults() {
     }
     lblGain->setText(qs(t.gainsHeading()));
     lblRL->setText(qs(t.loadsHeading()));
+    showAudit();
 }
 
 void ResultsView::refreshNotes() {

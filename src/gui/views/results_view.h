@@ -9,12 +9,19 @@
 // to the input that drives the row; holding a mouse button on a category
 // caption sets its source captions bold.
 
+#include "calc/trace.h"
+#include "calc/warnings.h"
 #include "refdb/print_record.h"
 #include "views/refresh.h"
+#include "views/trace_window.h"
 #include "views/view_context.h"
 
+#include <QCheckBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -87,7 +94,26 @@ public:
     NoteEdit* txtCustomerInfo;
     NoteEdit* txtProjectInfo;
 
+    // The audit of the results: the trail of every row ("Подробный расчёт",
+    // also on a double click on a row's value or share) and the warnings on
+    // suspicious input, each leading to its input.
+    QPushButton* cmdTrace;
+    QCheckBox* chkTraceReport; // the trail as an appendix of the report
+    QListWidget* lstWarnings;
+    [[nodiscard]] const calc::Trace& trace() const { return m_trace; }
+    [[nodiscard]] const std::vector<calc::InputWarning>& warnings() const { return m_warnings; }
+    // Opens the trail window on a row (the window stays open beside the views).
+    void openTrail(calc::Row row);
+    [[nodiscard]] TraceWindow* trailWindow() const { return m_trailWindow; }
+    // Takes the user to the input a warning is about.
+    void goToInput(const calc::WarningTarget& target);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void buildAuditPanel();
+    void showAudit();
     void buildLayout();
     void connectDrillDown();
     void connectHighlights();
@@ -101,6 +127,9 @@ private:
     std::array<QLabel*, calc::kRowCount> m_value{};
     std::array<QLabel*, calc::kRowCount> m_share{};
     std::unique_ptr<refdb::PrintRecord> m_print;
+    calc::Trace m_trace;
+    std::vector<calc::InputWarning> m_warnings;
+    QPointer<TraceWindow> m_trailWindow;
 };
 
 } // namespace brumalo::views
