@@ -270,3 +270,29 @@ TEST(Trace, NumbersAreWrittenForHandChecking) {
     EXPECT_EQ(quantityText(24, Qty::Temperature, model::kAmerican), "75.2 °F");
     EXPECT_EQ(quantityText(100, Qty::HeatFlux, model::kAmerican), "31.7075 BTU/(h·sq.ft)");
 }
+
+TEST(Trace, DamagedProjectsTraceWithoutChangingTheRun) {
+    std::mt19937 gen(1512);
+    for (int round = 0; round < 200; ++round) {
+        CalcProject p;
+        p.r = test::randomRecord(gen, round % 2 == 0);
+        p.c.city = {static_cast<std::int32_t>(gen() % 181) - 90, static_cast<std::int32_t>(gen()),
+                    static_cast<std::int32_t>(gen() % 101)};
+        for (auto& f : p.c.fen)
+            f = {static_cast<double>(gen()) / 1e3, static_cast<double>(gen()) / 1e9};
+        for (auto& i : p.c.isol)
+            i = {static_cast<std::int32_t>(gen()), static_cast<double>(gen() % 1000) / 1000};
+        for (std::int16_t units : {model::kInternational, model::kAmerican}) {
+            ResultTable plain, traced;
+            Trace trace;
+            const auto a = RunCalculation(p.input(units), plain);
+            const auto b = RunCalculation(p.input(units), traced, &trace);
+            ASSERT_EQ(a, b) << round;
+            ASSERT_EQ(plain, traced) << round;
+            EXPECT_EQ(trace.failure, b);
+            for (int k = 0; k < kRowCount; ++k)
+                for (const TraceLine& line : traceLines(trace.of(static_cast<Row>(k)), units))
+                    EXPECT_EQ(line.expression.find("nan"), std::string::npos) << line.expression;
+        }
+    }
+}

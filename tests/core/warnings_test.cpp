@@ -3,9 +3,11 @@
 #include "calc/calculation.h"
 #include "calc/warnings.h"
 #include "calc_fixture.h"
+#include "damaged_record.h"
 #include "model/units.h"
 
 #include <gtest/gtest.h>
+#include <random>
 
 using namespace brumalo;
 using namespace brumalo::calc;
@@ -223,4 +225,16 @@ TEST(Warnings, NeitherAFailedRunNorBrokenFiguresThrow) {
     EXPECT_NO_THROW(ws = inputWarnings(in, model::kDefaultCity, nullptr));
     for (const auto& w : ws)
         EXPECT_NE(w.kind, WarningKind::SpecificLoad);
+}
+
+TEST(Warnings, DamagedProjectsNeverThrow) {
+    std::mt19937 gen(77);
+    for (int round = 0; round < 200; ++round) {
+        CalcProject p;
+        p.r = test::randomRecord(gen, round % 2 == 0);
+        ResultTable t;
+        const CalcInput in = p.input();
+        const bool failed = RunCalculation(in, t).has_value();
+        EXPECT_NO_THROW((void)inputWarnings(in, "Где-то", failed ? nullptr : &t)) << round;
+    }
 }

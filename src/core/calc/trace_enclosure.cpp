@@ -4,7 +4,7 @@
 #include "model/lists.h"
 #include "model/project_record.h"
 
-#include <cstdlib>
+#include <cmath>
 
 namespace brumalo::calc {
 
@@ -84,7 +84,7 @@ void irradiance(Trail& t, std::string_view orientation, std::int32_t lat, double
                                (orientation == lists::WallOrient[0] && lat < 0);
     if (facingEquator)
         t.step("Солнечная радиация" + whose, symbol, "21.3 × |φ| − 381 − 0.12 × φ²",
-               "21.3 × " + num(std::abs(lat)) + " − 381 − 0.12 × " + num(lat) + "²", irr,
+               "21.3 × " + num(std::fabs(lat)) + " − 381 − 0.12 × " + num(lat) + "²", irr,
                Qty::HeatFlux);
     else
         t.input("Солнечная радиация" + whose + " (по ориентации и широте)", symbol, irr,
@@ -214,9 +214,9 @@ void traceEnclosure(Trail& t, const CalcInput& in, const EnclosureFigures& f) {
     } else if (kind == lists::Attic) {
         t.input("Широта", "φ", lat, Qty::Latitude);
         solarShare(t, r.SolarPercent[k], f.share);
-        const double excess = 35 - 0.5 * std::abs(lat);
+        const double excess = 35 - 0.5 * std::fabs(lat);
         t.step("Избыточная температура чердака", "Δt_att", "35 − 0.5 × |φ|",
-               "35 − 0.5 × " + num(std::abs(lat)), excess, Qty::TempDifference);
+               "35 − 0.5 × " + num(std::fabs(lat)), excess, Qty::TempDifference);
         t.step("Теплоприток от солнечной радиации (чердак)", "Q_sol", "A_net × U × Δt_att × s",
                num(f.net) + " × " + num(f.u) + " × " + num(excess) + " × " + num(f.share),
                f.qsolRaw, Qty::Heat);

@@ -228,9 +228,10 @@ struct Rules {
                 r.SolarPercent[k] <= 0)
                 continue;
             add(WarningKind::SolarShareOnInternal,
-                enclosureName(i) + " — внутреннее ограждение, а " + onIt(i) + " проём " +
-                    std::to_string(firstAperture[k]) + ": доля солнечной радиации " +
-                    std::to_string(r.SolarPercent[k]) +
+                enclosureName(i) +
+                    (i == 0 ? " — внутренние ограждения, а " : " — внутреннее ограждение, а ") +
+                    onIt(i) + " проём " + std::to_string(firstAperture[k]) +
+                    ": доля солнечной радиации " + std::to_string(r.SolarPercent[k]) +
                     " % не учитывается, и солнце через проём не поступает. Если ограждение "
                     "наружное, выберите его вид.",
                 F::IntPosList.name, i, enclosureRow(i));
