@@ -70,6 +70,15 @@ void ResultsView::buildAuditPanel() {
     showAudit();
 }
 
+ResultsView::~ResultsView() {
+    // The trail window reads the trace, and the warnings' handler the
+    // warnings: both go before the members they use.
+    disconnect(lstWarnings, nullptr, this, nullptr);
+    delete m_trailWindow;
+    if (m_views.trace == &m_trace)
+        m_views.trace = nullptr;
+}
+
 bool ResultsView::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonDblClick) {
         for (int r = 0; r < calc::kRowCount; ++r) {

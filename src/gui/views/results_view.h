@@ -62,6 +62,7 @@ class ResultsView final : public QWidget {
     Q_OBJECT
 public:
     ResultsView(ViewContext& ctx, Views& views, QWidget* parent = nullptr);
+    ~ResultsView() override;
 
     // Connects the print record of `path` and shows its texts. On failure one
     // warning box; the view then works without a print record.

@@ -46,6 +46,11 @@ TraceWindow::TraceWindow(const calc::Trace& trace, QWidget* parent)
     resize(980, 640);
 }
 
+TraceWindow::~TraceWindow() {
+    // The list may still report a change while it is taken apart.
+    disconnect(lstRows, nullptr, this, nullptr);
+}
+
 void TraceWindow::showRow(calc::Row row) {
     lstRows->setCurrentRow(static_cast<int>(row));
     showTrail();

@@ -18,6 +18,7 @@ class TraceWindow final : public QWidget {
     Q_OBJECT
 public:
     TraceWindow(const calc::Trace& trace, QWidget* parent = nullptr);
+    ~TraceWindow() override;
 
     // Chooses a row and shows its trail.
     void showRow(calc::Row row);
