@@ -1,6 +1,7 @@
 // One full calculation run on a busy project: an L-shaped office with eight
 // apertures, insulation on every enclosure and the detailed gains.
 #include "calc/calculation.h"
+#include "calc/trace.h"
 #include "model/project_file.h"
 #include "model/project_record.h"
 #include "refdb/ref_table.h"
@@ -89,6 +90,20 @@ void BM_ShowAndCalculate(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ShowAndCalculate);
+
+// The same run asked for its audit trail as well (what the results view does).
+void BM_RunCalculationTraced(benchmark::State& state) {
+    const Busy busy;
+    const calc::CalcInput in = calc::makeCalcInput(busy.r, busy.c, 0);
+    calc::ResultTable table;
+    calc::Trace trace;
+    for (auto _ : state) {
+        auto failure = calc::RunCalculation(in, table, &trace);
+        benchmark::DoNotOptimize(failure);
+        benchmark::DoNotOptimize(trace);
+    }
+}
+BENCHMARK(BM_RunCalculationTraced);
 
 } // namespace
 

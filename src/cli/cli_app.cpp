@@ -1,6 +1,8 @@
 #include "cli_app.h"
 
 #include "calc/calculation.h"
+#include "calc/trace.h"
+#include "calc/warnings.h"
 #include "model/app_state.h"
 #include "model/errors.h"
 #include "model/project_file.h"
@@ -140,7 +142,60 @@ struct CalcOptions {
     std::string db;
     std::string units = "si";
     bool json = false;
+    bool trace = false;
+    bool warnings = false;
 };
+
+// The trail of every row that has one, as readable text.
+void printTrace(std::ostream& out, const calc::Trace& trace) {
+    out << "Подробный расчёт\n";
+    for (int r = 0; r < calc::kRowCount; ++r) {
+        const auto row = static_cast<calc::Row>(r);
+        if (!trace.of(row).steps.empty() || !trace.of(row).shown.empty())
+            out << calc::traceText(trace, row);
+    }
+    out << '\n';
+}
+
+// The trail of every row under its value cell's name: the steps with their
+// figures in the method's units, and each step as shown in the unit system.
+Json traceJson(const calc::Trace& trace) {
+    Json rows = Json::object();
+    for (int r = 0; r < calc::kRowCount; ++r) {
+        const auto row = static_cast<calc::Row>(r);
+        const calc::Trail& trail = trace.of(row);
+        const std::vector<calc::TraceLine> lines = calc::traceLines(trail, trace.unitSystem);
+        Json steps = Json::array();
+        for (std::size_t k = 0; k < trail.steps.size(); ++k) {
+            const calc::TraceStep& s = trail.steps[k];
+            Json step = {{"label", s.label}};
+            if (s.qty == calc::Qty::Text) {
+                if (!s.text.empty())
+                    step["text"] = s.text;
+            } else {
+                step["symbol"] = s.symbol;
+                if (!s.formula.empty())
+                    step["formula"] = s.formula;
+                if (!s.numbers.empty())
+                    step["numbers"] = s.numbers;
+                step["value"] = s.value;
+                step["unit"] = calc::methodUnit(s.qty);
+                step["shown"] = lines[k].expression;
+            }
+            steps.push_back(std::move(step));
+        }
+        Json item = {{"caption", calc::rowCaption(row)},
+                     {"steps", std::move(steps)},
+                     {"value", trail.shown},
+                     {"share", trail.shareShown}};
+        if (!trail.shareNumbers.empty())
+            item["shareFrom"] = trail.shareNumbers;
+        rows[std::string(calc::ResultTable::cellName(2 * r))] = std::move(item);
+    }
+    if (trace.failure)
+        rows["failure"] = *trace.failure;
+    return rows;
+}
 
 int cmdCalc(const CalcOptions& opt, const std::string& programDir, std::ostream& out,
             std::ostream& err) {
@@ -188,11 +243,18 @@ int cmdCalc(const CalcOptions& opt, const std::string& programDir, std::ostream&
             continue;
         }
         calc::ResultTable table;
+        calc::Trace trace;
         try {
             const refdb::ShownProject shown = refdb::showProject(record, tables, units, file);
             table.gainsHeading() = model::gainsHeading(units);
             table.loadsHeading() = model::loadsHeading(units);
-            if (auto failure = calc::RunCalculation(shown.calcInput(units), table)) {
+            const calc::CalcInput input = shown.calcInput(units);
+            const auto failure = calc::RunCalculation(input, table, opt.trace ? &trace : nullptr);
+            if (opt.warnings)
+                for (const calc::InputWarning& w :
+                     calc::inputWarnings(input, shown.cityShown, failure ? nullptr : &table))
+                    err << "brumalo-cli: " << file << ": предупреждение: " << w.text << '\n';
+            if (failure) {
                 err << "brumalo-cli: " << file << ": " << *failure << '\n';
                 status = std::max<int>(status, kCalcError);
                 continue;
@@ -208,6 +270,8 @@ int cmdCalc(const CalcOptions& opt, const std::string& programDir, std::ostream&
         if (opt.json) {
             // One compact object a line, written directly: the cells are texts
             // the program made itself (valid UTF-8), so only escaping is needed.
+            // The trail carries names from the project file, so it goes
+            // through the JSON library, which mends invalid UTF-8.
             std::string line = "{";
             for (int i = 0; i < calc::ResultTable::kCellCount; ++i) {
                 if (i > 0)
@@ -215,6 +279,10 @@ int cmdCalc(const CalcOptions& opt, const std::string& programDir, std::ostream&
                 appendJsonString(line, calc::ResultTable::cellName(i));
                 line += ':';
                 appendJsonString(line, table.cell(i));
+            }
+            if (opt.trace) {
+                line += ",\"trace\":";
+                line += traceJson(trace).dump(-1, ' ', false, Json::error_handler_t::replace);
             }
             line += "}\n";
             out << line;
@@ -224,6 +292,8 @@ int cmdCalc(const CalcOptions& opt, const std::string& programDir, std::ostream&
             out << '\n';
             printTable(out, table, calc::Row::Env, calc::Row::RefTotal, table.loadsHeading());
             out << '\n';
+            if (opt.trace)
+                printTrace(out, trace);
         }
     }
     showProgress(true);
@@ -277,6 +347,10 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         ->add_option("--units", calcOpt.units, "единицы: si (международные) или us (американские)")
         ->check(CLI::IsMember({"si", "us"}));
     calcCmd->add_flag("--json", calcOpt.json, "по одному объекту JSON в строке на каждый файл");
+    calcCmd->add_flag("--trace", calcOpt.trace,
+                      "вывести подробный расчёт каждой строки (с --json: объект \"trace\")");
+    calcCmd->add_flag("--warnings", calcOpt.warnings,
+                      "вывести предупреждения об исходных данных в стандартный поток ошибок");
 
     for (CLI::App* command : app.get_subcommands([](CLI::App*) { return true; }))
         command->set_help_flag("-h,--help", kHelpText); // made before the group was set

@@ -2,7 +2,9 @@
 // brumalo-cli: the program's calculations without a window.
 //   new FILE    writes an untitled, reset project to FILE
 //   show FILE   prints the project record as one JSON object
-//   calc FILE…  shows each project as the program would and prints its results
+//   calc FILE…  shows each project as the program would and prints its results;
+//               --trace adds the audit trail of every row, --warnings prints
+//               the warnings on suspicious input to the error stream
 // Exit status: 0 success, 1 wrong usage, 2 a project file that cannot be read
 // or written, 3 a project that cannot be shown, 4 a reference database that
 // cannot be opened, 5 a calculation that failed. With several files the

@@ -23,6 +23,7 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -137,12 +138,13 @@ public:
         destination = d;
         pdfPath = pdf;
     }
-    void setValue(const QString&, const QString&) override {}
+    void setValue(const QString& name, const QString& value) override { values[name] = value; }
     std::optional<QString> run(QWidget*) override {
         ++runs;
         return failure;
     }
     QString reportFile, pdfPath;
+    std::map<QString, QString> values; // the values beside the print record
     brumalo::platform::ReportDestination destination{};
     int runs = 0;
     std::optional<QString> failure;

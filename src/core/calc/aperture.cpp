@@ -3,6 +3,7 @@
 #include "calc/checked.h"
 #include "calc/enclosure.h"
 #include "calc/solar.h"
+#include "calc/trace_components.h"
 #include "model/lists.h"
 #include "model/project_record.h"
 
@@ -40,23 +41,32 @@ double interiorFactor(std::string_view text) {
     return lists::byEntry(lists::IntShade, kFactor, text, 0.0);
 }
 
-} // namespace
-
-double ApertureHeatGain(const CalcInput& in, int b, double& solarGain) {
+// The gain of an aperture, with its trail only in the traced instance.
+template <bool Traced>
+double apertureGain(const CalcInput& in, int b, double& solarGain, Trail* trail) {
     const auto& r = in.record;
     const auto k = static_cast<std::size_t>(b);
     solarGain = 0;
-    if (in.fenShown[k] == model::kNone)
+    if (in.fenShown[k] == model::kNone) {
+        if constexpr (Traced)
+            traceUnusedAperture(*trail, in, b);
         return 0;
+    }
     const std::string_view place = in.placeText(b);
     // Walls 5 and 6 exist only in an L-shaped room.
-    if (in.layoutText() == lists::Rectangular && (place == lists::Wall5 || place == lists::Wall6))
+    if (in.layoutText() == lists::Rectangular && (place == lists::Wall5 || place == lists::Wall6)) {
+        if constexpr (Traced)
+            traceUnusedAperture(*trail, in, b);
         return 0;
+    }
 
     // The host enclosure: its index, orientation and solar share.
     const int wall = placeOfText(place);
-    if (wall < 0)
+    if (wall < 0) {
+        if constexpr (Traced)
+            traceUnusedAperture(*trail, in, b);
         return 0; // not a place of the list: the aperture stands nowhere
+    }
     const int host = wall == 0 ? 5 : wall >= 5 ? 0 : wall;
     const std::string_view orientation = wall == 0 ? lists::Zenith : in.wallOrientText(wall);
     const auto hk = static_cast<std::size_t>(host);
@@ -66,19 +76,44 @@ double ApertureHeatGain(const CalcInput& in, int b, double& solarGain) {
 
     const double area = (r.ApertHeight[k] / 1000.0) * (r.ApertWidth[k] / 1000.0) * r.FenNumber[k];
     const FenData& fen = in.caches.fen[k];
-    double qdt = area * fen.U * sub32(tOut, r.RoomTemp, "разность температур");
-    if (qdt < 0)
-        qdt = 0;
+    const std::int32_t dt = sub32(tOut, r.RoomTemp, "разность температур");
+    const double qdtRaw = area * fen.U * dt;
+    const double qdt = qdtRaw < 0 ? 0 : qdtRaw;
 
     const double irr = internal ? 0 : SolarIrradiance(orientation, in.caches.city.GeoLat);
     const double e = exteriorFactor(in.extShadeText(b), r.ShadePercent[k]);
     const double c = interiorFactor(in.intShadeText(b));
-    double qsol = share * irr * area * fen.Shgc * e * c;
-    if (qsol < 0)
-        qsol = 0;
+    const double qsolRaw = share * irr * area * fen.Shgc * e * c;
+    const double qsol = qsolRaw < 0 ? 0 : qsolRaw;
 
     solarGain = finite(qsol, "солнечный теплоприток через проём");
-    return finite(qdt + qsol, "теплоприток через проём");
+    const double total = finite(qdt + qsol, "теплоприток через проём");
+    if constexpr (Traced)
+        traceAperture(*trail, in,
+                      {.b = b,
+                       .host = host,
+                       .orientation = orientation,
+                       .share = share,
+                       .internal = internal,
+                       .tOut = tOut,
+                       .dt = dt,
+                       .area = area,
+                       .qdtRaw = qdtRaw,
+                       .qdt = qdt,
+                       .irr = irr,
+                       .e = e,
+                       .c = c,
+                       .qsolRaw = qsolRaw,
+                       .qsol = qsol,
+                       .total = total});
+    return total;
+}
+
+} // namespace
+
+double ApertureHeatGain(const CalcInput& in, int b, double& solarGain, Trail* trail) {
+    return trail ? apertureGain<true>(in, b, solarGain, trail)
+                 : apertureGain<false>(in, b, solarGain, nullptr);
 }
 
 } // namespace brumalo::calc

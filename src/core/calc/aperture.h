@@ -6,8 +6,12 @@
 
 namespace brumalo::calc {
 
+class Trail;
+
 // Gain of aperture b (1..8), W: conduction + solar; `solarGain` receives the
-// solar part. Throws CalcError on an arithmetic failure.
-[[nodiscard]] double ApertureHeatGain(const CalcInput& in, int b, double& solarGain);
+// solar part. With a trail, records how it came about. Throws CalcError on an
+// arithmetic failure.
+[[nodiscard]] double ApertureHeatGain(const CalcInput& in, int b, double& solarGain,
+                                      Trail* trail = nullptr);
 
 } // namespace brumalo::calc

@@ -4,6 +4,8 @@
 #include "calc/checked.h"
 #include "calc/enclosure.h"
 #include "calc/service_gains.h"
+#include "calc/trace.h"
+#include "calc/trace_components.h"
 #include "calc/ventilation.h"
 #include "model/errors.h"
 #include "model/lists.h"
@@ -35,8 +37,15 @@ double divisorOf(const std::string& totalText) {
     return d == 0 ? 1 : d;
 }
 
-void run(const CalcInput& in, ResultTable& t) {
+// The run; its traced instance also records the audit trail, so that a
+// plain run does only the work of the table.
+template <bool Traced> void run(const CalcInput& in, ResultTable& t, Trace* trace) {
     const auto& r = in.record;
+    auto trailOf = [trace](Row row) { return Traced ? &trace->of(row) : nullptr; };
+    if constexpr (Traced) {
+        trace->clear();
+        trace->unitSystem = in.unitSystem;
+    }
     auto gain = [&](Row row, double watts) {
         t.value(row) = model::formatValue(model::Kind::HeatGain, watts, in.unitSystem);
     };
@@ -51,8 +60,9 @@ void run(const CalcInput& in, ResultTable& t) {
     if (rectangular || lShaped) {
         for (int i = rectangular ? 1 : 0; i <= 6; ++i) {
             double solar = 0;
-            const double q = EnclosureHeatGain(in, i, solar);
-            gain(kEnclosureRows[static_cast<std::size_t>(i)], q);
+            const Row row = kEnclosureRows[static_cast<std::size_t>(i)];
+            const double q = EnclosureHeatGain(in, i, solar, trailOf(row));
+            gain(row, q);
             encTotal += q;
             total += q;
             encSolar += solar;
@@ -64,7 +74,7 @@ void run(const CalcInput& in, ResultTable& t) {
     // 3–4. Apertures.
     for (int b = 1; b <= 8; ++b) {
         double solar = 0;
-        const double q = ApertureHeatGain(in, b, solar);
+        const double q = ApertureHeatGain(in, b, solar, trailOf(apertureRow(b)));
         gain(apertureRow(b), q);
         apTotal += q;
         total += q;
@@ -74,13 +84,15 @@ void run(const CalcInput& in, ResultTable& t) {
     gain(Row::Resp, apSolar);
 
     // 5. Ventilation.
-    const double vent = VentilationHeatGain(in);
+    const double vent = VentilationHeatGain(in, trailOf(Row::Ventilation));
     gain(Row::Ventilation, vent);
     total += vent;
     amb = vent;
 
     // 6–7. Service gains, on the subtotal of everything before them.
-    total += ServiceHeatGains(in, amb, sup, total, t);
+    const double subtotal = total;
+    const double serv = ServiceHeatGains(in, amb, sup, subtotal, t, trace);
+    total += serv;
     gain(Row::Total, total);
     gain(Row::Amb, amb);
     gain(Row::Sup, sup);
@@ -118,14 +130,33 @@ void run(const CalcInput& in, ResultTable& t) {
     for (Row row : {Row::Env, Row::Sol, Row::Prod, Row::Resp, Row::Amb, Row::Sup, Row::Safe})
         share(row, d2);
     t.share(Row::RefTotal) = "100";
+
+    if constexpr (Traced)
+        traceRun(in, t, *trace,
+                 {.encTotal = encTotal,
+                  .encSolar = encSolar,
+                  .apTotal = apTotal,
+                  .apSolar = apSolar,
+                  .vent = vent,
+                  .subtotal = subtotal,
+                  .serv = serv,
+                  .total = total,
+                  .amb = amb,
+                  .sup = sup,
+                  .safe = safe});
 }
 
 } // namespace
 
-std::optional<std::string> RunCalculation(const CalcInput& in, ResultTable& table) {
+std::optional<std::string> RunCalculation(const CalcInput& in, ResultTable& table, Trace* trace) {
     try {
-        run(in, table);
+        if (trace)
+            run<true>(in, table, trace);
+        else
+            run<false>(in, table, nullptr);
     } catch (const Error& e) {
+        if (trace)
+            trace->failure = e.what();
         return std::string(e.what());
     }
     return std::nullopt;

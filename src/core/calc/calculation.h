@@ -16,9 +16,14 @@
 
 namespace brumalo::calc {
 
+class Trace;
+
 // Runs the calculation into `table`. On an arithmetic failure the run ends
 // where it occurred: the cells written so far keep their new texts, the others
-// their old ones, and the failure's description is returned.
-[[nodiscard]] std::optional<std::string> RunCalculation(const CalcInput& in, ResultTable& table);
+// their old ones, and the failure's description is returned. With a trace,
+// the same run also records the audit trail of every row (trace.h); without
+// one it does no work for it.
+[[nodiscard]] std::optional<std::string> RunCalculation(const CalcInput& in, ResultTable& table,
+                                                        Trace* trace = nullptr);
 
 } // namespace brumalo::calc

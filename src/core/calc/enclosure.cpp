@@ -2,6 +2,7 @@
 
 #include "calc/checked.h"
 #include "calc/solar.h"
+#include "calc/trace_components.h"
 #include "model/lists.h"
 #include "model/project_record.h"
 
@@ -56,39 +57,65 @@ double ApertureAreaOn(const CalcInput& in, int place) {
     double sum = 0;
     for (int b = 1; b <= 8; ++b) {
         const auto k = static_cast<std::size_t>(b);
-        if (in.fenShown[k] == model::kNone)
-            continue;
-        if (placeOfText(in.placeText(b)) == place)
+        if (apertureTakesArea(in, b, place))
             sum += (r.ApertWidth[k] / 1000.0) * (r.ApertHeight[k] / 1000.0) * r.FenNumber[k];
     }
     return finite(sum, "площадь проёмов");
 }
 
-double EnclosureHeatGain(const CalcInput& in, int i, double& solarGain) {
+double grossArea(const CalcInput& in, int place) {
+    const auto& r = in.record;
+    const double h = r.WallHeight / 1000.0;
+    switch (place) {
+    case 0: {
+        double a = r.WallLength[2] / 1000.0 * (r.WallLength[1] / 1000.0);
+        if (in.layoutText() == lists::LShaped)
+            a -= notch24(r) / 1000.0 * (notch13(r) / 1000.0);
+        return a;
+    }
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+        return r.WallLength[static_cast<std::size_t>(place)] / 1000.0 * h;
+    case 5:
+        return notch13(r) / 1000.0 * h;
+    case 6:
+        return notch24(r) / 1000.0 * h;
+    default:
+        return 0;
+    }
+}
+
+namespace {
+
+// The gain of an enclosure, with its trail only in the traced instance, so
+// that a plain run does exactly the work it always did.
+template <bool Traced>
+double enclosureGain(const CalcInput& in, int i, double& solarGain, Trail* trail) {
     const auto& r = in.record;
     const auto k = static_cast<std::size_t>(i);
-    const double h = r.WallHeight / 1000.0;
 
     // 1–2. Gross and aperture areas; no net area below zero.
     double a = 0, ap = 0, a5 = 0, ap5 = 0, a6 = 0, ap6 = 0;
     if (i == 0) {
-        a5 = notch13(r) / 1000.0 * h;
+        a5 = grossArea(in, 5);
         ap5 = ApertureAreaOn(in, 5);
-        a6 = notch24(r) / 1000.0 * h;
+        a6 = grossArea(in, 6);
         ap6 = ApertureAreaOn(in, 6);
-        if (a5 < ap5)
-            a5 = ap5;
-        if (a6 < ap6)
-            a6 = ap6;
     } else if (i >= 1 && i <= 4) {
-        a = r.WallLength[k] / 1000.0 * h;
+        a = grossArea(in, i);
         ap = ApertureAreaOn(in, i);
     } else {
-        a = r.WallLength[2] / 1000.0 * (r.WallLength[1] / 1000.0);
-        if (in.layoutText() == lists::LShaped)
-            a -= notch24(r) / 1000.0 * (notch13(r) / 1000.0);
+        a = grossArea(in, 0); // the plan's area, for the ceiling and the floor
         ap = i == 5 ? ApertureAreaOn(in, 0) : 0;
     }
+    // Before raising, for the trail.
+    [[maybe_unused]] const double grossA = a, grossA5 = a5, grossA6 = a6;
+    if (a5 < ap5)
+        a5 = ap5;
+    if (a6 < ap6)
+        a6 = ap6;
     if (a < ap)
         a = ap;
 
@@ -117,21 +144,20 @@ double EnclosureHeatGain(const CalcInput& in, int i, double& solarGain) {
 
     // 6–7. Conduction through the net area.
     const double net = i == 0 ? (a5 - ap5) + (a6 - ap6) : a - ap;
-    double qdt = u * net * sub32(tOut, r.RoomTemp, "разность температур");
-    if (qdt < 0)
-        qdt = 0;
+    const std::int32_t dt = sub32(tOut, r.RoomTemp, "разность температур");
+    const double qdtRaw = u * net * dt;
+    const double qdt = qdtRaw < 0 ? 0 : qdtRaw;
 
     // 8–13. The sun on the outer surface.
     const double absorb = absorption(kind);
     const std::int32_t lat = in.caches.city.GeoLat;
     const double share = i <= 5 ? r.SolarPercent[k] * 0.01 : 0;
-    double qsol = 0;
+    double qsol = 0, irr = 0, i5 = 0, i6 = 0;
     if (i == 0) {
-        const double i5 = SolarIrradiance(in.wallOrientText(5), lat);
-        const double i6 = SolarIrradiance(in.wallOrientText(6), lat);
+        i5 = SolarIrradiance(in.wallOrientText(5), lat);
+        i6 = SolarIrradiance(in.wallOrientText(6), lat);
         qsol = ((a6 - ap6) * i6 + (a5 - ap5) * i5) * u * 0.75 * 0.04 * absorb * share;
     } else {
-        double irr = 0;
         if (i >= 1 && i <= 4)
             irr = SolarIrradiance(in.wallOrientText(i), lat);
         else if (i == 5)
@@ -142,11 +168,49 @@ double EnclosureHeatGain(const CalcInput& in, int i, double& solarGain) {
         // The attic: a temperature excess of 35 − 0.5·|latitude| kelvin.
         qsol = net * u * (35 - 0.5 * abs32(lat, "модуль широты")) * share;
     }
+    [[maybe_unused]] const double qsolRaw = qsol;
     if (qsol < 0)
         qsol = 0;
 
     solarGain = finite(qsol, "солнечный теплоприток ограждения");
-    return finite(qdt + qsol, "теплоприток через ограждение");
+    const double total = finite(qdt + qsol, "теплоприток через ограждение");
+    if constexpr (Traced)
+        traceEnclosure(*trail, in,
+                       {.i = i,
+                        .grossA = grossA,
+                        .a = a,
+                        .ap = ap,
+                        .grossA5 = grossA5,
+                        .a5 = a5,
+                        .ap5 = ap5,
+                        .grossA6 = grossA6,
+                        .a6 = a6,
+                        .ap6 = ap6,
+                        .rIsol = rIsol,
+                        .rMass = rMass,
+                        .rExt = rExt,
+                        .u = u,
+                        .tOut = tOut,
+                        .dt = dt,
+                        .net = net,
+                        .qdtRaw = qdtRaw,
+                        .qdt = qdt,
+                        .absorb = absorb,
+                        .share = share,
+                        .irr = irr,
+                        .i5 = i5,
+                        .i6 = i6,
+                        .qsolRaw = qsolRaw,
+                        .qsol = qsol,
+                        .total = total});
+    return total;
+}
+
+} // namespace
+
+double EnclosureHeatGain(const CalcInput& in, int i, double& solarGain, Trail* trail) {
+    return trail ? enclosureGain<true>(in, i, solarGain, trail)
+                 : enclosureGain<false>(in, i, solarGain, nullptr);
 }
 
 double roomVolume(const CalcInput& in) {

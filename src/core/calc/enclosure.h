@@ -4,21 +4,38 @@
 // clamped at 0 separately, with the apertures' area taken off the wall.
 
 #include "calc/calc_input.h"
+#include "model/project_record.h"
 
 namespace brumalo::calc {
+
+class Trail;
 
 // The place index of a place text: "Потолок" 0, "Стена 1".."Стена 6" 1..6,
 // any other text -1.
 [[nodiscard]] int placeOfText(std::string_view text);
 
+// Whether aperture b (1..8) takes its area from a place (0 = ceiling, 1..6 =
+// walls 1..6): it has a product and stands there.
+[[nodiscard]] inline bool apertureTakesArea(const CalcInput& in, int b, int place) {
+    return in.fenShown[static_cast<std::size_t>(b)] != model::kNone &&
+           placeOfText(in.placeText(b)) == place;
+}
+
 // Total area of the apertures on a place, m²: 0 = ceiling, 1..6 = walls 1..6;
 // apertures without a product ("(нет)") take no area; another place gives 0.
 [[nodiscard]] double ApertureAreaOn(const CalcInput& in, int place);
 
+// Gross area of a place before its apertures are taken off, m²: 0 = the
+// ceiling (and the floor: the plan, less the missing corner of an L-shaped
+// room), 1..4 = walls 1..4 (length × height), 5 and 6 = the inner walls of an
+// L-shaped room; another place gives 0.
+[[nodiscard]] double grossArea(const CalcInput& in, int place);
+
 // Gain of enclosure i (0 = walls 5 and 6, 1..4 walls, 5 ceiling, 6 floor), W.
-// Returns conduction + solar; `solarGain` receives the solar part.
-// Throws CalcError on an arithmetic failure.
-[[nodiscard]] double EnclosureHeatGain(const CalcInput& in, int i, double& solarGain);
+// Returns conduction + solar; `solarGain` receives the solar part. With a
+// trail, records how it came about. Throws CalcError on an arithmetic failure.
+[[nodiscard]] double EnclosureHeatGain(const CalcInput& in, int i, double& solarGain,
+                                       Trail* trail = nullptr);
 
 // Room volume, m³, with the missing corner of an L-shaped room taken off.
 [[nodiscard]] double roomVolume(const CalcInput& in);

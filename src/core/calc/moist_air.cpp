@@ -29,19 +29,29 @@ double SaturationPressure(double t) {
                   "давление насыщения");
 }
 
-double MoistAirDensity(double t, double phi) {
+double MoistAirDensity(double t, double phi, MoistAirDetail* detail) {
     const double ps = SaturationPressure(t);
     const double absolute = t + kAbsoluteZero;
     const double dry = divide(kAtmosphere / kGravity, absolute * kGasConstant, "плотность воздуха");
     const double vapour =
         divide(ps / kGravity * 0.01 * phi * kVapourTerm, absolute, "плотность воздуха");
+    if (detail) {
+        detail->ps = ps;
+        detail->dry = dry;
+        detail->vapour = vapour;
+    }
     return finite(dry - vapour, "плотность воздуха");
 }
 
-double MoistAirEnthalpy(double t, double phi) {
+double MoistAirEnthalpy(double t, double phi, MoistAirDetail* detail) {
     const double ps = SaturationPressure(t);
     const double pv = 0.01 * phi * ps;
     const double d = divide(kMolarRatio * pv, kAtmosphere - pv, "влагосодержание воздуха");
+    if (detail) {
+        detail->ps = ps;
+        detail->pv = pv;
+        detail->d = d;
+    }
     return finite(kKcalToKj * (kCpAir * t + 0.001 * d * (kLatentHeat + kCpVapour * t)),
                   "энтальпия воздуха");
 }

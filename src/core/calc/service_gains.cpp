@@ -3,6 +3,8 @@
 #include "calc/checked.h"
 #include "calc/enclosure.h"
 #include "calc/moist_air.h"
+#include "calc/trace.h"
+#include "calc/trace_components.h"
 #include "model/lists.h"
 #include "model/units.h"
 
@@ -49,13 +51,15 @@ std::string gainText(const CalcInput& in, double watts) {
     return model::formatValue(model::Kind::HeatGain, watts, in.unitSystem);
 }
 
-} // namespace
-
-double ServiceHeatGains(const CalcInput& in, double& ambientGain, double& internalGain,
-                        double subtotal, ResultTable& table) {
+// The service gains, with their trails only in the traced instance.
+template <bool Traced>
+double serviceGains(const CalcInput& in, double& ambientGain, double& internalGain, double subtotal,
+                    ResultTable& table, Trace* trace) {
     const auto& r = in.record;
     if (r.MiscDetFlag != 1) {
         const double result = finite(0.01 * r.MiscGains * subtotal, "эксплуатационный теплоприток");
+        if constexpr (Traced)
+            traceServicePercentage(*trace, in, subtotal, result);
         internalGain = result;
         table.value(Row::Doors).clear();
         table.value(Row::People).clear();
@@ -67,22 +71,23 @@ double ServiceHeatGains(const CalcInput& in, double& ambientGain, double& intern
 
     // Infiltration always brings outdoor design air.
     const CityData& city = in.caches.city;
-    const double rho = MoistAirDensity(r.RoomTemp, r.RoomHum);
-    const double hOut = MoistAirEnthalpy(city.HwTemp, city.HwHum);
-    const double hRoom = MoistAirEnthalpy(r.RoomTemp, r.RoomHum);
+    MoistAirDetail rhoDetail, outDetail, roomDetail; // filled only for a trace
+    constexpr bool traced = Traced;
+    const double rho = MoistAirDensity(r.RoomTemp, r.RoomHum, traced ? &rhoDetail : nullptr);
+    const double hOut = MoistAirEnthalpy(city.HwTemp, city.HwHum, traced ? &outDetail : nullptr);
+    const double hRoom = MoistAirEnthalpy(r.RoomTemp, r.RoomHum, traced ? &roomDetail : nullptr);
     const double volume = roomVolume(in);
     const Infiltration k = infiltration(in.cracksText());
     const double w = std::pow((1 / 0.04 - 5.8) / 11.6, 2); // wind term of the method, ≈ 2.7396
     const std::int32_t dt =
         abs32(sub32(city.HwTemp, r.RoomTemp, "разность температур"), "разность температур");
     const double n = k.b * dt + k.d * w + k.c; // air changes per hour
-    double qInf = volume * n * rho * (hOut - hRoom) / 3.6;
-    if (qInf < 0)
-        qInf = 0;
+    [[maybe_unused]] const double qInfRaw = volume * n * rho * (hOut - hRoom) / 3.6;
+    double qInf = qInfRaw < 0 ? 0 : qInfRaw;
 
-    double qPeople = heatPerPerson(in.activityText(), r.RoomTemp) * r.People;
-    if (qPeople < 0)
-        qPeople = 0;
+    const double perPerson = heatPerPerson(in.activityText(), r.RoomTemp);
+    [[maybe_unused]] const double qPeopleRaw = perPerson * r.People;
+    double qPeople = qPeopleRaw < 0 ? 0 : qPeopleRaw;
     const double qEl = r.Electric;
     const double qMisc = r.Nonelectric / 3.6; // kJ/h → W
 
@@ -90,6 +95,28 @@ double ServiceHeatGains(const CalcInput& in, double& ambientGain, double& intern
     qPeople = finite(qPeople, "теплоприток от людей");
     ambientGain += qInf;
     internalGain = qPeople + qEl + qMisc;
+    if constexpr (Traced)
+        traceServiceDetailed(*trace, in,
+                             {.rho = rho,
+                              .rhoDetail = rhoDetail,
+                              .hOut = hOut,
+                              .outDetail = outDetail,
+                              .hRoom = hRoom,
+                              .roomDetail = roomDetail,
+                              .volume = volume,
+                              .b = k.b,
+                              .d = k.d,
+                              .c = k.c,
+                              .w = w,
+                              .dt = dt,
+                              .n = n,
+                              .qInfRaw = qInfRaw,
+                              .qInf = qInf,
+                              .perPerson = perPerson,
+                              .qPeopleRaw = qPeopleRaw,
+                              .qPeople = qPeople,
+                              .qEl = qEl,
+                              .qMisc = qMisc});
 
     table.value(Row::Service).clear();
     table.value(Row::Doors) = gainText(in, qInf);
@@ -97,6 +124,14 @@ double ServiceHeatGains(const CalcInput& in, double& ambientGain, double& intern
     table.value(Row::Lights) = gainText(in, qEl);
     table.value(Row::Motors) = gainText(in, qMisc);
     return qPeople + qInf + qEl + qMisc;
+}
+
+} // namespace
+
+double ServiceHeatGains(const CalcInput& in, double& ambientGain, double& internalGain,
+                        double subtotal, ResultTable& table, Trace* trace) {
+    return trace ? serviceGains<true>(in, ambientGain, internalGain, subtotal, table, trace)
+                 : serviceGains<false>(in, ambientGain, internalGain, subtotal, table, nullptr);
 }
 
 } // namespace brumalo::calc

@@ -8,12 +8,16 @@
 
 namespace brumalo::calc {
 
+class Trace;
+
 // Service gains, W. `ambientGain` holds the ventilation gain on entry and gets
 // the infiltration added; `internalGain` receives the people, appliances and
 // sources (or the percentage result); `subtotal` is the sum of the enclosure,
 // aperture and ventilation gains (percentage mode). Writes the five service
-// cells of `table`. Throws CalcError on an arithmetic failure.
+// cells of `table`, and with a trace the trails of its rows. Throws CalcError
+// on an arithmetic failure.
 [[nodiscard]] double ServiceHeatGains(const CalcInput& in, double& ambientGain,
-                                      double& internalGain, double subtotal, ResultTable& table);
+                                      double& internalGain, double subtotal, ResultTable& table,
+                                      Trace* trace = nullptr);
 
 } // namespace brumalo::calc

@@ -6,7 +6,10 @@
 
 namespace brumalo::calc {
 
-// Ventilation gain, W, never negative. Throws CalcError on an arithmetic failure.
-[[nodiscard]] double VentilationHeatGain(const CalcInput& in);
+class Trail;
+
+// Ventilation gain, W, never negative. With a trail, records how it came
+// about. Throws CalcError on an arithmetic failure.
+[[nodiscard]] double VentilationHeatGain(const CalcInput& in, Trail* trail = nullptr);
 
 } // namespace brumalo::calc

@@ -31,7 +31,7 @@ public:
 
 // Our engine: the template is HTML filled by fillReportTemplate
 // (report_template.h) from the columns of the print record and, besides
-// them, {{program}}, {{date}} and {{file}}.
+// them, {{program}}, {{date}}, {{file}} and the values given by setValue.
 class HtmlReportEngine final : public ReportEngine {
 public:
     // `printDatabase`: the print database file; `printer`: the printer the

@@ -35,7 +35,10 @@ QString fillReportTemplate(const QString& templ, const std::map<QString, QString
     for (auto it = field.globalMatch(out); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         result += out.mid(last, m.capturedStart() - last);
-        result += escaped(valueOf(m.captured(1).trimmed()));
+        const QString name = m.captured(1).trimmed();
+        // {{&name}}: a value that is rich text of the program's own, kept as it is.
+        result += name.startsWith(QLatin1Char('&')) ? valueOf(name.mid(1).trimmed())
+                                                    : escaped(valueOf(name));
         last = m.capturedEnd();
     }
     result += out.mid(last);

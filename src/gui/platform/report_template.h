@@ -4,8 +4,9 @@
 //
 // The template is HTML in which {{column}} stands for the text of a value
 // (HTML-escaped, line feeds kept as <br>) and {{#column}}…{{/column}} keeps
-// its content only while that value is not empty. A name without a value
-// reads as empty.
+// its content only while that value is not empty; {{&name}} inserts a value
+// as it is, not escaped (rich text of the program's own, such as the
+// calculation's trail). A name without a value reads as empty.
 
 #include <QString>
 #include <map>

@@ -1,6 +1,7 @@
 #include "shell/report_printer.h"
 
 #include "views/results_view.h"
+#include "views/trace_html.h"
 
 #include <QFileInfo>
 
@@ -29,6 +30,11 @@ bool ReportPrinter::prepare() {
 void ReportPrinter::runEngine(platform::ReportDestination destination, const QString& pdfPath) {
     m_engine.setDestination(destination, pdfPath);
     m_engine.setValue(QStringLiteral("file"), views::qs(m_ctx.state.CurrentFileName));
+    // The warnings on the input always; the trail when the user asks for it.
+    m_engine.setValue(QStringLiteral("warnings"), views::warningLines(m_results.warnings()));
+    m_engine.setValue(QStringLiteral("trace"), m_results.chkTraceReport->isChecked()
+                                                   ? views::traceAppendixHtml(m_results.trace())
+                                                   : QString());
     if (auto failure = m_engine.run(m_parent))
         m_ctx.warn(views::str(*failure));
 }

@@ -2,7 +2,9 @@
 // The print commands: print, preview (after the printer set-up) and export
 // to PDF. Each runs the calculation, writes the results view's texts into the
 // print record, tells the report engine where to send the report and runs
-// it. A failure anywhere shows one warning box and ends the command; the
+// it. The report also lists the warnings on the input and, when the results
+// view's "Подробный расчёт в отчёте" is ticked, appends the trail of the
+// calculation. A failure anywhere shows one warning box and ends the command; the
 // project, IsDirty and the views stay as they were.
 
 #include "platform/file_dialogs.h"

@@ -4,6 +4,7 @@
 #include "shell/db_choice_dialog.h"
 #include "shell/help_window.h"
 #include "shell/main_window.h"
+#include "views/results_view.h"
 
 #include <QApplication>
 
@@ -29,6 +30,11 @@ bool saveDialogScreenshots(const QString& dir, MainWindow& window,
     ok = picture(choice, dir + QStringLiteral("/first-run.png")) && ok;
     AboutDialog about(&window);
     ok = picture(about, dir + QStringLiteral("/about.png")) && ok;
+    // The trail window, on the row of wall 1.
+    views::ResultsView* results = window.views().results;
+    window.activate(results);
+    results->openTrail(calc::Row::Wall1);
+    ok = picture(*results->trailWindow(), dir + QStringLiteral("/trace.png")) && ok;
     window.showHelp(nullptr);
     if (HelpWindow* w = help.window()) {
         ok = picture(*w, dir + QStringLiteral("/help.png")) && ok;

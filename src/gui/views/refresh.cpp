@@ -51,7 +51,7 @@ calc::CalcInput calcInputFromViews(const ViewContext& ctx, const Views& views) {
 }
 
 std::optional<std::string> calculate(ViewContext& ctx, Views& views) {
-    auto failure = calc::RunCalculation(calcInputFromViews(ctx, views), ctx.results);
+    auto failure = calc::RunCalculation(calcInputFromViews(ctx, views), ctx.results, views.trace);
     if (views.resultsChanged)
         views.resultsChanged();
     return failure;

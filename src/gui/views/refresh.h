@@ -11,6 +11,7 @@
 // again.
 
 #include "calc/calc_input.h"
+#include "calc/trace.h"
 #include "views/view_context.h"
 
 #include <cstdint>
@@ -34,6 +35,8 @@ struct Views {
     std::function<void()> resultsChanged;
     // The caption changed (a failed refresh makes the project untitled).
     std::function<void()> captionChanged;
+    // Where every calculation also records its audit trail; none when null.
+    calc::Trace* trace = nullptr;
 };
 
 void RefreshAllViews(ViewContext& ctx, Views& views);

@@ -131,6 +131,8 @@ ResultsView::ResultsView(ViewContext& ctx, Views& views, QWidget* parent)
     };
     storeNote(txtCustomerInfo, m_ctx.state.Record.CustomerInfo);
     storeNote(txtProjectInfo, m_ctx.state.Record.ProjectInfo);
+    buildAuditPanel();
+    m_views.trace = &m_trace;
 }
 
 void ResultsView::buildLayout() {
@@ -260,6 +262,7 @@ void ResultsView::showResults() {
     lblGain->setText(qs(t.gainsHeading()));
     lblRL->setText(qs(t.loadsHeading()));
     showSummary();
+    showAudit();
 }
 
 void ResultsView::refreshNotes() {

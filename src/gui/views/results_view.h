@@ -12,12 +12,19 @@
 // Beside the tables, the load chart and the equipment size show the category
 // cells as displayed, redrawn whenever the cells change.
 
+#include "calc/trace.h"
+#include "calc/warnings.h"
 #include "refdb/print_record.h"
 #include "views/refresh.h"
+#include "views/trace_window.h"
 #include "views/view_context.h"
 
+#include <QCheckBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -62,6 +69,7 @@ class ResultsView final : public QWidget {
     Q_OBJECT
 public:
     ResultsView(ViewContext& ctx, Views& views, QWidget* parent = nullptr);
+    ~ResultsView() override;
 
     // Connects the print record of `path` and shows its texts. On failure one
     // warning box; the view then works without a print record.
@@ -98,10 +106,29 @@ public:
     QLabel* lblEquipmentLoad = nullptr;
     QLabel* lblEquipmentChoice = nullptr;
 
+    // The audit of the results: the trail of every row ("Подробный расчёт",
+    // also on a double click on a row's value or share) and the warnings on
+    // suspicious input, each leading to its input.
+    QPushButton* cmdTrace;
+    QCheckBox* chkTraceReport; // the trail as an appendix of the report
+    QListWidget* lstWarnings;
+    [[nodiscard]] const calc::Trace& trace() const { return m_trace; }
+    [[nodiscard]] const std::vector<calc::InputWarning>& warnings() const { return m_warnings; }
+    // Opens the trail window on a row (the window stays open beside the views).
+    void openTrail(calc::Row row);
+    [[nodiscard]] TraceWindow* trailWindow() const { return m_trailWindow; }
+    // Takes the user to the input a warning is about.
+    void goToInput(const calc::WarningTarget& target);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void buildSummary(QGridLayout* grid, int column, int rows);
     // The chart and the equipment size for the cells shown.
     void showSummary();
+    void buildAuditPanel();
+    void showAudit();
     void buildLayout();
     void connectDrillDown();
     void connectHighlights();
@@ -115,6 +142,9 @@ private:
     std::array<QLabel*, calc::kRowCount> m_value{};
     std::array<QLabel*, calc::kRowCount> m_share{};
     std::unique_ptr<refdb::PrintRecord> m_print;
+    calc::Trace m_trace;
+    std::vector<calc::InputWarning> m_warnings;
+    QPointer<TraceWindow> m_trailWindow;
 };
 
 } // namespace brumalo::views
