@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
 #include <QLabel>
@@ -249,6 +250,12 @@ bool MainWindow::saveScreenshots(const QString& dir) {
              ok;
     }
     m_reports->exportPdfTo(dir + QStringLiteral("/report.pdf"));
+    // The same report with the trail of the calculation appended.
+    QCheckBox* trail = m_views.results->chkTraceReport;
+    const bool wasChecked = trail->isChecked();
+    trail->setChecked(true);
+    m_reports->exportPdfTo(dir + QStringLiteral("/report-trace.pdf"));
+    trail->setChecked(wasChecked);
     return saveFileMenuScreenshot(dir) && ok;
 }
 

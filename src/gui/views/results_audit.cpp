@@ -16,7 +16,6 @@ namespace brumalo::views {
 namespace {
 
 constexpr int kAuditGridRow = 24; // below the loads table and the stretch under it
-constexpr int kGridColumns = 7;
 
 } // namespace
 
@@ -35,7 +34,7 @@ void ResultsView::buildAuditPanel() {
     lstWarnings = new QListWidget(this);
     lstWarnings->setObjectName(QStringLiteral("lstWarnings"));
     lstWarnings->setWordWrap(true);
-    lstWarnings->setFixedHeight(lstWarnings->fontMetrics().lineSpacing() * 6);
+    lstWarnings->setMinimumHeight(lstWarnings->fontMetrics().lineSpacing() * 6);
     lstWarnings->setToolTip(QStringLiteral("Щелчок по предупреждению ведёт к исходным данным"));
 
     auto* buttons = new QHBoxLayout;
@@ -46,8 +45,12 @@ void ResultsView::buildAuditPanel() {
     panel->addLayout(buttons);
     panel->addWidget(lblWarnings);
     panel->addWidget(lstWarnings);
-    if (auto* grid = qobject_cast<QGridLayout*>(layout()))
-        grid->addLayout(panel, kAuditGridRow, 0, 1, kGridColumns);
+    if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
+        // Under the tables and the chart; the list takes the height the
+        // window has to spare.
+        grid->addLayout(panel, kAuditGridRow, 0, 1, grid->columnCount());
+        grid->setRowStretch(kAuditGridRow, 1);
+    }
 
     connect(cmdTrace, &QPushButton::clicked, this,
             [this] { openTrail(m_trailWindow ? m_trailWindow->row() : calc::Row::Wall1); });

@@ -194,7 +194,7 @@ void ResultsView::buildLayout() {
         g->setColumnStretch(c, 3);
     for (int c : {2, 6})
         g->setColumnStretch(c, 2);
-    g->setRowStretch(kLoadsRows + 1, 1);
+    g->setRowMinimumHeight(kLoadsRows + 1, 12); // the audit panel goes below
     buildSummary(g, 8, kLoadsRows + 2);
 }
 
