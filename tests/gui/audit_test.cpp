@@ -185,10 +185,10 @@ private slots:
         p.window->activate(r);
         p.window->reports().PrintReport();
         QVERIFY(p.recording.values[t("warnings")].contains(t("2 чел.")));
-        QCOMPARE(p.recording.values[t("trace")], QString());
+        QCOMPARE(p.recording.richValues[t("trace")], QString());
         r->chkTraceReport->setChecked(true);
         p.window->reports().PrintReport();
-        const QString trail = p.recording.values[t("trace")];
+        const QString trail = p.recording.richValues[t("trace")];
         QVERIFY(trail.contains(t("Через стену 1")));
         QVERIFY(trail.contains(t("Коэффициент теплопередачи")));
         QVERIFY(!trail.contains(t("Через стены 5 и 6"))); // a row the room does not have
@@ -220,12 +220,17 @@ private slots:
         }
     }
 
-    void richValuesGoIntoTheTemplateUnescaped() {
-        const std::map<QString, QString> values = {
+    void onlyRichValuesGoIntoTheTemplateUnescaped() {
+        // A plain value, even named with "&", stays text: markup typed by the
+        // user or read from a file never reaches the report as markup.
+        const std::map<QString, QString> plain = {
             {QStringLiteral("t"), QStringLiteral("<b>x</b>")}};
+        const std::map<QString, QString> rich = {{QStringLiteral("r"), QStringLiteral("<i>y</i>")}};
         QCOMPARE(platform::fillReportTemplate(
-                     QStringLiteral("{{#t}}[{{&t}}]{{/t}}{{t}}{{& t }}{{&none}}"), values),
-                 QStringLiteral("[<b>x</b>]&lt;b&gt;x&lt;/b&gt;<b>x</b>"));
+                     QStringLiteral(
+                         "{{#r}}[{{&r}}]{{/r}}{{t}}{{& r }}{{&t}}{{&none}}{{#none}}-{{/none}}"),
+                     plain, rich),
+                 QStringLiteral("[<i>y</i>]&lt;b&gt;x&lt;/b&gt;<i>y</i>"));
     }
 };
 

@@ -139,12 +139,16 @@ public:
         pdfPath = pdf;
     }
     void setValue(const QString& name, const QString& value) override { values[name] = value; }
+    void setRichValue(const QString& name, const QString& html) override {
+        richValues[name] = html;
+    }
     std::optional<QString> run(QWidget*) override {
         ++runs;
         return failure;
     }
     QString reportFile, pdfPath;
-    std::map<QString, QString> values; // the values beside the print record
+    std::map<QString, QString> values;     // the values beside the print record
+    std::map<QString, QString> richValues; // inserted as rich text
     brumalo::platform::ReportDestination destination{};
     int runs = 0;
     std::optional<QString> failure;

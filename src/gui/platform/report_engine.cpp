@@ -58,7 +58,7 @@ std::optional<QString> HtmlReportEngine::run(QWidget* parent) {
     addSummaryValues(cells, values);
 
     QTextDocument doc;
-    doc.setHtml(fillReportTemplate(templ, values));
+    doc.setHtml(fillReportTemplate(templ, values, m_richValues));
     addChartImage(cells, doc);
 
     switch (m_destination) {

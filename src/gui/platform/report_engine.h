@@ -25,13 +25,17 @@ public:
     virtual void setDestination(ReportDestination destination, const QString& pdfPath = {}) = 0;
     // A value the template names beside the print record's columns ("file").
     virtual void setValue(const QString& name, const QString& value) = 0;
+    // Rich text of the program's own that the template inserts as it is
+    // ({{&name}}), such as the trail of the calculation.
+    virtual void setRichValue(const QString& name, const QString& html) = 0;
     // Makes the report now; the failure's description, or nothing.
     virtual std::optional<QString> run(QWidget* parent) = 0;
 };
 
 // Our engine: the template is HTML filled by fillReportTemplate
 // (report_template.h) from the columns of the print record and, besides
-// them, {{program}}, {{date}}, {{file}} and the values given by setValue.
+// them, {{program}}, {{date}}, {{file}} and the values given by setValue
+// and setRichValue.
 class HtmlReportEngine final : public ReportEngine {
 public:
     // `printDatabase`: the print database file; `printer`: the printer the
@@ -44,6 +48,9 @@ public:
         m_pdfPath = pdfPath;
     }
     void setValue(const QString& name, const QString& value) override { m_values[name] = value; }
+    void setRichValue(const QString& name, const QString& html) override {
+        m_richValues[name] = html;
+    }
     std::optional<QString> run(QWidget* parent) override;
 
 private:
@@ -53,6 +60,7 @@ private:
     ReportDestination m_destination = ReportDestination::Preview;
     QString m_pdfPath;
     std::map<QString, QString> m_values;
+    std::map<QString, QString> m_richValues;
 };
 
 } // namespace brumalo::platform

@@ -12,11 +12,13 @@ QString escaped(const QString& text) {
 
 } // namespace
 
-QString fillReportTemplate(const QString& templ, const std::map<QString, QString>& values) {
-    auto valueOf = [&](const QString& name) {
-        const auto it = values.find(name);
-        return it == values.end() ? QString() : it->second;
+QString fillReportTemplate(const QString& templ, const std::map<QString, QString>& values,
+                           const std::map<QString, QString>& richValues) {
+    auto lookUp = [](const std::map<QString, QString>& in, const QString& name) {
+        const auto it = in.find(name);
+        return it == in.end() ? QString() : it->second;
     };
+    auto valueOf = [&](const QString& name) { return lookUp(values, name); };
     // Sections first: {{#name}}…{{/name}} stays only for a non-empty value.
     static const QRegularExpression section(
         QStringLiteral("\\{\\{#([^}]+)\\}\\}(.*?)\\{\\{/\\1\\}\\}"),
@@ -26,7 +28,9 @@ QString fillReportTemplate(const QString& templ, const std::map<QString, QString
         const QRegularExpressionMatch m = section.match(out);
         if (!m.hasMatch())
             break;
-        const QString kept = valueOf(m.captured(1).trimmed()).isEmpty() ? QString() : m.captured(2);
+        const QString name = m.captured(1).trimmed();
+        const bool empty = valueOf(name).isEmpty() && lookUp(richValues, name).isEmpty();
+        const QString kept = empty ? QString() : m.captured(2);
         out.replace(m.capturedStart(), m.capturedLength(), kept);
     }
     static const QRegularExpression field(QStringLiteral("\\{\\{([^}#/][^}]*)\\}\\}"));
@@ -36,8 +40,8 @@ QString fillReportTemplate(const QString& templ, const std::map<QString, QString
         const QRegularExpressionMatch m = it.next();
         result += out.mid(last, m.capturedStart() - last);
         const QString name = m.captured(1).trimmed();
-        // {{&name}}: a value that is rich text of the program's own, kept as it is.
-        result += name.startsWith(QLatin1Char('&')) ? valueOf(name.mid(1).trimmed())
+        // {{&name}}: rich text of the program's own, kept as it is.
+        result += name.startsWith(QLatin1Char('&')) ? lookUp(richValues, name.mid(1).trimmed())
                                                     : escaped(valueOf(name));
         last = m.capturedEnd();
     }

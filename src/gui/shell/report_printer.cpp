@@ -32,9 +32,9 @@ void ReportPrinter::runEngine(platform::ReportDestination destination, const QSt
     m_engine.setValue(QStringLiteral("file"), views::qs(m_ctx.state.CurrentFileName));
     // The warnings on the input always; the trail when the user asks for it.
     m_engine.setValue(QStringLiteral("warnings"), views::warningLines(m_results.warnings()));
-    m_engine.setValue(QStringLiteral("trace"), m_results.chkTraceReport->isChecked()
-                                                   ? views::traceAppendixHtml(m_results.trace())
-                                                   : QString());
+    m_engine.setRichValue(QStringLiteral("trace"), m_results.chkTraceReport->isChecked()
+                                                       ? views::traceAppendixHtml(m_results.trace())
+                                                       : QString());
     if (auto failure = m_engine.run(m_parent))
         m_ctx.warn(views::str(*failure));
 }
