@@ -25,14 +25,6 @@ using calc::Row;
 
 namespace {
 
-QString t(const char* s) {
-    return QString::fromUtf8(s);
-}
-
-bool isActive(GuiProgram& p, QWidget* view) {
-    return p.window->mdiArea()->activeSubWindow() == p.window->subWindowOf(view);
-}
-
 // A dark south wall 1 with a window of the product "Стеклопакет".
 void makeWarm(GuiProgram& p) {
     auto* s = p.views().structure;

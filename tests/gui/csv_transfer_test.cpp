@@ -22,10 +22,6 @@ using refdb::TableKind;
 
 namespace {
 
-QString t(const char* s) {
-    return QString::fromUtf8(s);
-}
-
 QByteArray bytesOf(const QString& path) {
     QFile f(path);
     f.open(QIODevice::ReadOnly);

@@ -32,10 +32,6 @@ using refdb::TableKind;
 
 namespace {
 
-QString t(const char* s) {
-    return QString::fromUtf8(s);
-}
-
 QByteArray bytesOf(const std::string& path) {
     QFile f(QString::fromStdString(path));
     f.open(QIODevice::ReadOnly);

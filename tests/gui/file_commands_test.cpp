@@ -15,10 +15,6 @@ using platform::MessageAnswer;
 
 namespace {
 
-QString t(const char* s) {
-    return QString::fromUtf8(s);
-}
-
 // A project changed by the user: the room temperature typed as 30.
 void edit(GuiProgram& p) {
     p.window->activate(p.views().regime);

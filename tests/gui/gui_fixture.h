@@ -16,6 +16,7 @@
 #include "views/view_context.h"
 
 #include <QFile>
+#include <QMdiArea>
 #include <QPrinter>
 #include <QString>
 #include <QStringList>
@@ -205,3 +206,8 @@ struct GuiProgram {
 
     brumalo::views::Views& views() { return window->views(); }
 };
+
+// Whether `view` is the active window of the program's MDI area.
+inline bool isActive(GuiProgram& p, QWidget* view) {
+    return p.window->mdiArea()->activeSubWindow() == p.window->subWindowOf(view);
+}

@@ -6,6 +6,11 @@
 #include <QTest>
 #include <QWidget>
 
+// A text of the program, written as UTF-8 in the tests.
+inline QString t(const char* s) {
+    return QString::fromUtf8(s);
+}
+
 // Gives the field the focus (which selects its text, so typing replaces it).
 inline void focusField(QWidget* w) {
     w->window()->activateWindow();

@@ -21,10 +21,6 @@ using calc::Row;
 
 namespace {
 
-QString t(const char* s) {
-    return QString::fromUtf8(s);
-}
-
 // A warm room with a south wall, people and a margin: every category counts.
 void makeWarm(GuiProgram& p) {
     auto* s = p.views().structure;

@@ -33,10 +33,6 @@ using platform::MessageAnswer;
 
 namespace {
 
-QString t(const char* s) {
-    return QString::fromUtf8(s);
-}
-
 QMenu* menu(GuiProgram& p, const char* name) {
     return p.window->menuBar()->findChild<QMenu*>(QString::fromLatin1(name));
 }

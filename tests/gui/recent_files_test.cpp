@@ -22,10 +22,6 @@ using platform::MessageAnswer;
 
 namespace {
 
-QString t(const char* s) {
-    return QString::fromUtf8(s);
-}
-
 void edit(GuiProgram& p) {
     p.window->activate(p.views().regime);
     typeAndLeave(p.views().regime->txtRoomTemp, QStringLiteral("30"), p.views().regime->txtRoomHum);

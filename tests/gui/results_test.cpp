@@ -22,14 +22,6 @@ using calc::Row;
 
 namespace {
 
-QString t(const char* s) {
-    return QString::fromUtf8(s);
-}
-
-bool isActive(GuiProgram& p, QWidget* view) {
-    return p.window->mdiArea()->activeSubWindow() == p.window->subWindowOf(view);
-}
-
 // A warm, dark south wall so that the results are not all zero.
 void makeWarm(GuiProgram& p) {
     auto* s = p.views().structure;

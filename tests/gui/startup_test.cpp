@@ -1,6 +1,7 @@
 // Start-up: the settings store, the database choice on the first run and the
 // unit system, never touching the real user's settings.
 #include "gui_fixture.h"
+#include "gui_helpers.h"
 #include "model/program_files.h"
 #include "shell/db_choice_dialog.h"
 #include "shell/start_program.h"
@@ -18,10 +19,6 @@ using platform::MessageAnswer;
 
 namespace {
 
-QString t(const char* s) {
-    return QString::fromUtf8(s);
-}
-
 void writeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -38,7 +35,7 @@ struct FirstRun {
     bool closeAfter = false;
     int dialogs = 0;
     bool stayedOpenAfterNo = true;
-    QPoint centreOffset;
+    QPoint centreOffset{};
 
     std::optional<QString> operator()() {
         ++dialogs;

@@ -24,10 +24,6 @@ using platform::MessageIcon;
 
 namespace {
 
-QString t(const char* s) {
-    return QString::fromUtf8(s);
-}
-
 void exec(const std::string& db, const std::string& sql) {
     SQLite::Database conn(db, SQLite::OPEN_READWRITE);
     conn.exec(sql);

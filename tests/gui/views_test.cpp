@@ -18,10 +18,6 @@ using model::ProjectRecord;
 
 namespace {
 
-QString t(const char* s) {
-    return QString::fromUtf8(s);
-}
-
 // Shows a record as a loaded project would be shown.
 void showRecord(GuiProgram& p, const ProjectRecord& r, const std::string& name = "p.rcf") {
     p.state.Record = r;
