@@ -101,6 +101,14 @@ void clamp(Trail& t, double raw, const std::string& symbol) {
         t.clampedToZero(symbol, Qty::Heat);
 }
 
+// The solar gain clamped at zero, then the row's gain as the sum of both parts.
+template <class Figures> void finish(Trail& t, const Figures& f, const char* label) {
+    clamp(t, f.qsolRaw, "Q_sol");
+    t.step(label, "Q", "Q_dt + Q_sol", num(f.qdt) + " + " + num(f.qsol), f.total, Qty::Heat);
+    t.total = f.total;
+    t.solar = f.qsol;
+}
+
 } // namespace
 
 std::string enclosureName(int i) {
@@ -244,11 +252,7 @@ void traceEnclosure(Trail& t, const CalcInput& in, const EnclosureFigures& f) {
                        num(f.absorb) + " × " + num(f.share),
                    f.qsolRaw, Qty::Heat);
     }
-    clamp(t, f.qsolRaw, "Q_sol");
-    t.step("Теплоприток через ограждение", "Q", "Q_dt + Q_sol", num(f.qdt) + " + " + num(f.qsol),
-           f.total, Qty::Heat);
-    t.total = f.total;
-    t.solar = f.qsol;
+    finish(t, f, "Теплоприток через ограждение");
 }
 
 void traceUnusedAperture(Trail& t, const CalcInput& in, int b) {
@@ -317,11 +321,7 @@ void traceAperture(Trail& t, const CalcInput& in, const ApertureFigures& f) {
            num(f.share) + " × " + num(f.irr) + " × " + num(f.area) + " × " + num(fen.Shgc) + " × " +
                num(f.e) + " × " + num(f.c),
            f.qsolRaw, Qty::Heat);
-    clamp(t, f.qsolRaw, "Q_sol");
-    t.step("Теплоприток через проём", "Q", "Q_dt + Q_sol", num(f.qdt) + " + " + num(f.qsol),
-           f.total, Qty::Heat);
-    t.total = f.total;
-    t.solar = f.qsol;
+    finish(t, f, "Теплоприток через проём");
 }
 
 } // namespace brumalo::calc
