@@ -20,8 +20,9 @@ echo "lines written: $(wc -l < "$work/out.json")"
 
 echo "== one file, one process (best of 20)"
 best=""
+TIMEFORMAT=%3R # milliseconds; /usr/bin/time shows only hundredths
 for ((k = 0; k < 20; ++k)); do
-  t=$( { /usr/bin/time -f "%e" "$cli" calc --db "$db" docs/examples/office.rcf > /dev/null; } 2>&1 )
+  t=$( { time "$cli" calc --db "$db" docs/examples/office.rcf > /dev/null; } 2>&1 )
   if [ -z "$best" ] || awk "BEGIN{exit !($t < $best)}"; then best=$t; fi
 done
 echo "wall ${best} s"
