@@ -104,6 +104,17 @@ TEST(Enclosure, AperturesTakeTheirAreaButNeverMoreThanTheWall) {
     EXPECT_EQ(ApertureAreaOn(in, 1), 0);
 }
 
+TEST(Enclosure, AnAperturesPlaceIsTheOneItsListTextNames) {
+    // Every stored position, in range or not (a damaged file), names the same
+    // place whether read from the position or from the text it shows.
+    CalcProject p = CalcProject::room6x4();
+    for (std::int32_t k : {-1, 0, 1, 2, 3, 4, 5, 6, 7, 1000}) {
+        p.r.InstPlace[3] = k;
+        const CalcInput in = p.input();
+        EXPECT_EQ(placeOfAperture(in, 3), placeOfText(in.placeText(3))) << k;
+    }
+}
+
 TEST(Enclosure, CeilingFloorAndAttic) {
     CalcProject p = CalcProject::room6x4();
     p.r.IntPos[5] = 4; // attic, 35 − 0.5·45 = 12.5 K excess; no colour factor

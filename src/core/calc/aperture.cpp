@@ -61,7 +61,7 @@ double apertureGain(const CalcInput& in, int b, double& solarGain, Trail* trail)
     }
 
     // The host enclosure: its index, orientation and solar share.
-    const int wall = placeOfText(place);
+    const int wall = placeOfAperture(in, b);
     if (wall < 0) {
         if constexpr (Traced)
             traceUnusedAperture(*trail, in, b);

@@ -23,7 +23,7 @@ std::string_view CalcInput::wallOrientText(int wall) const {
     const std::string_view wall1 = entry(lists::WallOrient, record.WallOrient);
     if (wall == 1)
         return wall1;
-    return lists::wallOrientations(wall1)[static_cast<std::size_t>(wall)];
+    return lists::wallOrientation(wall1, wall);
 }
 
 std::string_view CalcInput::placeText(int aperture) const {

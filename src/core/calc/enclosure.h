@@ -4,6 +4,7 @@
 // clamped at 0 separately, with the apertures' area taken off the wall.
 
 #include "calc/calc_input.h"
+#include "model/lists.h"
 #include "model/project_record.h"
 
 namespace brumalo::calc {
@@ -14,11 +15,20 @@ class Trail;
 // any other text -1.
 [[nodiscard]] int placeOfText(std::string_view text);
 
+// The place index of aperture b (1..8), as placeOfText gives it for the
+// aperture's place text, taken from the list position that text comes from.
+[[nodiscard]] inline int placeOfAperture(const CalcInput& in, int b) {
+    const std::int32_t k = in.record.InstPlace[static_cast<std::size_t>(b)];
+    if (k < 0 || k >= static_cast<std::int32_t>(lists::InstPlace.size()))
+        return -1;
+    return k == 6 ? 0 : k + 1; // "Потолок" is the list's last entry
+}
+
 // Whether aperture b (1..8) takes its area from a place (0 = ceiling, 1..6 =
 // walls 1..6): it has a product and stands there.
 [[nodiscard]] inline bool apertureTakesArea(const CalcInput& in, int b, int place) {
     return in.fenShown[static_cast<std::size_t>(b)] != model::kNone &&
-           placeOfText(in.placeText(b)) == place;
+           placeOfAperture(in, b) == place;
 }
 
 // Total area of the apertures on a place, m²: 0 = ceiling, 1..6 = walls 1..6;

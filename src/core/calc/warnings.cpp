@@ -217,7 +217,7 @@ struct Rules {
         for (int b = 8; b >= 1; --b) {
             if (in.fenShown[static_cast<std::size_t>(b)] == model::kNone)
                 continue;
-            const int place = placeOfText(in.placeText(b));
+            const int place = placeOfAperture(in, b);
             if (place < 0 || (place >= 5 && !lShaped()))
                 continue;
             firstAperture[static_cast<std::size_t>(hostOf(place))] = b;

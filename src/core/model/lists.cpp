@@ -30,12 +30,7 @@ void checkPosition(std::int32_t value, std::size_t size, const std::string& fiel
     throw DataError(text);
 }
 
-int indexOf(List list, std::string_view text) {
-    // The texts the calculation asks about are mostly the list's own entries
-    // (entry() hands them out): those are found by their address first.
-    for (std::size_t k = 0; k < list.size(); ++k)
-        if (list[k].data() == text.data() && list[k].size() == text.size())
-            return static_cast<int>(k);
+int indexOfText(List list, std::string_view text) {
     for (std::size_t k = 0; k < list.size(); ++k)
         if (list[k] == text)
             return static_cast<int>(k);
@@ -47,20 +42,19 @@ std::array<std::string_view, 7> wallOrientations(std::string_view wall1) {
     // south, west), then the four diagonal ones clockwise from north-east:
     // turning a wall 90° clockwise is the next entry of its group of four.
     std::array<std::string_view, 7> out{};
-    const int k = indexOf(WallOrient, wall1);
-    if (k < 0)
-        return out;
-    const int group = k / 4 * 4;
-    const auto turned = [&](int quarters) {
-        const int turnedIndex = group + (k - group + quarters) % 4;
-        return WallOrient[static_cast<std::size_t>(turnedIndex)];
-    };
-    out[2] = turned(1);
-    out[3] = turned(2);
-    out[4] = turned(3);
-    out[5] = out[3]; // walls 5 and 6 face as walls 3 and 4
-    out[6] = out[4];
+    for (int wall = 2; wall <= 6; ++wall)
+        out[static_cast<std::size_t>(wall)] = wallOrientation(wall1, wall);
     return out;
+}
+
+std::string_view wallOrientation(std::string_view wall1, int wall) {
+    const int k = indexOf(WallOrient, wall1);
+    if (k < 0 || wall < 2 || wall > 6)
+        return {};
+    // Walls 2, 3, 4 turn 1, 2, 3 quarters; walls 5 and 6 face as walls 3 and 4.
+    const int quarters = wall <= 4 ? wall - 1 : wall - 3;
+    const int group = k / 4 * 4;
+    return WallOrient[static_cast<std::size_t>(group + (k - group + quarters) % 4)];
 }
 
 } // namespace brumalo::lists

@@ -60,8 +60,17 @@ inline constexpr std::string_view MechanicalAir = RoomAmb[1]; // "Механич
 // The orientation of a ceiling for the sun: not a wall's, so not in the list.
 inline constexpr std::string_view Zenith = "Зенит";
 
+// The position of `text` in `list`, comparing the texts only.
+[[nodiscard]] int indexOfText(List list, std::string_view text);
 // The position of `text` in `list`, or -1 when it is not one of its entries.
-[[nodiscard]] int indexOf(List list, std::string_view text);
+[[nodiscard]] inline int indexOf(List list, std::string_view text) {
+    // The texts the calculation asks about are mostly the list's own entries
+    // (entry() hands them out): those are found by their address first.
+    for (std::size_t k = 0; k < list.size(); ++k)
+        if (list[k].data() == text.data() && list[k].size() == text.size())
+            return static_cast<int>(k);
+    return indexOfText(list, text);
+}
 
 // The value given to the entry `text` of `list` (one value per entry, in
 // the list's order, so the sizes must agree), or `otherwise` for a text that
@@ -88,5 +97,7 @@ void checkPosition(std::int32_t value, std::size_t size, const std::string& fiel
 // wall 1's orientation: walls 2, 3, 4 turned 90°, 180°, 270° clockwise, walls
 // 5 and 6 facing as walls 3 and 4. All empty for a text outside the list.
 [[nodiscard]] std::array<std::string_view, 7> wallOrientations(std::string_view wall1);
+// The same for one wall (2..6); empty for another wall or a text outside the list.
+[[nodiscard]] std::string_view wallOrientation(std::string_view wall1, int wall);
 
 } // namespace brumalo::lists

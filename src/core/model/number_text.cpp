@@ -3,6 +3,7 @@
 #include "model/errors.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -72,8 +73,10 @@ bool fifteenDigitsScaled(double a, std::uint64_t& digits, int& exponent) {
                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     if (!(a >= 1e-8 && a < 1e15))
         return false;
-    // floor(log2 a × log10 2), the decimal exponent or one less.
-    int e = (std::ilogb(a) * 1233) >> 12;
+    // floor(log2 a × log10 2), the decimal exponent or one less; a is a
+    // normal positive double here, so log2 is its biased exponent less 1023.
+    const int log2a = static_cast<int>(std::bit_cast<std::uint64_t>(a) >> 52) - 1023;
+    int e = (log2a * 1233) >> 12;
     for (int attempt = 0; attempt < 3; ++attempt) {
         const int k = 14 - e;
         if (k < 0 || k > 22)
@@ -146,6 +149,38 @@ void fifteenDigits(double value, bool& negative, char* digits, int& nd, int& exp
 } // namespace
 
 double readLeadingNumber(std::string_view text) {
+    static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    // Most texts are what the program wrote itself: an optional "-", a few
+    // digits with an optional point, nothing else. Their whole-number value
+    // divided by an exact power of ten is the correctly rounded number, as
+    // from_chars would give it.
+    {
+        std::size_t i = 0;
+        const bool negative = !text.empty() && text[0] == '-';
+        if (negative)
+            ++i;
+        std::uint64_t whole = 0;
+        int count = 0, decimals = -1;
+        for (; i < text.size(); ++i) {
+            const char c = text[i];
+            if (isDigit(c)) {
+                whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
+                ++count;
+                decimals += decimals >= 0 ? 1 : 0;
+            } else if (c == '.' && decimals < 0) {
+                decimals = 0;
+            } else {
+                break;
+            }
+            if (count > 15)
+                break;
+        }
+        if (i == text.size() && count > 0) {
+            const double v = static_cast<double>(whole) / kPow10[decimals < 0 ? 0 : decimals];
+            return negative ? -v : v;
+        }
+    }
     // Gather the number's characters into a plain form that from_chars reads.
     // Blanks inside the number are skipped, so the plain form is never longer
     // than the text.
@@ -193,11 +228,8 @@ double readLeadingNumber(std::string_view text) {
             n = before;
     }
     double v = 0;
-    // Most texts are what the program wrote itself, a few plain digits with
-    // a point: their whole-number value divided by an exact power of ten is
-    // the correctly rounded number, as from_chars would give it.
-    static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    // Plain digits with a point among blanks or followed by other text: the
+    // same exact division as above.
     if (n <= 16) {
         std::uint64_t whole = 0;
         int count = 0, decimals = -1;
