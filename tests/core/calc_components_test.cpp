@@ -105,13 +105,21 @@ TEST(Enclosure, AperturesTakeTheirAreaButNeverMoreThanTheWall) {
 }
 
 TEST(Enclosure, AnAperturesPlaceIsTheOneItsListTextNames) {
-    // Every stored position, in range or not (a damaged file), names the same
-    // place whether read from the position or from the text it shows.
+    // Every stored position, in range or not (a damaged file): the place its
+    // text names ("Стена 1".."Стена 6" walls 1..6, "Потолок" 0), or none.
+    const struct {
+        std::int32_t position;
+        const char* text;
+        int place;
+    } cases[] = {{-1, "", -1},      {0, "Стена 1", 1}, {1, "Стена 2", 2}, {2, "Стена 3", 3},
+                 {3, "Стена 4", 4}, {4, "Стена 5", 5}, {5, "Стена 6", 6}, {6, "Потолок", 0},
+                 {7, "", -1},       {1000, "", -1}};
     CalcProject p = CalcProject::room6x4();
-    for (std::int32_t k : {-1, 0, 1, 2, 3, 4, 5, 6, 7, 1000}) {
-        p.r.InstPlace[3] = k;
+    for (const auto& c : cases) {
+        p.r.InstPlace[3] = c.position;
         const CalcInput in = p.input();
-        EXPECT_EQ(placeOfAperture(in, 3), placeOfText(in.placeText(3))) << k;
+        EXPECT_EQ(in.placeText(3), c.text) << c.position;
+        EXPECT_EQ(placeOfAperture(in, 3), c.place) << c.position;
     }
 }
 

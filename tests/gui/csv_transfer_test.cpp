@@ -22,18 +22,6 @@ using refdb::TableKind;
 
 namespace {
 
-QByteArray bytesOf(const QString& path) {
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
-
-void writeFile(const QString& path, const char* text) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(text);
-}
-
 class NoFind final : public refdb::FindTextInput {
 public:
     QString askFindText(QWidget*, const QString&, const QString&, int) override { return {}; }

@@ -32,12 +32,6 @@ using refdb::TableKind;
 
 namespace {
 
-QByteArray bytesOf(const std::string& path) {
-    QFile f(QString::fromStdString(path));
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
-
 // Answers the find dialog from a script; records each question and the name
 // the editor shows while it is asked.
 class ScriptedFind final : public refdb::FindTextInput {

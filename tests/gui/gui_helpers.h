@@ -1,14 +1,36 @@
 #pragma once
-// Typing and focus as a user does it, for the numeric fields.
+// Typing and focus as a user does it, for the numeric fields; texts and
+// files as the tests write and read them.
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTest>
 #include <QWidget>
+#include <string>
 
 // A text of the program, written as UTF-8 in the tests.
 inline QString t(const char* s) {
     return QString::fromUtf8(s);
+}
+
+// The whole content of a file; empty when it cannot be read.
+inline QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+inline QByteArray bytesOf(const std::string& path) {
+    return bytesOf(QString::fromStdString(path));
+}
+
+// Writes a file whole, making its folder first.
+inline void writeFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), bytes.size());
 }
 
 // Gives the field the focus (which selects its text, so typing replaces it).

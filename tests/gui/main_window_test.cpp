@@ -54,13 +54,6 @@ void typeTooWarm(GuiProgram& p) {
     QCOMPARE(p.state.Record.RoomTemp, 45);
 }
 
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
 } // namespace
 
 class MainWindowTest : public QObject {

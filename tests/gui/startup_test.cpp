@@ -19,12 +19,6 @@ using platform::MessageAnswer;
 
 namespace {
 
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
 // The first-run dialog driven as a user would: for each answer, choose the
 // option and press "Готово" (the scripted message box answers); `close`
 // then closes the dialog with its close box.

@@ -38,11 +38,6 @@ QStringList names(const std::string& db, const char* table) {
     return out;
 }
 
-QByteArray bytesOf(const std::string& path) {
-    QFile f(QString::fromStdString(path));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // An installed tree <tmp>/usr with its shipped files, and a user's data folder.
 struct Installed {
     Installed() {

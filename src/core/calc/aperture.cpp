@@ -52,20 +52,14 @@ double apertureGain(const CalcInput& in, int b, double& solarGain, Trail* trail)
             traceUnusedAperture(*trail, in, b);
         return 0;
     }
-    const std::string_view place = in.placeText(b);
-    // Walls 5 and 6 exist only in an L-shaped room.
-    if (in.layoutText() == lists::Rectangular && (place == lists::Wall5 || place == lists::Wall6)) {
+    // The host enclosure: its index, orientation and solar share. A place
+    // outside the list stands nowhere; walls 5 and 6 exist only in an
+    // L-shaped room.
+    const int wall = placeOfAperture(in, b);
+    if (wall < 0 || (wall >= 5 && in.layoutText() == lists::Rectangular)) {
         if constexpr (Traced)
             traceUnusedAperture(*trail, in, b);
         return 0;
-    }
-
-    // The host enclosure: its index, orientation and solar share.
-    const int wall = placeOfAperture(in, b);
-    if (wall < 0) {
-        if constexpr (Traced)
-            traceUnusedAperture(*trail, in, b);
-        return 0; // not a place of the list: the aperture stands nowhere
     }
     const int host = wall == 0 ? 5 : wall >= 5 ? 0 : wall;
     const std::string_view orientation = wall == 0 ? lists::Zenith : in.wallOrientText(wall);

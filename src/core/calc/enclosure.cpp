@@ -44,12 +44,6 @@ std::int32_t notch24(const model::ProjectRecord& r) {
 
 } // namespace
 
-int placeOfText(std::string_view text) {
-    // "Стена 1".."Стена 6" are walls 1..6, "Потолок" the ceiling (place 0).
-    const int k = lists::indexOf(lists::InstPlace, text);
-    return k < 0 ? -1 : k == 6 ? 0 : k + 1;
-}
-
 double ApertureAreaOn(const CalcInput& in, int place) {
     if (place < 0 || place > 6)
         return 0;

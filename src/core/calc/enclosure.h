@@ -11,12 +11,9 @@ namespace brumalo::calc {
 
 class Trail;
 
-// The place index of a place text: "Потолок" 0, "Стена 1".."Стена 6" 1..6,
-// any other text -1.
-[[nodiscard]] int placeOfText(std::string_view text);
-
-// The place index of aperture b (1..8), as placeOfText gives it for the
-// aperture's place text, taken from the list position that text comes from.
+// The place of aperture b (1..8) from the position of its place text in
+// the list: "Потолок" 0, "Стена 1".."Стена 6" 1..6, a position outside the
+// list (a damaged file) -1.
 [[nodiscard]] inline int placeOfAperture(const CalcInput& in, int b) {
     const std::int32_t k = in.record.InstPlace[static_cast<std::size_t>(b)];
     if (k < 0 || k >= static_cast<std::int32_t>(lists::InstPlace.size()))

@@ -143,14 +143,6 @@ DatabaseRows readDatabase(const std::string& path) {
     }
 }
 
-std::optional<double> numberOf(const Value& v) {
-    if (v.type == Value::Type::Integer)
-        return static_cast<double>(v.integer);
-    if (v.type == Value::Type::Real)
-        return v.real;
-    return std::nullopt;
-}
-
 // Equal as the program reads them: numbers by value, whatever their storage.
 bool sameRow(const std::vector<Value>& a, const std::vector<Value>& b) {
     if (a.size() != b.size())

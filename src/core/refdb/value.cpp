@@ -81,4 +81,12 @@ std::int32_t toInt32(const Value& v, const char* column) {
     }
 }
 
+std::optional<double> numberOf(const Value& v) {
+    if (v.type == Value::Type::Integer)
+        return static_cast<double>(v.integer);
+    if (v.type == Value::Type::Real)
+        return v.real;
+    return std::nullopt;
+}
+
 } // namespace brumalo::refdb

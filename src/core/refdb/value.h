@@ -5,6 +5,7 @@
 // conversion (and with it the loading of the table).
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace brumalo::refdb {
@@ -22,5 +23,8 @@ struct Value {
 [[nodiscard]] double toDouble(const Value& v, const char* column);
 // Nearest whole number, halves to the even neighbour, into 32 bits.
 [[nodiscard]] std::int32_t toInt32(const Value& v, const char* column);
+// A stored number (INTEGER or REAL) as it is, or nothing for a value of
+// another type; never throws.
+[[nodiscard]] std::optional<double> numberOf(const Value& v);
 
 } // namespace brumalo::refdb

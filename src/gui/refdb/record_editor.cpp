@@ -24,15 +24,6 @@ using platform::MessageIcon;
 using views::qs;
 using views::str;
 
-// A stored number, or nothing for a value of another type.
-std::optional<double> numberOf(const Value& v) {
-    if (v.type == Value::Type::Integer)
-        return static_cast<double>(v.integer);
-    if (v.type == Value::Type::Real)
-        return v.real;
-    return std::nullopt;
-}
-
 // A stored value as the database gives it.
 QString storedText(const Value& v) {
     switch (v.type) {
@@ -254,6 +245,11 @@ bool RecordEditor::checkCurrentRow() {
 
 // The box being edited is treated as left: the name box first, then the
 // numbers, in screen order.
+bool RecordEditor::leaveRow() {
+    leaveBoxes();
+    return checkCurrentRow();
+}
+
 void RecordEditor::leaveBoxes() {
     leaveName();
     for (std::size_t k = 0; k < txtNumber.size(); ++k)
@@ -301,8 +297,7 @@ void RecordEditor::moveTo(NavigationBar::Move where) {
     if (!m_session)
         return;
     run([&] {
-        leaveBoxes();
-        if (!checkCurrentRow())
+        if (!leaveRow())
             return;
         TableCursor& cursor = m_session->cursor();
         switch (where) {
@@ -331,8 +326,7 @@ void RecordEditor::addRecord() {
     if (!writable())
         return;
     run([&] {
-        leaveBoxes();
-        if (!checkCurrentRow())
+        if (!leaveRow())
             return;
         // The new row's values go into the boxes as typed ones: changed.
         m_adding = true;
@@ -373,8 +367,7 @@ void RecordEditor::findRecord() {
     if (!m_session)
         return;
     run([&] {
-        leaveBoxes();
-        if (!checkCurrentRow())
+        if (!leaveRow())
             return;
         TableCursor& cursor = m_session->cursor();
         const std::int64_t remembered = cursor.bookmark();

@@ -85,6 +85,8 @@ private:
     void showCurrentRow();
     [[nodiscard]] bool checkCurrentRow();
     void leaveBoxes();
+    // Before leaving the row: every box's leave step, then checkCurrentRow.
+    [[nodiscard]] bool leaveRow();
     void leaveName();
     void leaveNumber(std::size_t k);
     void onBoxChanged(std::size_t box);

@@ -38,8 +38,7 @@ platform::DialogRunner& runnerOf(const EditorHost& host) {
 } // namespace
 
 bool RecordEditor::commitCurrentRow() {
-    leaveBoxes();
-    if (!checkCurrentRow())
+    if (!leaveRow())
         return false;
     showCurrentRow();
     return true;
