@@ -56,7 +56,7 @@ QString traceAppendixHtml(const calc::Trace& trace) {
 QString warningLines(const std::vector<calc::InputWarning>& warnings) {
     QStringList lines;
     for (const calc::InputWarning& w : warnings)
-        lines << qs(w.text);
+        lines << QStringLiteral("• ") + qs(w.text); // one item a line, told apart in print
     return lines.join(QLatin1Char('\n'));
 }
 

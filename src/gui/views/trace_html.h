@@ -17,7 +17,7 @@ namespace brumalo::views {
 // empty when the trace holds nothing.
 [[nodiscard]] QString traceAppendixHtml(const calc::Trace& trace);
 
-// The warnings as lines of plain text, one per warning.
+// The warnings as lines of plain text, one per warning, each behind a bullet.
 [[nodiscard]] QString warningLines(const std::vector<calc::InputWarning>& warnings);
 
 } // namespace brumalo::views
