@@ -58,20 +58,18 @@ bool EditSession::inTransaction() const {
 }
 
 void EditSession::commit() {
-    if (!inTransaction())
-        return;
-    try {
-        m_db->exec("COMMIT");
-    } catch (const SQLite::Exception& e) {
-        throw DataError(describeDatabaseError(e));
-    }
+    end("COMMIT");
 }
 
 void EditSession::rollback() {
+    end("ROLLBACK");
+}
+
+void EditSession::end(const char* statement) {
     if (!inTransaction())
         return;
     try {
-        m_db->exec("ROLLBACK");
+        m_db->exec(statement);
     } catch (const SQLite::Exception& e) {
         throw DataError(describeDatabaseError(e));
     }

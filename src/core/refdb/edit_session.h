@@ -40,6 +40,7 @@ public:
     void rollback();
 
 private:
+    void end(const char* statement); // COMMIT or ROLLBACK, when in a transaction
     std::unique_ptr<SQLite::Database> m_db;
     std::unique_ptr<TableCursor> m_cursor;
     bool m_readOnly = false;
