@@ -290,7 +290,7 @@ int cmdCalc(const CalcOptions& opt, const std::string& programDir, std::ostream&
             out << file << '\n';
             printTable(out, table, calc::Row::Wall1, calc::Row::Total, table.gainsHeading());
             out << '\n';
-            printTable(out, table, calc::Row::Env, calc::Row::RefTotal, table.loadsHeading());
+            printTable(out, table, calc::Row::EnclosureTemp, calc::Row::CoolingLoad, table.loadsHeading());
             out << '\n';
             if (opt.trace)
                 printTrace(out, trace);

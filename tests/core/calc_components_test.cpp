@@ -291,14 +291,14 @@ TEST(ServiceGains, DetailedMode) {
     EXPECT_NEAR(q, inf + internal, 1e-9);
     EXPECT_EQ(t.value(Row::Service), "");
     EXPECT_EQ(t.value(Row::People), "1320.0");
-    EXPECT_EQ(t.value(Row::Lights), "500.0");
-    EXPECT_EQ(t.value(Row::Motors), "1000.0");
+    EXPECT_EQ(t.value(Row::Appliances), "500.0");
+    EXPECT_EQ(t.value(Row::MiscSources), "1000.0");
 
     p.r.Cracks = 0;
     amb = 0;
     (void)ServiceHeatGains(p.input(), amb, internal, 0, t);
     EXPECT_EQ(amb, 0);
-    EXPECT_EQ(t.value(Row::Doors), "0.0");
+    EXPECT_EQ(t.value(Row::Infiltration), "0.0");
 }
 
 TEST(ServiceGains, HeatOfPeopleByActivityAndTemperature) {
@@ -326,12 +326,12 @@ TEST(ServiceGains, PercentageMode) {
     p.r.MiscGains = 10;
     p.r.Cracks = 1;
     ResultTable t;
-    t.value(Row::Doors) = t.value(Row::People) = t.value(Row::Lights) = t.value(Row::Motors) = "x";
+    t.value(Row::Infiltration) = t.value(Row::People) = t.value(Row::Appliances) = t.value(Row::MiscSources) = "x";
     double amb = 7, internal = 0;
     EXPECT_NEAR(ServiceHeatGains(p.input(), amb, internal, 5000, t), 500, 1e-9);
     EXPECT_EQ(amb, 7); // no infiltration in this mode
     EXPECT_EQ(internal, 500);
     EXPECT_EQ(t.value(Row::Service), "500.0");
-    for (Row row : {Row::Doors, Row::People, Row::Lights, Row::Motors})
+    for (Row row : {Row::Infiltration, Row::People, Row::Appliances, Row::MiscSources})
         EXPECT_EQ(t.value(row), "");
 }

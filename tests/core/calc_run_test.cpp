@@ -41,32 +41,32 @@ TEST(Calculation, SafetyMarginAndTotals) {
     p.r.Safety = 10;
     const ResultTable t = run(p);
     EXPECT_EQ(t.value(Row::Total), "5000.0");
-    EXPECT_EQ(t.value(Row::Lights), "5000.0");
-    EXPECT_EQ(t.share(Row::Lights), "100.0");
-    EXPECT_EQ(t.value(Row::Safe), "500.0");
-    EXPECT_EQ(t.value(Row::RefTotal), "5500.0");
-    EXPECT_EQ(t.share(Row::Safe), "9.1");
-    EXPECT_EQ(t.share(Row::Sup), "90.9");
+    EXPECT_EQ(t.value(Row::Appliances), "5000.0");
+    EXPECT_EQ(t.share(Row::Appliances), "100.0");
+    EXPECT_EQ(t.value(Row::Margin), "500.0");
+    EXPECT_EQ(t.value(Row::CoolingLoad), "5500.0");
+    EXPECT_EQ(t.share(Row::Margin), "9.1");
+    EXPECT_EQ(t.share(Row::Internal), "90.9");
     EXPECT_EQ(t.share(Row::Total), "100");
-    EXPECT_EQ(t.share(Row::RefTotal), "100");
+    EXPECT_EQ(t.share(Row::CoolingLoad), "100");
 
     const ResultTable us = run(p, 1);
     EXPECT_EQ(us.value(Row::Total), "17064.8");
-    EXPECT_EQ(us.value(Row::Safe), "1706.5");
-    EXPECT_EQ(us.share(Row::Safe), "9.1");
+    EXPECT_EQ(us.value(Row::Margin), "1706.5");
+    EXPECT_EQ(us.share(Row::Margin), "9.1");
 }
 
 TEST(Calculation, NothingAtAllShowsZerosAndHundreds) {
     const ResultTable t = run(quiet());
-    for (Row row : {Row::Wall1, Row::Ceiling, Row::Floor, Row::Load8, Row::Ventilation, Row::Doors,
-                    Row::Motors, Row::Total, Row::Env, Row::Safe, Row::RefTotal}) {
+    for (Row row : {Row::Wall1, Row::Ceiling, Row::Floor, Row::Aperture8, Row::Ventilation, Row::Infiltration,
+                    Row::MiscSources, Row::Total, Row::EnclosureTemp, Row::Margin, Row::CoolingLoad}) {
         EXPECT_EQ(t.value(row), "0.0");
-        if (row != Row::Total && row != Row::RefTotal) {
+        if (row != Row::Total && row != Row::CoolingLoad) {
             EXPECT_EQ(t.share(row), "0.0");
         }
     }
     EXPECT_EQ(t.share(Row::Total), "100");
-    EXPECT_EQ(t.share(Row::RefTotal), "100");
+    EXPECT_EQ(t.share(Row::CoolingLoad), "100");
 }
 
 TEST(Calculation, SharesComeFromTheDisplayedValues) {
@@ -78,11 +78,11 @@ TEST(Calculation, SharesComeFromTheDisplayedValues) {
     p.r.IntTemp[1] = 36;
     p.c.fen[1] = {0.01, 0};
     const ResultTable t = run(p);
-    EXPECT_EQ(t.value(Row::Load1), "0.0");
-    EXPECT_EQ(t.share(Row::Load1), "0.0");
+    EXPECT_EQ(t.value(Row::Aperture1), "0.0");
+    EXPECT_EQ(t.share(Row::Aperture1), "0.0");
     EXPECT_EQ(t.value(Row::Wall1), "0.0");
     EXPECT_EQ(t.value(Row::Total), "1000.0");
-    EXPECT_EQ(t.share(Row::Lights), "100.0");
+    EXPECT_EQ(t.share(Row::Appliances), "100.0");
 }
 
 TEST(Calculation, RectangularAndLShapedCells) {
@@ -105,7 +105,7 @@ TEST(Calculation, RectangularAndLShapedCells) {
 
     // The two groupings add up to the same total before formatting.
     double byKind = 0;
-    for (Row row : {Row::Env, Row::Sol, Row::Prod, Row::Resp, Row::Amb, Row::Sup})
+    for (Row row : {Row::EnclosureTemp, Row::EnclosureSolar, Row::ApertureTemp, Row::ApertureSolar, Row::Air, Row::Internal})
         byKind += number(t.value(row));
     EXPECT_NEAR(byKind, number(t.value(Row::Total)), 0.35);
 }
@@ -124,7 +124,7 @@ TEST(Calculation, DetailedAndPercentageModesEmptyTheOtherCells) {
     p.r.MiscDetFlag = 0;
     p.r.MiscGains = 10;
     ASSERT_FALSE(RunCalculation(p.input(), t));
-    for (Row row : {Row::Doors, Row::People, Row::Lights, Row::Motors}) {
+    for (Row row : {Row::Infiltration, Row::People, Row::Appliances, Row::MiscSources}) {
         EXPECT_EQ(t.value(row), "");
         EXPECT_EQ(t.share(row), "");
     }
@@ -132,7 +132,7 @@ TEST(Calculation, DetailedAndPercentageModesEmptyTheOtherCells) {
     EXPECT_EQ(t.value(Row::Service), "166.7");
     EXPECT_EQ(t.value(Row::Total), "1834.1");
     EXPECT_EQ(t.share(Row::Service), "9.1");
-    EXPECT_EQ(t.value(Row::Sup), "166.7");
+    EXPECT_EQ(t.value(Row::Internal), "166.7");
 }
 
 TEST(Calculation, AmericanUnitsConvertValuesNotShares) {
@@ -208,8 +208,8 @@ TEST(Calculation, AFailedRunKeepsTheCellsWrittenSoFar) {
         t.cell(i) = "old";
     ASSERT_TRUE(RunCalculation(p.input(), t));
     EXPECT_EQ(t.value(Row::Wall1), "1667.4");
-    EXPECT_EQ(t.value(Row::Load8), "0.0");
-    EXPECT_EQ(t.value(Row::Resp), "0.0");
+    EXPECT_EQ(t.value(Row::Aperture8), "0.0");
+    EXPECT_EQ(t.value(Row::ApertureSolar), "0.0");
     EXPECT_EQ(t.value(Row::Ventilation), "old");
     EXPECT_EQ(t.value(Row::Total), "old");
     EXPECT_EQ(t.share(Row::Wall1), "old");

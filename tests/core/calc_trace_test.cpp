@@ -142,7 +142,7 @@ TEST(Trace, WorkedApertureVentilationAndServiceExamples) {
     p.r.Activity = 1; // moderate
     const Traced t = traced(p);
 
-    const Trail& window = t.trace.of(Row::Load1);
+    const Trail& window = t.trace.of(Row::Aperture1);
     EXPECT_NEAR(figure(window, "A"), 3.6, 1e-12);
     EXPECT_NEAR(figure(window, "Q_dt"), 110.88, 1e-9);
     EXPECT_DOUBLE_EQ(figure(window, "I"), 558);
@@ -156,7 +156,7 @@ TEST(Trace, WorkedApertureVentilationAndServiceExamples) {
     EXPECT_DOUBLE_EQ(figure(vent, "V"), 72);
     EXPECT_NEAR(figure(vent, "Q"), 1564.9, 0.05);
 
-    const Trail& inf = t.trace.of(Row::Doors);
+    const Trail& inf = t.trace.of(Row::Infiltration);
     EXPECT_NEAR(figure(inf, "w"), 2.7396, 5e-5);
     EXPECT_NEAR(figure(inf, "n"), 0.39509, 5e-6);
     EXPECT_NEAR(figure(inf, "Q_inf"), 309.1, 0.05);
@@ -196,7 +196,7 @@ TEST(Trace, EveryTrailEndsOnItsCellAndTracingChangesNoCell) {
                 const std::string& share = lines.back().expression;
                 const std::string& shareCell = plain.share(row);
                 EXPECT_EQ(share.substr(share.size() - shareCell.size()), shareCell);
-                if (row != Row::Total && row != Row::RefTotal) {
+                if (row != Row::Total && row != Row::CoolingLoad) {
                     // The share as written: value ÷ displayed total × 100.
                     const std::string from = trail.shareNumbers;
                     const double v = model::readLeadingNumber(from);
@@ -219,8 +219,8 @@ TEST(Trace, RowsTheProjectDoesNotUseSayWhy) {
     };
     says(Row::Wall0, "Помещение прямоугольное: стен 5 и 6 нет");
     says(Row::Service, "заданы подробно");
-    says(Row::Load2, "В прямоугольном помещении стен 5 и 6 нет");
-    says(Row::Load3, "Проём не задан");
+    says(Row::Aperture2, "В прямоугольном помещении стен 5 и 6 нет");
+    says(Row::Aperture3, "Проём не задан");
 
     p.r.MiscDetFlag = 0;
     p.r.MiscGains = 10;

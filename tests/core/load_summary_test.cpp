@@ -17,7 +17,7 @@ namespace {
 ResultTable totalShown(double watts, std::int16_t units) {
     ResultTable t;
     t.loadsHeading() = std::string(model::loadsHeading(units));
-    t.value(Row::RefTotal) = model::formatValue(model::Kind::HeatGain, watts, units);
+    t.value(Row::CoolingLoad) = model::formatValue(model::Kind::HeatGain, watts, units);
     return t;
 }
 
@@ -77,7 +77,7 @@ TEST(Equipment, BothUnitSystemsChooseTheSameClassAtEveryBound) {
 TEST(Equipment, NothingForAnEmptyTotalOrAHeadingOfNoUnit) {
     EXPECT_FALSE(equipmentOf(ResultTable{}));
     ResultTable t = totalShown(1000, model::kInternational);
-    t.value(Row::RefTotal).clear();
+    t.value(Row::CoolingLoad).clear();
     EXPECT_FALSE(equipmentOf(t));
     t = totalShown(1000, model::kInternational);
     t.loadsHeading() = "Тепл. нагрузка (кВт)";
@@ -117,8 +117,8 @@ TEST(LoadChart, EmptyAndNegativeCellsDrawNoBar) {
     ResultTable t;
     EXPECT_TRUE(categoryChart(t).empty());
     EXPECT_EQ(categoryChart(t).largest(), 0);
-    t.value(Row::Env) = "-12.5";
-    t.value(Row::Sol) = "30.0";
+    t.value(Row::EnclosureTemp) = "-12.5";
+    t.value(Row::EnclosureSolar) = "30.0";
     const LoadChart chart = categoryChart(t);
     EXPECT_FALSE(chart.empty());
     EXPECT_DOUBLE_EQ(chart.bars[0].amount, -12.5);

@@ -71,7 +71,7 @@ TEST(Warnings, EachAppearsExactlyWhenItsConditionHolds) {
         const char* words;
     } cases[] = {
         {"an aperture group larger than its wall", [](CalcProject& p) { p.r.FenNumber[1] = 12; },
-         WarningKind::ApertureLargerThanEnclosure, "txtFenNumber", 1, Row::Load1,
+         WarningKind::ApertureLargerThanEnclosure, "txtFenNumber", 1, Row::Aperture1,
          "Проёмы на стене 1 (21.6 м²) больше площади стены 1 (18 м²)"},
         {"a roof light larger than the ceiling",
          [](CalcProject& p) {
@@ -80,21 +80,21 @@ TEST(Warnings, EachAppearsExactlyWhenItsConditionHolds) {
              p.r.SolarPercent[5] = 0;
              p.r.FenNumber[1] = 14;
          },
-         WarningKind::ApertureLargerThanEnclosure, "txtFenNumber", 1, Row::Load1, "на потолке"},
+         WarningKind::ApertureLargerThanEnclosure, "txtFenNumber", 1, Row::Aperture1, "на потолке"},
         {"an aperture on wall 5 of a rectangular room",
          [](CalcProject& p) { p.r.InstPlace[1] = 4; }, WarningKind::ApertureOnMissingWall,
-         "cboInstPlace", 1, Row::Load1, "«Стена 5»"},
+         "cboInstPlace", 1, Row::Aperture1, "«Стена 5»"},
         {"an insulation the database does not hold",
          [](CalcProject& p) { model::setText(p.r.IsolName[3], "Пробка", model::kIsolNameWidth); },
          WarningKind::UnknownName, "cboIsolName", 3, Row::Wall3, "Теплоизоляции «Пробка»"},
         {"a product the database does not hold",
          [](CalcProject& p) { model::setText(p.r.FenName[4], "Витраж", model::kFenNameWidth); },
-         WarningKind::UnknownName, "cboFenName", 4, Row::Load4, "Изделия «Витраж» (проём 4)"},
+         WarningKind::UnknownName, "cboFenName", 4, Row::Aperture4, "Изделия «Витраж» (проём 4)"},
         {"people and no outside air at all", [](CalcProject& p) { p.r.VentRate = 0; },
          WarningKind::NoOutsideAir, "txtVentRate", -1, Row::Ventilation, "3 чел."},
         {"a load per floor area far above the usual band",
          [](CalcProject& p) { p.r.Electric = 20000; }, WarningKind::SpecificLoad, "", -1,
-         Row::Lights, "30 Вт/м² – 300 Вт/м²"},
+         Row::Appliances, "30 Вт/м² – 300 Вт/м²"},
         {"a load per floor area far below the usual band",
          [](CalcProject& p) {
              p.r.WallLength = {0, 30000, 30000, 30000, 30000};

@@ -5,7 +5,7 @@
 // reaches the report unescaped, and a template without any "{{" that does not
 // come out unchanged.
 #include "fuzz_support.h"
-#include "platform/report_template.h"
+#include "services/report_template.h"
 
 #include <QString>
 #include <QStringList>
@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const QString templ =
         QString::fromUtf8(templText.data(), static_cast<qsizetype>(templText.size()));
-    const QString out = platform::fillReportTemplate(templ, values);
+    const QString out = services::fillReportTemplate(templ, values);
 
     if (!templ.contains(QStringLiteral("{{")) && out != templ)
         fuzz::finding("a template without fields came out changed");

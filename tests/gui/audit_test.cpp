@@ -3,8 +3,8 @@
 #include "gui_fixture.h"
 #include "gui_helpers.h"
 #include "model/text.h"
-#include "platform/report_engine.h"
-#include "platform/report_template.h"
+#include "services/report_engine.h"
+#include "services/report_template.h"
 #include "shell/report_printer.h"
 #include "views/fenestration_view.h"
 #include "views/regime_view.h"
@@ -60,22 +60,22 @@ private slots:
         makeWarm(p);
         p.window->activate(r);
         QVERIFY(!r->trailWindow());
-        QTest::mouseDClick(r->valueCell(Row::Load1), Qt::LeftButton);
+        QTest::mouseDClick(r->valueCell(Row::Aperture1), Qt::LeftButton);
         QVERIFY(r->trailWindow() && r->trailWindow()->isVisible());
-        QCOMPARE(r->trailWindow()->row(), Row::Load1);
+        QCOMPARE(r->trailWindow()->row(), Row::Aperture1);
         QVERIFY(isActive(p, r)); // no drill-down from a value
         const QString text = trailText(r);
         QVERIFY2(text.contains(t("Через проём 1")), qPrintable(text));
         QVERIFY(text.contains(t("Коэффициент пропускания солнечной радиации")));
-        QVERIFY(text.contains(t("В таблице, Вт\t") + r->valueCell(Row::Load1)->text()) ||
-                text.contains(t("В таблице, Вт\n") + r->valueCell(Row::Load1)->text()));
+        QVERIFY(text.contains(t("В таблице, Вт\t") + r->valueCell(Row::Aperture1)->text()) ||
+                text.contains(t("В таблице, Вт\n") + r->valueCell(Row::Aperture1)->text()));
 
-        QTest::mouseDClick(r->shareCell(Row::Safe), Qt::LeftButton);
-        QCOMPARE(r->trailWindow()->row(), Row::Safe);
+        QTest::mouseDClick(r->shareCell(Row::Margin), Qt::LeftButton);
+        QCOMPARE(r->trailWindow()->row(), Row::Margin);
         r->trailWindow()->close();
         QTest::mouseClick(r->cmdTrace, Qt::LeftButton);
         QVERIFY(r->trailWindow()->isVisible());
-        QCOMPARE(r->trailWindow()->row(), Row::Safe); // where it was left
+        QCOMPARE(r->trailWindow()->row(), Row::Margin); // where it was left
         // Every row is listed with the value it shows.
         QCOMPARE(r->trailWindow()->lstRows->count(), calc::kRowCount);
         QCOMPARE(r->trailWindow()->lstRows->item(static_cast<int>(Row::Total))->text(),
@@ -218,7 +218,7 @@ private slots:
         const std::map<QString, QString> plain = {
             {QStringLiteral("t"), QStringLiteral("<b>x</b>")}};
         const std::map<QString, QString> rich = {{QStringLiteral("r"), QStringLiteral("<i>y</i>")}};
-        QCOMPARE(platform::fillReportTemplate(
+        QCOMPARE(services::fillReportTemplate(
                      QStringLiteral(
                          "{{#r}}[{{&r}}]{{/r}}{{t}}{{& r }}{{&t}}{{&none}}{{#none}}-{{/none}}"),
                      plain, rich),

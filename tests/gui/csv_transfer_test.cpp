@@ -15,8 +15,8 @@
 #include <QTemporaryDir>
 
 using namespace brumalo;
-using platform::MessageAnswer;
-using platform::MessageIcon;
+using services::MessageAnswer;
+using services::MessageIcon;
 using refdb::RecordEditor;
 using refdb::TableKind;
 

@@ -24,8 +24,8 @@
 #include <unistd.h>
 
 using namespace brumalo;
-using platform::MessageAnswer;
-using platform::MessageIcon;
+using services::MessageAnswer;
+using services::MessageIcon;
 using refdb::NavigationBar;
 using refdb::RecordEditor;
 using refdb::TableKind;

@@ -27,7 +27,7 @@
 #include <sys/mount.h>
 
 using namespace brumalo;
-using platform::MessageAnswer;
+using services::MessageAnswer;
 using refdb::NavigationBar;
 using refdb::RecordEditor;
 using refdb::TableKind;
@@ -89,7 +89,7 @@ void expectKept(GuiProgram& p, const model::ProjectRecord& edited, const QString
     QCOMPARE(p.messages.shown.size(), 1);
     QVERIFY2(p.messages.shown[0].contains(path) && p.messages.shown[0].contains(t(cause)),
              qPrintable(p.messages.shown[0]));
-    QCOMPARE(p.messages.icons.back(), platform::MessageIcon::Warning);
+    QCOMPARE(p.messages.icons.back(), services::MessageIcon::Warning);
     QVERIFY(p.state.Record == edited && p.state.IsDirty);
     QCOMPARE(p.window->windowTitle(), t("Brumalo 2.0r - Безымянный"));
 }
@@ -241,7 +241,7 @@ private slots:
             QVERIFY2(p.messages.shown[1].contains(c.path) &&
                          p.messages.shown[1].contains(t(c.cause)),
                      qPrintable(p.messages.shown[1]));
-            QCOMPARE(p.messages.icons.back(), platform::MessageIcon::Warning);
+            QCOMPARE(p.messages.icons.back(), services::MessageIcon::Warning);
             QVERIFY(p.state.Record == reset && !p.state.IsDirty);
             QCOMPARE(p.window->windowTitle(), t("Brumalo 2.0r - Безымянный"));
         }
@@ -413,7 +413,7 @@ private slots:
             OrdinaryUser user;
             if (!user.ok())
                 QSKIP("cannot take the identity of an ordinary user");
-            platform::IniSettingsStore store(file);
+            services::IniSettingsStore store(file);
             ScriptedMessages messages;
             int asked = 0;
             const auto startup = shell::readStartup(folder, store, messages, [&] {

@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 
 using namespace brumalo;
-using platform::MessageAnswer;
+using services::MessageAnswer;
 
 namespace {
 
@@ -93,7 +93,7 @@ private slots:
         p.window->files().fileNew();
         QVERIFY(p.state.Record == edited && p.state.IsDirty);
         QCOMPARE(p.messages.shown, QStringList{t("Сохранить изменения в текущем файле?")});
-        QCOMPARE(p.messages.icons.back(), platform::MessageIcon::Question);
+        QCOMPARE(p.messages.icons.back(), services::MessageIcon::Question);
         // No, then a cancelled Open: the project stays, still dirty.
         p.messages.answers = {MessageAnswer::No};
         p.dialogs.open.reset();
@@ -128,7 +128,7 @@ private slots:
         QCOMPARE(p.messages.shown.size(), 2);
         QVERIFY(p.messages.shown[1].contains(path("missing.rcf")));
         QVERIFY(p.messages.shown[1].contains(t("не найден")));
-        QCOMPARE(p.messages.icons.back(), platform::MessageIcon::Warning);
+        QCOMPARE(p.messages.icons.back(), services::MessageIcon::Warning);
         QVERIFY(isReset(p.state.Record) && !p.state.IsDirty);
         QCOMPARE(p.window->windowTitle(), t("Brumalo 2.0r - Безымянный"));
     }

@@ -4,12 +4,12 @@
 
 #include "calc/result_table.h"
 #include "model/app_state.h"
-#include "platform/dialog_runner.h"
-#include "platform/file_dialogs.h"
-#include "platform/help_viewer.h"
-#include "platform/message_service.h"
-#include "platform/report_engine.h"
-#include "platform/settings_store.h"
+#include "services/dialog_runner.h"
+#include "services/file_dialogs.h"
+#include "services/help_viewer.h"
+#include "services/message_service.h"
+#include "services/report_engine.h"
+#include "services/settings_store.h"
 #include "refdb/ref_table.h"
 #include "reference_db.h"
 #include "shell/main_window.h"
@@ -29,22 +29,22 @@
 #include <string>
 
 // Answers message boxes from a script and records what was shown.
-class ScriptedMessages final : public brumalo::platform::MessageService {
+class ScriptedMessages final : public brumalo::services::MessageService {
 public:
-    brumalo::platform::MessageAnswer show(QWidget*, brumalo::platform::MessageIcon icon,
+    brumalo::services::MessageAnswer show(QWidget*, brumalo::services::MessageIcon icon,
                                           const QString&, const QString& text,
-                                          brumalo::platform::MessageButtons) override {
+                                          brumalo::services::MessageButtons) override {
         shown << text;
         icons.push_back(icon);
         if (answers.empty())
-            return brumalo::platform::MessageAnswer::Ok;
+            return brumalo::services::MessageAnswer::Ok;
         const auto a = answers.front();
         answers.pop_front();
         return a;
     }
     QStringList shown;
-    std::vector<brumalo::platform::MessageIcon> icons;
-    std::deque<brumalo::platform::MessageAnswer> answers;
+    std::vector<brumalo::services::MessageIcon> icons;
+    std::deque<brumalo::services::MessageAnswer> answers;
 };
 
 // A small reference database: two rows in each table.
@@ -69,7 +69,7 @@ inline QTemporaryDir& tempFolder() {
 }
 
 // Answers the file and printer dialogs from a script.
-class ScriptedDialogs final : public brumalo::platform::FileDialogs {
+class ScriptedDialogs final : public brumalo::services::FileDialogs {
 public:
     bool printerSetup(QWidget*, QPrinter&) override {
         ++printerSetups;
@@ -100,7 +100,7 @@ public:
 };
 
 // Records the pages asked of the help viewer; a page that does not exist fails.
-class RecordingHelp final : public brumalo::platform::HelpViewer {
+class RecordingHelp final : public brumalo::services::HelpViewer {
 public:
     std::optional<QString> showPage(const QString& path) override {
         pages << path;
@@ -116,7 +116,7 @@ public:
 // Runs the program's own dialogs without blocking: shows the dialog, lets
 // `act` work on it (the default closes it with its result Rejected) and
 // records its name.
-class ScriptedRunner final : public brumalo::platform::DialogRunner {
+class ScriptedRunner final : public brumalo::services::DialogRunner {
 public:
     int run(QDialog& dialog) override {
         shown << dialog.objectName();
@@ -132,10 +132,10 @@ public:
 };
 
 // Records what the print commands asked of the engine, without any window.
-class RecordingEngine final : public brumalo::platform::ReportEngine {
+class RecordingEngine final : public brumalo::services::ReportEngine {
 public:
     void setReportFile(const QString& path) override { reportFile = path; }
-    void setDestination(brumalo::platform::ReportDestination d, const QString& pdf) override {
+    void setDestination(brumalo::services::ReportDestination d, const QString& pdf) override {
         destination = d;
         pdfPath = pdf;
     }
@@ -150,7 +150,7 @@ public:
     QString reportFile, pdfPath;
     std::map<QString, QString> values;     // the values beside the print record
     std::map<QString, QString> richValues; // inserted as rich text
-    brumalo::platform::ReportDestination destination{};
+    brumalo::services::ReportDestination destination{};
     int runs = 0;
     std::optional<QString> failure;
 };
@@ -185,7 +185,7 @@ struct GuiProgram {
             ctx,
             brumalo::shell::Services{
                 dialogs,
-                recordingEngine ? static_cast<brumalo::platform::ReportEngine&>(recording) : engine,
+                recordingEngine ? static_cast<brumalo::services::ReportEngine&>(recording) : engine,
                 printer, settings, help, runner});
         window->show();
         window->start();
@@ -197,9 +197,9 @@ struct GuiProgram {
     brumalo::views::ViewContext ctx{state, tables, results, messages, nullptr, false, {}};
     ScriptedDialogs dialogs;
     QPrinter printer;
-    brumalo::platform::HtmlReportEngine engine;
+    brumalo::services::HtmlReportEngine engine;
     RecordingEngine recording;
-    brumalo::platform::MemorySettingsStore settings;
+    brumalo::services::MemorySettingsStore settings;
     RecordingHelp help;
     ScriptedRunner runner;
     std::unique_ptr<brumalo::shell::MainWindow> window;

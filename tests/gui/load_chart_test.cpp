@@ -4,7 +4,7 @@
 #include "gui_fixture.h"
 #include "gui_helpers.h"
 #include "model/number_text.h"
-#include "platform/load_chart_painter.h"
+#include "services/load_chart_painter.h"
 #include "shell/report_printer.h"
 #include "views/load_chart_view.h"
 #include "views/regime_view.h"
@@ -64,7 +64,7 @@ private slots:
         QVERIFY(r->picLoadChart->chart().largest() > 0);
         // The size is the category total, in kW from watts.
         const double watts =
-            model::readLeadingNumber(r->valueCell(Row::RefTotal)->text().toStdString());
+            model::readLeadingNumber(r->valueCell(Row::CoolingLoad)->text().toStdString());
         QVERIFY(r->lblEquipmentLoad->text().startsWith(
             t("Нагрузка с запасом: ") +
             QString::fromStdString(model::formatFixed(watts / 1000, 2)) + t(" кВт · ")));
@@ -77,7 +77,7 @@ private slots:
         expectChartIsTheCells(r);
         // In American units too the size gives all three units, BTU/h as the table shows them.
         const double btuh =
-            model::readLeadingNumber(r->valueCell(Row::RefTotal)->text().toStdString());
+            model::readLeadingNumber(r->valueCell(Row::CoolingLoad)->text().toStdString());
         QVERIFY2(r->lblEquipmentLoad->text().contains(
                      t(" кВт · ") + QString::fromStdString(model::formatFixed(btuh, 0)) +
                      t(" BTU/h · ")),
@@ -92,7 +92,7 @@ private slots:
         QApplication::processEvents();
         QVERIFY(r->picLoadChart->width() > narrow + 100);
         QVERIFY(r->picLoadChart->mapTo(r, QPoint(0, 0)).x() >
-                r->shareCell(Row::RefTotal)->geometry().right());
+                r->shareCell(Row::CoolingLoad)->geometry().right());
     }
 
     void aLoadAboveTheLargestClassGetsANote() {
@@ -110,18 +110,18 @@ private slots:
     void theChartDrawsItsLabelsAndBars() {
         calc::ResultTable table;
         table.loadsHeading() = "Тепл. нагрузка (Вт)";
-        table.value(Row::Env) = "100.0";
-        table.share(Row::Env) = "25.0";
-        table.value(Row::Sol) = "300.0";
-        table.share(Row::Sol) = "75.0";
+        table.value(Row::EnclosureTemp) = "100.0";
+        table.share(Row::EnclosureTemp) = "25.0";
+        table.value(Row::EnclosureSolar) = "300.0";
+        table.share(Row::EnclosureSolar) = "75.0";
         const calc::LoadChart chart = calc::categoryChart(table);
         QFont font;
         font.setPixelSize(12);
-        const QImage image = platform::renderLoadChart(chart, font, 600, 2);
+        const QImage image = services::renderLoadChart(chart, font, 600, 2);
         QCOMPARE(image.width(), 1200);
         QVERIFY(image.height() > 7 * 2 * 12);
         // Some pixels of the bar colour: the two bars are drawn.
-        const QRgb bar = platform::ChartColours{}.bar.rgb();
+        const QRgb bar = services::ChartColours{}.bar.rgb();
         int barPixels = 0;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)

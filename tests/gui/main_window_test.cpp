@@ -4,7 +4,7 @@
 #include "gui_fixture.h"
 #include "gui_helpers.h"
 #include "model/project_file.h"
-#include "platform/translation.h"
+#include "services/translation.h"
 #include "shell/about_dialog.h"
 #include "shell/file_commands.h"
 #include "shell/help_window.h"
@@ -29,7 +29,7 @@
 #include <QToolBar>
 
 using namespace brumalo;
-using platform::MessageAnswer;
+using services::MessageAnswer;
 
 namespace {
 
@@ -329,7 +329,7 @@ private slots:
     }
 
     void standardDialogsSpeakRussian() {
-        QVERIFY(platform::installRussianTranslation(*QCoreApplication::instance()));
+        QVERIFY(services::installRussianTranslation(*QCoreApplication::instance()));
         QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Cancel |
                              QDialogButtonBox::Save);
         QCOMPARE(box.button(QDialogButtonBox::Cancel)->text(), t("Отмена"));

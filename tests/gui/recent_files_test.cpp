@@ -18,7 +18,7 @@
 #include <algorithm>
 
 using namespace brumalo;
-using platform::MessageAnswer;
+using services::MessageAnswer;
 
 namespace {
 
@@ -155,7 +155,7 @@ private slots:
         QCOMPARE(
             p.messages.shown,
             QStringList{t("Файл «%1» не найден. Он удалён из списка последних файлов.").arg(gone)});
-        QCOMPARE(p.messages.icons.back(), platform::MessageIcon::Warning);
+        QCOMPARE(p.messages.icons.back(), services::MessageIcon::Warning);
         QVERIFY(p.state.Record == edited && p.state.IsDirty); // no save question, nothing opened
         QCOMPARE(menuPaths(p), QStringList{kept});
         QCOMPARE(shell::RecentFiles(p.settings).paths(), QStringList{kept});
@@ -165,13 +165,13 @@ private slots:
         const QString file = m_dir.path() + QStringLiteral("/settings.ini");
         const QString odd = path(t("Проект, версия 2 & копия.rcf"));
         {
-            platform::IniSettingsStore store(file);
+            services::IniSettingsStore store(file);
             QVERIFY(!store.write(QStringLiteral("Units"), QStringLiteral("1")));
             shell::RecentFiles recent(store);
             recent.add(path(QStringLiteral("a.rcf")));
             recent.add(odd);
         }
-        platform::IniSettingsStore again(file);
+        services::IniSettingsStore again(file);
         QCOMPARE(shell::RecentFiles(again).paths(),
                  (QStringList{odd, path(QStringLiteral("a.rcf"))}));
         QCOMPARE(again.read(QStringLiteral("Units")), QStringLiteral("1"));

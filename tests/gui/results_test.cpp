@@ -2,7 +2,7 @@
 #include "gui_fixture.h"
 #include "gui_helpers.h"
 #include "model/text.h"
-#include "platform/report_template.h"
+#include "services/report_template.h"
 #include "refdb/print_record.h"
 #include "shell/report_printer.h"
 #include "views/fenestration_view.h"
@@ -91,11 +91,11 @@ private slots:
         s->cboRoomLayout->setCurrentIndex(1);
         click(Row::Wall0);
         QCOMPARE(QApplication::focusWidget(), s->cboIsolName[0]);
-        click(Row::Load3);
+        click(Row::Aperture3);
         QVERIFY(isActive(p, f));
         QCOMPARE(QApplication::focusWidget(), f->cboFenName[3]);
         f->cboFenName[3]->setCurrentIndex(1);
-        click(Row::Load3);
+        click(Row::Aperture3);
         QCOMPARE(QApplication::focusWidget(), f->txtFenNumber[3]);
         click(Row::Ventilation);
         QCOMPARE(QApplication::focusWidget(), g->txtVentRate);
@@ -106,25 +106,25 @@ private slots:
         g->chkMiscDet->setCheckState(Qt::Unchecked); // percentage mode
         click(Row::People);
         QCOMPARE(QApplication::focusWidget(), g->txtMiscGains);
-        click(Row::Safe);
+        click(Row::Margin);
         QCOMPARE(QApplication::focusWidget(), g->txtSafety);
-        QVERIFY(r->caption(Row::Wall1)->cursor().shape() != r->caption(Row::Amb)->cursor().shape());
+        QVERIFY(r->caption(Row::Wall1)->cursor().shape() != r->caption(Row::Air)->cursor().shape());
     }
 
     void holdingACategoryCaptionHighlightsItsSources() {
         GuiProgram p(m_db);
         auto* r = p.views().results;
         p.window->activate(r);
-        QTest::mousePress(r->caption(Row::Amb), Qt::LeftButton);
-        for (Row row : {Row::Amb, Row::Ventilation, Row::Doors})
+        QTest::mousePress(r->caption(Row::Air), Qt::LeftButton);
+        for (Row row : {Row::Air, Row::Ventilation, Row::Infiltration})
             QVERIFY(r->caption(row)->font().bold());
         QVERIFY(!r->caption(Row::People)->font().bold());
-        QTest::mouseRelease(r->caption(Row::Amb), Qt::LeftButton);
-        for (Row row : {Row::Amb, Row::Ventilation, Row::Doors})
+        QTest::mouseRelease(r->caption(Row::Air), Qt::LeftButton);
+        for (Row row : {Row::Air, Row::Ventilation, Row::Infiltration})
             QVERIFY(!r->caption(row)->font().bold());
-        QTest::mousePress(r->caption(Row::Sol), Qt::LeftButton);
-        QVERIFY(r->caption(Row::Wall0)->font().bold() && r->caption(Row::Env)->font().bold());
-        QTest::mouseRelease(r->caption(Row::Sol), Qt::LeftButton);
+        QTest::mousePress(r->caption(Row::EnclosureSolar), Qt::LeftButton);
+        QVERIFY(r->caption(Row::Wall0)->font().bold() && r->caption(Row::EnclosureTemp)->font().bold());
+        QTest::mouseRelease(r->caption(Row::EnclosureSolar), Qt::LeftButton);
         QVERIFY(!r->caption(Row::Floor)->font().bold());
         QVERIFY(isActive(p, r)); // no drill-down from a category caption
     }
@@ -155,7 +155,7 @@ private slots:
         r->txtCustomerInfo->setPlainText(t("Заказчик <важный> & Co"));
         p.window->reports().PrintReport();
         QCOMPARE(p.recording.runs, 1);
-        QCOMPARE(p.recording.destination, platform::ReportDestination::Printer);
+        QCOMPARE(p.recording.destination, services::ReportDestination::Printer);
         QVERIFY(p.recording.reportFile.endsWith(QStringLiteral("/brumaloprnr.rpt")));
         const auto texts =
             refdb::readPrintRecord(tempFolder().path().toStdString() + "/brumaloprnr.mdb");
@@ -167,7 +167,7 @@ private slots:
 
         p.window->reports().PreviewReport();
         QCOMPARE(p.dialogs.printerSetups, 1);
-        QCOMPARE(p.recording.destination, platform::ReportDestination::Preview);
+        QCOMPARE(p.recording.destination, services::ReportDestination::Preview);
         QCOMPARE(p.recording.runs, 2);
     }
 
@@ -260,7 +260,7 @@ private slots:
             {QStringLiteral("a"), QStringLiteral("<b>&x")},
             {QStringLiteral("empty"), QString()},
             {QStringLiteral("multi"), QStringLiteral("1\n2")}};
-        QCOMPARE(platform::fillReportTemplate(
+        QCOMPARE(services::fillReportTemplate(
                      QStringLiteral(
                          "[{{a}}]{{#empty}}gone{{/empty}}{{#a}}kept{{/a}}{{multi}}{{unknown}}"),
                      values),

@@ -15,7 +15,7 @@
 #include <QTest>
 
 using namespace brumalo;
-using platform::MessageAnswer;
+using services::MessageAnswer;
 
 namespace {
 
@@ -23,7 +23,7 @@ namespace {
 // option and press "Готово" (the scripted message box answers); `close`
 // then closes the dialog with its close box.
 struct FirstRun {
-    platform::SettingsStore& settings;
+    services::SettingsStore& settings;
     ScriptedMessages messages;
     std::vector<std::pair<int, MessageAnswer>> steps; // option, answer to the question
     bool closeAfter = false;
@@ -84,7 +84,7 @@ private slots:
     }
 
     void theStoreIsAnIniFileInTheUsersConfigurationFolder() {
-        platform::IniSettingsStore store;
+        services::IniSettingsStore store;
         QCOMPARE(store.file(), m_dir.path() + t("/brumalo/Brumalo 2.0r.ini"));
         QFile::remove(store.file());
         QCOMPARE(store.read(QStringLiteral("Units")), QString());
@@ -101,7 +101,7 @@ private slots:
     void aDamagedOrUnreadableStoreIsReportedAndRepaired() {
         const QString damaged = m_dir.path() + QStringLiteral("/damaged.ini");
         writeFile(damaged, "[Startup\nUnits=1\n");
-        platform::IniSettingsStore store(damaged);
+        services::IniSettingsStore store(damaged);
         (void)store.read(QStringLiteral("Databasefile"));
         QVERIFY(store.readFailure() && store.readFailure()->contains(t("повреждён")));
         // Writing rewrites the file whole; afterwards it reads cleanly.
@@ -112,7 +112,7 @@ private slots:
         // A folder where the file should be: nothing reads, nothing writes.
         const QString folder = m_dir.path() + QStringLiteral("/folder.ini");
         QDir().mkpath(folder);
-        platform::IniSettingsStore blocked(folder);
+        services::IniSettingsStore blocked(folder);
         QCOMPARE(blocked.read(QStringLiteral("Units")), QString());
         QVERIFY(blocked.readFailure() && blocked.readFailure()->contains(folder));
         const auto failure = blocked.write(QStringLiteral("Units"), QStringLiteral("0"));
@@ -120,7 +120,7 @@ private slots:
     }
 
     void firstRunYesStoresTheFirstDatabaseAndInternationalUnits() {
-        platform::MemorySettingsStore store;
+        services::MemorySettingsStore store;
         FirstRun run{store, {}, {{0, MessageAnswer::Yes}}};
         const auto s =
             shell::readStartup(QStringLiteral("/opt/brumalo"), store, run.messages, std::ref(run));
@@ -129,7 +129,7 @@ private slots:
         QCOMPARE(
             run.messages.shown,
             QStringList{t("Вы выбрали базу данных 'Страны СНГ и Балтии'. Хотите установить её?")});
-        QCOMPARE(run.messages.icons.front(), platform::MessageIcon::Question);
+        QCOMPARE(run.messages.icons.front(), services::MessageIcon::Question);
         QCOMPARE(store.values().value(QStringLiteral("Databasefile")),
                  QStringLiteral("brumalo.mdb"));
         QCOMPARE(store.values().value(QStringLiteral("Units")), QStringLiteral("0"));
@@ -140,7 +140,7 @@ private slots:
     }
 
     void noKeepsTheDialogForAnotherChoice() {
-        platform::MemorySettingsStore store;
+        services::MemorySettingsStore store;
         FirstRun run{store, {}, {{1, MessageAnswer::No}, {1, MessageAnswer::Yes}}};
         const auto s = shell::readStartup(QStringLiteral("/"), store, run.messages, std::ref(run));
         QVERIFY(s);
@@ -154,7 +154,7 @@ private slots:
 
     void cancelOrTheCloseBoxEndsTheProgramWithNothingStored() {
         for (bool closeBox : {false, true}) {
-            platform::MemorySettingsStore store;
+            services::MemorySettingsStore store;
             FirstRun run{store, {}, {}};
             if (closeBox)
                 run.closeAfter = true;
@@ -172,7 +172,7 @@ private slots:
             std::int16_t expected;
         } cases[] = {{"1", 1}, {"0", 0}, {"", 0}, {"7", 0}};
         for (const auto& c : cases) {
-            platform::MemorySettingsStore store;
+            services::MemorySettingsStore store;
             store.write(QStringLiteral("Databasefile"), QStringLiteral("brumalorf.mdb"));
             if (*c.units)
                 store.write(QStringLiteral("Units"), t(c.units));
@@ -193,7 +193,7 @@ private slots:
     void aStoreThatCannotBeWrittenWarnsOnceEachWayAndTheChoiceHolds() {
         const QString folder = m_dir.path() + QStringLiteral("/blocked.ini");
         QDir().mkpath(folder);
-        platform::IniSettingsStore store(folder);
+        services::IniSettingsStore store(folder);
         FirstRun run{store, {}, {{1, MessageAnswer::Yes}}};
         const auto s =
             shell::readStartup(QStringLiteral("/opt"), store, run.messages, std::ref(run));

@@ -19,8 +19,8 @@
 #include <QPushButton>
 
 using namespace brumalo;
-using platform::MessageAnswer;
-using platform::MessageIcon;
+using services::MessageAnswer;
+using services::MessageIcon;
 
 namespace {
 
@@ -73,7 +73,7 @@ struct Installed {
     shell::Startup start(ScriptedMessages& messages, bool offerUpdates = true,
                          const std::string& exeDir = {}) const {
         const std::string exe = exeDir.empty() ? bin : exeDir;
-        platform::MemorySettingsStore store;
+        services::MemorySettingsStore store;
         store.write(QStringLiteral("Databasefile"), QStringLiteral("brumalo.mdb"));
         auto s = shell::readStartup(views::qs(model::programFolder(exe)), store, messages,
                                     [] { return std::optional<QString>(); });

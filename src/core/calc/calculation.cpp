@@ -23,7 +23,7 @@ constexpr std::array<Row, 7> kEnclosureRows = {Row::Wall0, Row::Wall1,   Row::Wa
                                                Row::Wall4, Row::Ceiling, Row::Floor};
 
 Row apertureRow(int b) {
-    return static_cast<Row>(static_cast<int>(Row::Load1) + b - 1);
+    return static_cast<Row>(static_cast<int>(Row::Aperture1) + b - 1);
 }
 
 // The share of a value cell, from its text as displayed.
@@ -68,8 +68,8 @@ template <bool Traced> void run(const CalcInput& in, ResultTable& t, Trace* trac
             encSolar += solar;
         }
     }
-    gain(Row::Env, encTotal - encSolar);
-    gain(Row::Sol, encSolar);
+    gain(Row::EnclosureTemp, encTotal - encSolar);
+    gain(Row::EnclosureSolar, encSolar);
 
     // 3–4. Apertures.
     for (int b = 1; b <= 8; ++b) {
@@ -80,8 +80,8 @@ template <bool Traced> void run(const CalcInput& in, ResultTable& t, Trace* trac
         total += q;
         apSolar += solar;
     }
-    gain(Row::Prod, apTotal - apSolar);
-    gain(Row::Resp, apSolar);
+    gain(Row::ApertureTemp, apTotal - apSolar);
+    gain(Row::ApertureSolar, apSolar);
 
     // 5. Ventilation.
     const double vent = VentilationHeatGain(in, trailOf(Row::Ventilation));
@@ -94,13 +94,13 @@ template <bool Traced> void run(const CalcInput& in, ResultTable& t, Trace* trac
     const double serv = ServiceHeatGains(in, amb, sup, subtotal, t, trace);
     total += serv;
     gain(Row::Total, total);
-    gain(Row::Amb, amb);
-    gain(Row::Sup, sup);
+    gain(Row::Air, amb);
+    gain(Row::Internal, sup);
 
     // 8. Safety margin; only the category table's total includes it.
     const double safe = r.Safety * total * 0.01;
-    gain(Row::Safe, safe);
-    gain(Row::RefTotal, total + safe);
+    gain(Row::Margin, safe);
+    gain(Row::CoolingLoad, total + safe);
 
     // 9. Shares of the loads table, from the displayed texts.
     const double d = divisorOf(t.value(Row::Total));
@@ -113,7 +113,7 @@ template <bool Traced> void run(const CalcInput& in, ResultTable& t, Trace* trac
     for (int b = 1; b <= 8; ++b)
         share(apertureRow(b), d);
     share(Row::Ventilation, d);
-    constexpr std::array<Row, 4> kDetailed = {Row::Doors, Row::People, Row::Lights, Row::Motors};
+    constexpr std::array<Row, 4> kDetailed = {Row::Infiltration, Row::People, Row::Appliances, Row::MiscSources};
     if (r.MiscDetFlag == 1) {
         t.share(Row::Service).clear();
         for (Row row : kDetailed)
@@ -126,10 +126,10 @@ template <bool Traced> void run(const CalcInput& in, ResultTable& t, Trace* trac
     t.share(Row::Total) = "100";
 
     // 10. Shares of the category table.
-    const double d2 = divisorOf(t.value(Row::RefTotal));
-    for (Row row : {Row::Env, Row::Sol, Row::Prod, Row::Resp, Row::Amb, Row::Sup, Row::Safe})
+    const double d2 = divisorOf(t.value(Row::CoolingLoad));
+    for (Row row : {Row::EnclosureTemp, Row::EnclosureSolar, Row::ApertureTemp, Row::ApertureSolar, Row::Air, Row::Internal, Row::Margin})
         share(row, d2);
-    t.share(Row::RefTotal) = "100";
+    t.share(Row::CoolingLoad) = "100";
 
     if constexpr (Traced)
         traceRun(in, t, *trace,

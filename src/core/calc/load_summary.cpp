@@ -56,7 +56,7 @@ std::optional<std::int16_t> unitSystemOf(const ResultTable& table) {
 
 std::optional<EquipmentSize> equipmentOf(const ResultTable& table) {
     const std::optional<std::int16_t> units = unitSystemOf(table);
-    const std::optional<double> shown = numberOf(table.value(Row::RefTotal));
+    const std::optional<double> shown = numberOf(table.value(Row::CoolingLoad));
     if (!units || !shown)
         return std::nullopt;
     const double watts = model::toStorage(model::Kind::HeatGain, *shown, *units);

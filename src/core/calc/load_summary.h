@@ -38,8 +38,8 @@ struct LoadChart {
 };
 
 // The category rows the chart shows, top to bottom.
-inline constexpr std::array<Row, 7> kChartRows = {Row::Env, Row::Sol, Row::Prod, Row::Resp,
-                                                  Row::Amb, Row::Sup, Row::Safe};
+inline constexpr std::array<Row, 7> kChartRows = {Row::EnclosureTemp, Row::EnclosureSolar, Row::ApertureTemp, Row::ApertureSolar,
+                                                  Row::Air, Row::Internal, Row::Margin};
 
 [[nodiscard]] LoadChart categoryChart(const ResultTable& table);
 

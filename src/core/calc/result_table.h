@@ -11,38 +11,40 @@
 namespace brumalo::calc {
 
 enum class Row {
-    // Loads table, by source.
-    Wall1,
+    // Loads table, by source. The value cell names (the columns of "totals")
+    // keep their historical words: "gain doors" is the infiltration row,
+    // "gain motors" the miscellaneous sources, "gain load N" aperture N.
+    Wall1, // through wall 1 .. wall 4
     Wall2,
     Wall3,
     Wall4,
-    Wall0,
+    Wall0, // through walls 5 and 6 of an L-shaped room (enclosure 0)
     Ceiling,
     Floor,
-    Load1,
-    Load2,
-    Load3,
-    Load4,
-    Load5,
-    Load6,
-    Load7,
-    Load8,
-    Ventilation,
-    Service,
-    Doors,
+    Aperture1, // through aperture 1 .. 8
+    Aperture2,
+    Aperture3,
+    Aperture4,
+    Aperture5,
+    Aperture6,
+    Aperture7,
+    Aperture8,
+    Ventilation,  // with the ventilation air
+    Service,      // the operational gains as one percentage (no breakdown asked for)
+    Infiltration, // by infiltration through cracks and doors
     People,
-    Lights,
-    Motors,
-    Total,
+    Appliances,  // from electric appliances
+    MiscSources, // from miscellaneous (non-electric) sources
+    Total,       // the sum of the loads table, without the margin
     // Category table, by kind.
-    Env,
-    Sol,
-    Prod,
-    Resp,
-    Amb,
-    Sup,
-    Safe,
-    RefTotal,
+    EnclosureTemp,  // enclosures by temperature difference
+    EnclosureSolar, // enclosures by solar radiation
+    ApertureTemp,   // apertures by temperature difference
+    ApertureSolar,  // apertures by solar radiation
+    Air,            // ventilation and infiltration
+    Internal,       // service and internal gains
+    Margin,         // the safety margin
+    CoolingLoad,    // the total with the margin: the room's cooling load
 };
 inline constexpr int kRowCount = 30;
 

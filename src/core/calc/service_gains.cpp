@@ -61,10 +61,10 @@ double serviceGains(const CalcInput& in, double& ambientGain, double& internalGa
         if constexpr (Traced)
             traceServicePercentage(*trace, in, subtotal, result);
         internalGain = result;
-        table.value(Row::Doors).clear();
+        table.value(Row::Infiltration).clear();
         table.value(Row::People).clear();
-        table.value(Row::Lights).clear();
-        table.value(Row::Motors).clear();
+        table.value(Row::Appliances).clear();
+        table.value(Row::MiscSources).clear();
         table.value(Row::Service) = gainText(in, result);
         return result;
     }
@@ -119,10 +119,10 @@ double serviceGains(const CalcInput& in, double& ambientGain, double& internalGa
                               .qMisc = qMisc});
 
     table.value(Row::Service).clear();
-    table.value(Row::Doors) = gainText(in, qInf);
+    table.value(Row::Infiltration) = gainText(in, qInf);
     table.value(Row::People) = gainText(in, qPeople);
-    table.value(Row::Lights) = gainText(in, qEl);
-    table.value(Row::Motors) = gainText(in, qMisc);
+    table.value(Row::Appliances) = gainText(in, qEl);
+    table.value(Row::MiscSources) = gainText(in, qMisc);
     return qPeople + qInf + qEl + qMisc;
 }
 

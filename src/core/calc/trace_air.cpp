@@ -138,7 +138,7 @@ void traceServiceDetailed(Trace& trace, const CalcInput& in, const ServiceFigure
     const auto& r = in.record;
     const CityData& city = in.caches.city;
 
-    Trail& inf = trace.of(Row::Doors);
+    Trail& inf = trace.of(Row::Infiltration);
     inf.choice("Воздухопроницаемость ограждений", in.cracksText());
     inf.input("Коэффициент при разности температур", "b", f.b, Qty::Number);
     inf.input("Коэффициент при ветровом члене", "d", f.d, Qty::Number);
@@ -188,12 +188,12 @@ void traceServiceDetailed(Trace& trace, const CalcInput& in, const ServiceFigure
     clamp(people, f.qPeopleRaw, "Q_people");
     people.total = f.qPeople;
 
-    Trail& el = trace.of(Row::Lights);
+    Trail& el = trace.of(Row::Appliances);
     el.input("Мощность электроприборов", "P", r.Electric, Qty::Heat);
     el.step("Теплоприток от эл. приборов", "Q_el", "P", num(r.Electric), f.qEl, Qty::Heat);
     el.total = f.qEl;
 
-    Trail& misc = trace.of(Row::Motors);
+    Trail& misc = trace.of(Row::MiscSources);
     misc.input("Тепловыделения различных источников", "Q_kJ", r.Nonelectric, Qty::HeatFlow);
     misc.step("Теплоприток от различных источников", "Q_misc", "Q_kJ / 3.6",
               num(r.Nonelectric) + " / 3.6", f.qMisc, Qty::Heat);

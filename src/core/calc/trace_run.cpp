@@ -17,9 +17,9 @@ std::string num(double v) {
 // The enclosure rows in the order the run evaluates them, and the apertures.
 constexpr std::array<Row, 7> kEnclosures = {Row::Wall0, Row::Wall1,   Row::Wall2, Row::Wall3,
                                             Row::Wall4, Row::Ceiling, Row::Floor};
-constexpr std::array<Row, 8> kApertures = {Row::Load1, Row::Load2, Row::Load3, Row::Load4,
-                                           Row::Load5, Row::Load6, Row::Load7, Row::Load8};
-constexpr std::array<Row, 4> kDetailed = {Row::Doors, Row::People, Row::Lights, Row::Motors};
+constexpr std::array<Row, 8> kApertures = {Row::Aperture1, Row::Aperture2, Row::Aperture3, Row::Aperture4,
+                                           Row::Aperture5, Row::Aperture6, Row::Aperture7, Row::Aperture8};
+constexpr std::array<Row, 4> kDetailed = {Row::Infiltration, Row::People, Row::Appliances, Row::MiscSources};
 
 // "Q(Через стену 1) + …" and "1667.36 + …" over the rows that were evaluated
 // (those with a trail), taking each row's total or solar part.
@@ -68,10 +68,10 @@ void cellsAndShares(const ResultTable& table, Trace& trace) {
         Trail& t = trace.of(row);
         t.shown = table.value(row);
         t.shareShown = table.share(row);
-        if (row == Row::Total || row == Row::RefTotal || t.shown.empty())
+        if (row == Row::Total || row == Row::CoolingLoad || t.shown.empty())
             continue;
         const bool category = k > static_cast<int>(Row::Total);
-        const Row of = category ? Row::RefTotal : Row::Total;
+        const Row of = category ? Row::CoolingLoad : Row::Total;
         // A total that shows 0 divides as 1.
         const std::string shownTotal =
             model::readLeadingNumber(table.value(of)) == 0 ? "1" : table.value(of);
@@ -105,47 +105,47 @@ void traceRun(const CalcInput& in, const ResultTable& table, Trace& trace, const
                          double solar) {
         t.step(label, symbol, "Q − Q_sol", num(all) + " − " + num(solar), all - solar, Qty::Heat);
     };
-    Trail& env = trace.of(Row::Env);
+    Trail& env = trace.of(Row::EnclosureTemp);
     sumStep(env, "Сумма теплопритоков через ограждения", "Q", enc, f.encTotal);
     sumStep(env, "Сумма их солнечных составляющих", "Q_sol", encSol, f.encSolar);
     difference(env, "Ограждения, за счёт разности температур", "Q_env", f.encTotal, f.encSolar);
-    sumStep(trace.of(Row::Sol), "Сумма солнечных составляющих ограждений", "Q_sol", encSol,
+    sumStep(trace.of(Row::EnclosureSolar), "Сумма солнечных составляющих ограждений", "Q_sol", encSol,
             f.encSolar);
-    Trail& prod = trace.of(Row::Prod);
+    Trail& prod = trace.of(Row::ApertureTemp);
     sumStep(prod, "Сумма теплопритоков через проёмы", "Q", ap, f.apTotal);
     sumStep(prod, "Сумма их солнечных составляющих", "Q_sol", apSol, f.apSolar);
     difference(prod, "Проёмы, за счёт разности температур", "Q_prod", f.apTotal, f.apSolar);
-    sumStep(trace.of(Row::Resp), "Сумма солнечных составляющих проёмов", "Q_sol", apSol, f.apSolar);
+    sumStep(trace.of(Row::ApertureSolar), "Сумма солнечных составляющих проёмов", "Q_sol", apSol, f.apSolar);
 
-    Trail& amb = trace.of(Row::Amb);
+    Trail& amb = trace.of(Row::Air);
     amb.input("От вентиляции", "Q_vent", f.vent, Qty::Heat);
     if (detailed) {
-        const double inf = trace.of(Row::Doors).total;
+        const double inf = trace.of(Row::Infiltration).total;
         amb.input("От инфильтрации", "Q_inf", inf, Qty::Heat);
         amb.step("Вентиляция и инфильтрация", "Q_amb", "Q_vent + Q_inf",
                  num(f.vent) + " + " + num(inf), f.amb, Qty::Heat);
         const Sum internal =
-            sumOf(trace, std::array<Row, 3>{Row::People, Row::Lights, Row::Motors}, false);
-        sumStep(trace.of(Row::Sup), "Внутренние теплопритоки", "Q_sup", internal, f.sup);
+            sumOf(trace, std::array<Row, 3>{Row::People, Row::Appliances, Row::MiscSources}, false);
+        sumStep(trace.of(Row::Internal), "Внутренние теплопритоки", "Q_sup", internal, f.sup);
     } else {
         amb.step("Вентиляция (инфильтрация при заданном проценте не считается)", "Q_amb", "Q_vent",
                  num(f.vent), f.amb, Qty::Heat);
-        sumStep(trace.of(Row::Sup), "Эксплуатационные теплопритоки", "Q_sup", serv, f.sup);
+        sumStep(trace.of(Row::Internal), "Эксплуатационные теплопритоки", "Q_sup", serv, f.sup);
     }
 
-    Trail& safe = trace.of(Row::Safe);
+    Trail& safe = trace.of(Row::Margin);
     safe.input("Суммарный теплоприток", "Q_total", f.total, Qty::Heat);
     safe.input("Запас", "p", in.record.Safety, Qty::Percent);
     safe.step("Запас", "Q_safe", "p × Q_total × 0.01",
               num(in.record.Safety) + " × " + num(f.total) + " × 0.01", f.safe, Qty::Heat);
-    Trail& ref = trace.of(Row::RefTotal);
+    Trail& ref = trace.of(Row::CoolingLoad);
     ref.input("Суммарный теплоприток", "Q_total", f.total, Qty::Heat);
     ref.input("Запас", "Q_safe", f.safe, Qty::Heat);
     ref.step("Суммарная тепловая нагрузка", "Q_ref", "Q_total + Q_safe",
              num(f.total) + " + " + num(f.safe), f.total + f.safe, Qty::Heat);
 
-    for (Row row : {Row::Total, Row::Env, Row::Sol, Row::Prod, Row::Resp, Row::Amb, Row::Sup,
-                    Row::Safe, Row::RefTotal})
+    for (Row row : {Row::Total, Row::EnclosureTemp, Row::EnclosureSolar, Row::ApertureTemp, Row::ApertureSolar, Row::Air, Row::Internal,
+                    Row::Margin, Row::CoolingLoad})
         trace.of(row).total = trace.of(row).steps.back().value;
     notApplied(in, trace);
     cellsAndShares(table, trace);

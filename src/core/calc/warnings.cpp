@@ -24,7 +24,7 @@ Row enclosureRow(int i) {
     return kEnclosureRows[static_cast<std::size_t>(i)];
 }
 Row apertureRow(int b) {
-    return static_cast<Row>(static_cast<int>(Row::Load1) + b - 1);
+    return static_cast<Row>(static_cast<int>(Row::Aperture1) + b - 1);
 }
 
 // The enclosure an aperture place belongs to: the ceiling 5, walls 1..4,
@@ -175,7 +175,7 @@ struct Rules {
             return;
         const double load =
             model::toStorage(model::Kind::HeatGain,
-                             model::readLeadingNumber(table->value(Row::RefTotal)), in.unitSystem);
+                             model::readLeadingNumber(table->value(Row::CoolingLoad)), in.unitSystem);
         if (!(load > 0))
             return; // nothing entered yet that gains heat: nothing to compare
         const double perArea = load / floor;
@@ -196,7 +196,7 @@ struct Rules {
             // The largest source of the loads table: where an inflated input shows first.
             Row largest = Row::Wall1;
             double most = -1;
-            for (int k = 0; k <= static_cast<int>(Row::Motors); ++k) {
+            for (int k = 0; k <= static_cast<int>(Row::MiscSources); ++k) {
                 const auto row = static_cast<Row>(k);
                 const std::string& v = table->value(row);
                 if (!v.empty() && model::readLeadingNumber(v) > most) {

@@ -3,8 +3,8 @@
 // EditorHost for the program's run and calls openEditor from the items of its
 // menu "&Правка".
 
-#include "platform/dialog_runner.h"
-#include "platform/file_dialogs.h"
+#include "services/dialog_runner.h"
+#include "services/file_dialogs.h"
 #include "refdb/query_dialog.h"
 #include "refdb/schema.h"
 #include "views/refresh.h"
@@ -25,8 +25,8 @@ struct EditorHost {
     std::array<QString, 3> lastFindText{};
     // Where the CSV import and export ask for their file and show what an
     // import will do; the real dialogs when not set.
-    platform::FileDialogs* files = nullptr;
-    platform::DialogRunner* runner = nullptr;
+    services::FileDialogs* files = nullptr;
+    services::DialogRunner* runner = nullptr;
 
     [[nodiscard]] QString& lastFindTextOf(TableKind kind) {
         return lastFindText[static_cast<std::size_t>(kind)];

@@ -18,9 +18,9 @@ namespace brumalo::refdb {
 
 namespace {
 
-using platform::MessageAnswer;
-using platform::MessageButtons;
-using platform::MessageIcon;
+using services::MessageAnswer;
+using services::MessageButtons;
+using services::MessageIcon;
 using views::qs;
 using views::str;
 
@@ -227,7 +227,7 @@ bool RecordEditor::checkCurrentRow() {
     } catch (const DuplicateNameError&) {
         m_checkFailed = true;
         m_host.ctx.messages.show(
-            this, MessageIcon::Critical, platform::programTitle(),
+            this, MessageIcon::Critical, services::programTitle(),
             QStringLiteral("Такое %1 уже есть в базе данных.").arg(lowerNameLabel()),
             MessageButtons::Ok);
         txtName->setFocus(Qt::OtherFocusReason);
@@ -345,7 +345,7 @@ void RecordEditor::deleteRecord() {
     if (!writable() || m_session->cursor().count() <= 1)
         return;
     run([&] {
-        if (m_host.ctx.messages.show(this, MessageIcon::Question, platform::programTitle(),
+        if (m_host.ctx.messages.show(this, MessageIcon::Question, services::programTitle(),
                                      QStringLiteral("Удалить текущую запись?"),
                                      MessageButtons::YesNo) != MessageAnswer::Yes)
             return;
@@ -390,7 +390,7 @@ void RecordEditor::findRecord() {
             }
         cursor.moveLast();
         showCurrentRow();
-        m_host.ctx.messages.show(this, MessageIcon::Information, platform::programTitle(),
+        m_host.ctx.messages.show(this, MessageIcon::Information, services::programTitle(),
                                  QStringLiteral("Запись не найдена."), MessageButtons::Ok);
         cursor.gotoBookmark(remembered);
         showCurrentRow();
@@ -418,7 +418,7 @@ void RecordEditor::reject() {
 }
 
 void RecordEditor::closeWithChanges() {
-    switch (m_host.ctx.messages.show(this, MessageIcon::Question, platform::programTitle(),
+    switch (m_host.ctx.messages.show(this, MessageIcon::Question, services::programTitle(),
                                      QStringLiteral("Сохранить изменения в базе данных?"),
                                      MessageButtons::YesNoCancel)) {
     case MessageAnswer::Yes:

@@ -25,13 +25,13 @@ const QString kSuffix = QStringLiteral("csv");
 // Far beyond any reference table; a larger file is not one.
 constexpr qint64 kLargestFile = 16 * 1024 * 1024;
 
-platform::FileDialogs& filesOf(const EditorHost& host) {
-    static platform::QtFileDialogs real;
+services::FileDialogs& filesOf(const EditorHost& host) {
+    static services::QtFileDialogs real;
     return host.files ? *host.files : real;
 }
 
-platform::DialogRunner& runnerOf(const EditorHost& host) {
-    static platform::ModalDialogRunner real;
+services::DialogRunner& runnerOf(const EditorHost& host) {
+    static services::ModalDialogRunner real;
     return host.runner ? *host.runner : real;
 }
 
@@ -66,9 +66,9 @@ void RecordEditor::exportCsv() {
             return;
         }
         m_host.ctx.messages.show(
-            this, platform::MessageIcon::Information, platform::programTitle(),
+            this, services::MessageIcon::Information, services::programTitle(),
             QStringLiteral("В файл «%1» записано записей: %2.").arg(*path).arg(rows.size()),
-            platform::MessageButtons::Ok);
+            services::MessageButtons::Ok);
     });
 }
 
@@ -113,9 +113,9 @@ void RecordEditor::importFile(const QString& path) {
     const ImportPlan plan = planImport(m_session->cursor(), m_schema, rows);
     if (plan.empty()) {
         m_host.ctx.messages.show(
-            this, platform::MessageIcon::Information, platform::programTitle(),
+            this, services::MessageIcon::Information, services::programTitle(),
             QStringLiteral("В файле «%1» нет новых или изменённых записей.").arg(path),
-            platform::MessageButtons::Ok);
+            services::MessageButtons::Ok);
         return;
     }
     ImportPreviewDialog preview(plan, m_schema, path, this);

@@ -1,6 +1,6 @@
 #include "shell/about_dialog.h"
 
-#include "platform/message_service.h"
+#include "services/message_service.h"
 #include "shell/program_icons.h"
 #include "shell/window_placement.h"
 
@@ -21,7 +21,7 @@ AboutDialog::AboutDialog(QWidget* parent)
     auto* icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("imgIcon"));
     icon->setPixmap(programIcon().pixmap(64, 64));
-    lblProgName = new QLabel(platform::programTitle(), this);
+    lblProgName = new QLabel(services::programTitle(), this);
     lblProgName->setObjectName(QStringLiteral("lblProgName"));
     QFont title = lblProgName->font();
     title.setPointSizeF(title.pointSizeF() * 1.6);

@@ -21,8 +21,8 @@ const std::array<DatabaseOption, 2>& databaseOptions() {
     return options;
 }
 
-DbChoiceDialog::DbChoiceDialog(platform::SettingsStore& settings,
-                               platform::MessageService& messages, QWidget* parent)
+DbChoiceDialog::DbChoiceDialog(services::SettingsStore& settings,
+                               services::MessageService& messages, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_settings(settings), m_messages(messages) {
@@ -81,14 +81,14 @@ void DbChoiceDialog::showEvent(QShowEvent* event) {
 void DbChoiceDialog::onDone() {
     const QString question =
         QStringLiteral("Вы выбрали базу данных '%1'. Хотите установить её?").arg(m_chosenCaption);
-    switch (m_messages.show(this, platform::MessageIcon::Question, platform::programTitle(),
-                            question, platform::MessageButtons::YesNoCancel)) {
-    case platform::MessageAnswer::No:
+    switch (m_messages.show(this, services::MessageIcon::Question, services::programTitle(),
+                            question, services::MessageButtons::YesNoCancel)) {
+    case services::MessageAnswer::No:
         return; // the dialog stays for another choice
-    case platform::MessageAnswer::Yes:
+    case services::MessageAnswer::Yes:
         break;
-    case platform::MessageAnswer::Cancel:
-    case platform::MessageAnswer::Ok:
+    case services::MessageAnswer::Cancel:
+    case services::MessageAnswer::Ok:
         reject(); // ends the program
         return;
     }
@@ -99,10 +99,10 @@ void DbChoiceDialog::onDone() {
     if (m_chosen) {
         // A store that cannot be written does not stop the program: the
         // choice holds for this run, and the dialog comes back next time.
-        auto failure = m_settings.write(QString::fromLatin1(platform::kDatabaseFileKey), *m_chosen);
+        auto failure = m_settings.write(QString::fromLatin1(services::kDatabaseFileKey), *m_chosen);
         if (!failure)
             failure =
-                m_settings.write(QString::fromLatin1(platform::kUnitsKey), QStringLiteral("0"));
+                m_settings.write(QString::fromLatin1(services::kUnitsKey), QStringLiteral("0"));
         if (failure)
             m_messages.warning(this, *failure);
     }

@@ -6,8 +6,8 @@
 // program. Closing the dialog (close box, Esc) ends the program too, with
 // nothing stored.
 
-#include "platform/message_service.h"
-#include "platform/settings_store.h"
+#include "services/message_service.h"
+#include "services/settings_store.h"
 
 #include <QDialog>
 #include <array>
@@ -29,7 +29,7 @@ struct DatabaseOption {
 class DbChoiceDialog final : public QDialog {
     Q_OBJECT
 public:
-    DbChoiceDialog(platform::SettingsStore& settings, platform::MessageService& messages,
+    DbChoiceDialog(services::SettingsStore& settings, services::MessageService& messages,
                    QWidget* parent = nullptr);
 
     // The database file confirmed with Yes; nothing while none is (and when
@@ -48,8 +48,8 @@ protected:
 private:
     void onDone();
 
-    platform::SettingsStore& m_settings;
-    platform::MessageService& m_messages;
+    services::SettingsStore& m_settings;
+    services::MessageService& m_messages;
     QString m_chosenCaption;
     std::optional<QString> m_chosen;
 };

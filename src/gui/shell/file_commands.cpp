@@ -1,7 +1,7 @@
 #include "shell/file_commands.h"
 
 #include "model/project_file.h"
-#include "platform/busy_cursor.h"
+#include "services/busy_cursor.h"
 
 #include <QDir>
 
@@ -15,27 +15,27 @@ const QString kSuffix = QStringLiteral("rcf");
 } // namespace
 
 FileCommands::FileCommands(views::ViewContext& ctx, views::Views& views,
-                           platform::FileDialogs& dialogs, std::function<void()> captionChanged)
+                           services::FileDialogs& dialogs, std::function<void()> captionChanged)
     : m_ctx(ctx), m_views(views), m_dialogs(dialogs), m_captionChanged(std::move(captionChanged)) {}
 
 bool FileCommands::QuerySaveChanges() {
     auto& state = m_ctx.state;
     if (!state.IsDirty)
         return true;
-    switch (m_ctx.messages.show(m_ctx.dialogParent, platform::MessageIcon::Question,
-                                platform::programTitle(),
+    switch (m_ctx.messages.show(m_ctx.dialogParent, services::MessageIcon::Question,
+                                services::programTitle(),
                                 QStringLiteral("Сохранить изменения в текущем файле?"),
-                                platform::MessageButtons::YesNoCancel)) {
-    case platform::MessageAnswer::Yes:
+                                services::MessageButtons::YesNoCancel)) {
+    case services::MessageAnswer::Yes:
         if (state.CurrentFileName == model::UntitledName && ShowFileDialog(FileDialogMode::SaveAs))
             return false;
         saveProject();
         // A failed save made the project untitled: the pending command stops.
         return state.CurrentFileName != model::UntitledName;
-    case platform::MessageAnswer::No:
+    case services::MessageAnswer::No:
         return true;
-    case platform::MessageAnswer::Cancel:
-    case platform::MessageAnswer::Ok:
+    case services::MessageAnswer::Cancel:
+    case services::MessageAnswer::Ok:
         return false;
     }
     return false;
@@ -90,7 +90,7 @@ void FileCommands::openPath(const std::string& path) {
 void FileCommands::loadAndShow() {
     auto& state = m_ctx.state;
     try {
-        platform::BusyCursor busy;
+        services::BusyCursor busy;
         model::LoadProject(state);
     } catch (const std::exception& e) {
         m_ctx.warn(e.what());
@@ -107,7 +107,7 @@ void FileCommands::loadAndShow() {
 bool FileCommands::saveProject() {
     auto& state = m_ctx.state;
     try {
-        platform::BusyCursor busy;
+        services::BusyCursor busy;
         model::SaveProject(state);
     } catch (const std::exception& e) {
         m_ctx.warn(e.what());

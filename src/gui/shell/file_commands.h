@@ -10,7 +10,7 @@
 // that nothing typed is lost and the next Save asks for a name. The caption
 // follows every load and save.
 
-#include "platform/file_dialogs.h"
+#include "services/file_dialogs.h"
 #include "views/refresh.h"
 #include "views/view_context.h"
 
@@ -23,7 +23,7 @@ enum class FileDialogMode { Open = 1, SaveAs = 2 };
 
 class FileCommands {
 public:
-    FileCommands(views::ViewContext& ctx, views::Views& views, platform::FileDialogs& dialogs,
+    FileCommands(views::ViewContext& ctx, views::Views& views, services::FileDialogs& dialogs,
                  std::function<void()> captionChanged);
 
     // The save-changes prompt; true = go on with the command.
@@ -51,7 +51,7 @@ private:
 
     views::ViewContext& m_ctx;
     views::Views& m_views;
-    platform::FileDialogs& m_dialogs;
+    services::FileDialogs& m_dialogs;
     std::function<void()> m_captionChanged;
 };
 

@@ -1,6 +1,6 @@
 #include "shell/help_window.h"
 
-#include "platform/message_service.h"
+#include "services/message_service.h"
 #include "shell/program_icons.h"
 
 #include <QAction>
@@ -20,7 +20,7 @@ namespace brumalo::shell {
 HelpWindow::HelpWindow(QString contentsPage, QWidget* parent)
     : QWidget(parent, Qt::Window), m_contentsPage(std::move(contentsPage)) {
     setObjectName(QStringLiteral("frmHelp"));
-    setWindowTitle(QStringLiteral("Справка - %1").arg(platform::programTitle()));
+    setWindowTitle(QStringLiteral("Справка - %1").arg(services::programTitle()));
     setWindowIcon(programIcon());
     resize(820, 640);
 
@@ -70,7 +70,7 @@ HelpWindow::HelpWindow(QString contentsPage, QWidget* parent)
     connect(browser, &QTextBrowser::sourceChanged, this, [this] {
         const QString title = browser->documentTitle();
         setWindowTitle(title.isEmpty()
-                           ? QStringLiteral("Справка - %1").arg(platform::programTitle())
+                           ? QStringLiteral("Справка - %1").arg(services::programTitle())
                            : QStringLiteral("Справка - %1").arg(title));
         findStatus->clear();
     });

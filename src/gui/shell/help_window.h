@@ -4,7 +4,7 @@
 // It is a window beside the main window (not a dialog): it stays open while
 // the user works, and closes with the program.
 
-#include "platform/help_viewer.h"
+#include "services/help_viewer.h"
 
 #include <QWidget>
 #include <memory>
@@ -40,7 +40,7 @@ private:
 };
 
 // The program's help viewer: one help window, made when first needed.
-class HelpWindowViewer final : public platform::HelpViewer {
+class HelpWindowViewer final : public services::HelpViewer {
 public:
     explicit HelpWindowViewer(QString contentsPage) : m_contentsPage(std::move(contentsPage)) {}
     ~HelpWindowViewer() override;

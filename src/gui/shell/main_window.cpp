@@ -261,7 +261,7 @@ bool MainWindow::saveScreenshots(const QString& dir) {
 
 void MainWindow::storeUnits() {
     const QString units = m_ctx.state.UnitSystem == 1 ? QStringLiteral("1") : QStringLiteral("0");
-    if (auto failure = m_services.settings.write(QString::fromLatin1(platform::kUnitsKey), units))
+    if (auto failure = m_services.settings.write(QString::fromLatin1(services::kUnitsKey), units))
         m_ctx.warn(views::str(*failure));
 }
 

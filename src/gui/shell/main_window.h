@@ -18,11 +18,11 @@
 // a project file dropped onto the window opens as they do, after the save
 // question.
 
-#include "platform/dialog_runner.h"
-#include "platform/file_dialogs.h"
-#include "platform/help_viewer.h"
-#include "platform/report_engine.h"
-#include "platform/settings_store.h"
+#include "services/dialog_runner.h"
+#include "services/file_dialogs.h"
+#include "services/help_viewer.h"
+#include "services/report_engine.h"
+#include "services/settings_store.h"
 #include "views/refresh.h"
 #include "views/view_context.h"
 
@@ -49,12 +49,12 @@ class ReportPrinter;
 // The dialogs, the report engine, the printer, the settings store and the
 // help viewer the window works with.
 struct Services {
-    platform::FileDialogs& dialogs;
-    platform::ReportEngine& engine;
+    services::FileDialogs& dialogs;
+    services::ReportEngine& engine;
     QPrinter& printer;
-    platform::SettingsStore& settings;
-    platform::HelpViewer& help;
-    platform::DialogRunner& runner;
+    services::SettingsStore& settings;
+    services::HelpViewer& help;
+    services::DialogRunner& runner;
 };
 
 // The reference editors of the menu "&Правка".

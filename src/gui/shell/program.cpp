@@ -3,12 +3,12 @@
 #include "model/app_state.h"
 #include "model/program_files.h"
 #include "model/program_folder.h"
-#include "platform/dialog_runner.h"
-#include "platform/file_dialogs.h"
-#include "platform/message_service.h"
-#include "platform/report_engine.h"
-#include "platform/settings_store.h"
-#include "platform/translation.h"
+#include "services/dialog_runner.h"
+#include "services/file_dialogs.h"
+#include "services/message_service.h"
+#include "services/report_engine.h"
+#include "services/settings_store.h"
+#include "services/translation.h"
 #include "refdb/editor_host.h"
 #include "refdb/editor_screenshots.h"
 #include "refdb/query_dialog.h"
@@ -70,11 +70,11 @@ int StartProgram(QApplication& app) {
     // The desktop entry "brumalo.desktop": its icon and name in the task bar.
     QGuiApplication::setDesktopFileName(QStringLiteral("brumalo"));
     QApplication::setWindowIcon(programIcon());
-    platform::installRussianTranslation(app);
+    services::installRussianTranslation(app);
 
     QCommandLineParser args;
     args.setApplicationDescription(QStringLiteral("%1 — расчёт летних теплопритоков помещения.")
-                                       .arg(platform::programTitle()));
+                                       .arg(services::programTitle()));
     args.addHelpOption();
     const QCommandLineOption version(
         {QStringLiteral("v"), QStringLiteral("version")},
@@ -90,23 +90,23 @@ int StartProgram(QApplication& app) {
                                QStringLiteral("[ФАЙЛ.rcf]"));
     args.process(app);
     if (args.isSet(version)) {
-        std::fputs((platform::programTitle() + QLatin1Char('\n')).toUtf8().constData(), stdout);
+        std::fputs((services::programTitle() + QLatin1Char('\n')).toUtf8().constData(), stdout);
         return 0;
     }
     // Taking pictures runs unattended: messages go to standard error, the
     // user's settings are neither read nor written, no database is asked for.
     const bool pictures = args.isSet(screenshots);
 
-    platform::QtMessageService boxes;
-    platform::StderrMessageService printed;
-    platform::MessageService& messages =
-        pictures ? static_cast<platform::MessageService&>(printed) : boxes;
-    platform::IniSettingsStore userSettings;
-    platform::MemorySettingsStore noSettings;
-    platform::SettingsStore& settings =
-        pictures ? static_cast<platform::SettingsStore&>(noSettings) : userSettings;
+    services::QtMessageService boxes;
+    services::StderrMessageService printed;
+    services::MessageService& messages =
+        pictures ? static_cast<services::MessageService&>(printed) : boxes;
+    services::IniSettingsStore userSettings;
+    services::MemorySettingsStore noSettings;
+    services::SettingsStore& settings =
+        pictures ? static_cast<services::SettingsStore&>(noSettings) : userSettings;
     if (pictures)
-        noSettings.write(QString::fromLatin1(platform::kDatabaseFileKey),
+        noSettings.write(QString::fromLatin1(services::kDatabaseFileKey),
                          views::qs(model::CisDatabaseFile));
 
     // Built, the program folder is the executable's; installed, the shipped
@@ -136,13 +136,13 @@ int StartProgram(QApplication& app) {
 
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
-    platform::QtFileDialogs dialogs;
-    platform::HtmlReportEngine engine(
+    services::QtFileDialogs dialogs;
+    services::HtmlReportEngine engine(
         views::qs(model::inProgramFolder(model::writableFolder(state), model::PrintDatabaseFile)),
         printer);
     const std::string helpFolder = model::inProgramFolder(state.AppPath, model::HelpFolder);
     HelpWindowViewer help(views::qs(model::inProgramFolder(helpFolder, model::HelpContentsPage)));
-    platform::ModalDialogRunner runner;
+    services::ModalDialogRunner runner;
 
     MainWindow window(ctx, {dialogs, engine, printer, settings, help, runner});
     // The reference editors of the menu "&Правка", with their search texts

@@ -9,7 +9,7 @@
 // old list: the program's closing reports such a store when it writes the
 // unit system.
 
-#include "platform/settings_store.h"
+#include "services/settings_store.h"
 
 #include <QString>
 #include <QStringList>
@@ -21,7 +21,7 @@ inline constexpr int kRecentCount = 5;
 
 class RecentFiles {
 public:
-    explicit RecentFiles(platform::SettingsStore& store) : m_store(store) {}
+    explicit RecentFiles(services::SettingsStore& store) : m_store(store) {}
 
     [[nodiscard]] QStringList paths() const;
     // Puts the file first, dropping it from further down and the oldest
@@ -32,7 +32,7 @@ public:
 private:
     void store(const QStringList& paths);
 
-    platform::SettingsStore& m_store;
+    services::SettingsStore& m_store;
 };
 
 } // namespace brumalo::shell

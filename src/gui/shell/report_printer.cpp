@@ -8,8 +8,8 @@
 namespace brumalo::shell {
 
 ReportPrinter::ReportPrinter(views::ViewContext& ctx, views::Views& views,
-                             views::ResultsView& results, platform::FileDialogs& dialogs,
-                             platform::ReportEngine& engine, QPrinter& printer, QWidget* parent)
+                             views::ResultsView& results, services::FileDialogs& dialogs,
+                             services::ReportEngine& engine, QPrinter& printer, QWidget* parent)
     : m_ctx(ctx), m_views(views), m_results(results), m_dialogs(dialogs), m_engine(engine),
       m_printer(printer), m_parent(parent) {}
 
@@ -27,7 +27,7 @@ bool ReportPrinter::prepare() {
     return true;
 }
 
-void ReportPrinter::runEngine(platform::ReportDestination destination, const QString& pdfPath) {
+void ReportPrinter::runEngine(services::ReportDestination destination, const QString& pdfPath) {
     m_engine.setDestination(destination, pdfPath);
     m_engine.setValue(QStringLiteral("file"), views::qs(m_ctx.state.CurrentFileName));
     // The warnings on the input always; the trail when the user asks for it.
@@ -41,14 +41,14 @@ void ReportPrinter::runEngine(platform::ReportDestination destination, const QSt
 
 void ReportPrinter::PrintReport() {
     if (prepare())
-        runEngine(platform::ReportDestination::Printer);
+        runEngine(services::ReportDestination::Printer);
 }
 
 void ReportPrinter::PreviewReport() {
     if (!m_dialogs.printerSetup(m_parent, m_printer))
         return; // cancelled: nothing recalculated, the print record untouched
     if (prepare())
-        runEngine(platform::ReportDestination::Preview);
+        runEngine(services::ReportDestination::Preview);
 }
 
 void ReportPrinter::ExportPdf() {
@@ -65,7 +65,7 @@ void ReportPrinter::ExportPdf() {
 
 void ReportPrinter::exportPdfTo(const QString& path) {
     if (prepare())
-        runEngine(platform::ReportDestination::Pdf, path);
+        runEngine(services::ReportDestination::Pdf, path);
 }
 
 } // namespace brumalo::shell

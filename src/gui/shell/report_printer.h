@@ -7,8 +7,8 @@
 // calculation. A failure anywhere shows one warning box and ends the command; the
 // project, IsDirty and the views stay as they were.
 
-#include "platform/file_dialogs.h"
-#include "platform/report_engine.h"
+#include "services/file_dialogs.h"
+#include "services/report_engine.h"
 #include "views/refresh.h"
 #include "views/view_context.h"
 
@@ -24,7 +24,7 @@ namespace brumalo::shell {
 class ReportPrinter {
 public:
     ReportPrinter(views::ViewContext& ctx, views::Views& views, views::ResultsView& results,
-                  platform::FileDialogs& dialogs, platform::ReportEngine& engine, QPrinter& printer,
+                  services::FileDialogs& dialogs, services::ReportEngine& engine, QPrinter& printer,
                   QWidget* parent);
 
     void PrintReport();
@@ -36,13 +36,13 @@ public:
 private:
     // Calculation and print record; false (after a warning) on failure.
     bool prepare();
-    void runEngine(platform::ReportDestination destination, const QString& pdfPath = {});
+    void runEngine(services::ReportDestination destination, const QString& pdfPath = {});
 
     views::ViewContext& m_ctx;
     views::Views& m_views;
     views::ResultsView& m_results;
-    platform::FileDialogs& m_dialogs;
-    platform::ReportEngine& m_engine;
+    services::FileDialogs& m_dialogs;
+    services::ReportEngine& m_engine;
     QPrinter& m_printer;
     QWidget* m_parent;
 };

@@ -23,7 +23,7 @@ bool picture(QWidget& w, const QString& path) {
 } // namespace
 
 bool saveDialogScreenshots(const QString& dir, MainWindow& window,
-                           platform::SettingsStore& settings, platform::MessageService& messages,
+                           services::SettingsStore& settings, services::MessageService& messages,
                            HelpWindowViewer& help) {
     bool ok = true;
     DbChoiceDialog choice(settings, messages);

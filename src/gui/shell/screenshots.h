@@ -1,8 +1,8 @@
 #pragma once
 // Pictures of the program's windows for its documentation, taken unattended.
 
-#include "platform/message_service.h"
-#include "platform/settings_store.h"
+#include "services/message_service.h"
+#include "services/settings_store.h"
 
 #include <QString>
 
@@ -15,7 +15,7 @@ class MainWindow;
 // and the help window at the contents page (help.png) into `dir`; false when
 // a picture cannot be written.
 bool saveDialogScreenshots(const QString& dir, MainWindow& window,
-                           platform::SettingsStore& settings, platform::MessageService& messages,
+                           services::SettingsStore& settings, services::MessageService& messages,
                            HelpWindowViewer& help);
 
 } // namespace brumalo::shell

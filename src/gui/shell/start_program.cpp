@@ -18,8 +18,8 @@ std::int16_t unitSystemFromText(const QString& text) {
     }
 }
 
-std::optional<Startup> readStartup(const QString& programFolder, platform::SettingsStore& settings,
-                                   platform::MessageService& messages,
+std::optional<Startup> readStartup(const QString& programFolder, services::SettingsStore& settings,
+                                   services::MessageService& messages,
                                    const DatabaseChooser& chooseDatabase) {
     // Each problem of the store is told once, however often it is read.
     std::optional<QString> told;
@@ -34,19 +34,19 @@ std::optional<Startup> readStartup(const QString& programFolder, platform::Setti
 
     Startup s;
     s.AppPath = programFolder.toStdString();
-    QString file = read(platform::kDatabaseFileKey);
+    QString file = read(services::kDatabaseFileKey);
     while (file.isEmpty()) {
         const std::optional<QString> chosen = chooseDatabase();
         if (!chosen)
             return std::nullopt;
-        file = read(platform::kDatabaseFileKey);
+        file = read(services::kDatabaseFileKey);
         // A store that could not take the choice: it holds for this run.
         if (file.isEmpty())
             file = *chosen;
     }
     s.DatabaseFile = file.toStdString();
     s.DatabasePath = model::inProgramFolder(s.AppPath, s.DatabaseFile);
-    s.UnitSystem = unitSystemFromText(read(platform::kUnitsKey));
+    s.UnitSystem = unitSystemFromText(read(services::kUnitsKey));
     return s;
 }
 

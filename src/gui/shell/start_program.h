@@ -8,8 +8,8 @@
 // unreadable store never stops the program: it is reported once, and what
 // cannot be read is asked for or taken as its default.
 
-#include "platform/message_service.h"
-#include "platform/settings_store.h"
+#include "services/message_service.h"
+#include "services/settings_store.h"
 
 #include <QString>
 #include <cstdint>
@@ -41,8 +41,8 @@ using DatabaseChooser = std::function<std::optional<QString>()>;
 // The steps of StartProgram before the main window; nothing when the user
 // ended the program in the database choice.
 [[nodiscard]] std::optional<Startup> readStartup(const QString& programFolder,
-                                                 platform::SettingsStore& settings,
-                                                 platform::MessageService& messages,
+                                                 services::SettingsStore& settings,
+                                                 services::MessageService& messages,
                                                  const DatabaseChooser& chooseDatabase);
 
 // Before the application exists: why the program cannot open a window here

@@ -28,7 +28,7 @@ bool nothingToCopy(const refdb::UserCopy& files) {
 }
 
 void offerUpdate(const refdb::UserCopy& files, const std::string& file,
-                 platform::MessageService& messages) {
+                 services::MessageService& messages) {
     refdb::ShippedUpdate update;
     try {
         update = refdb::planShippedUpdate(files);
@@ -49,9 +49,9 @@ void offerUpdate(const refdb::UserCopy& files, const std::string& file,
                 .arg(qs(file))
                 .arg(update.added())
                 .arg(update.corrected());
-        if (messages.show(nullptr, platform::MessageIcon::Question, platform::programTitle(),
+        if (messages.show(nullptr, services::MessageIcon::Question, services::programTitle(),
                           question,
-                          platform::MessageButtons::YesNo) == platform::MessageAnswer::Yes)
+                          services::MessageButtons::YesNo) == services::MessageAnswer::Yes)
             refdb::applyShippedUpdate(files, update);
         else
             refdb::takeShippedAsBase(files);
@@ -72,7 +72,7 @@ QString userDataFolder() {
 }
 
 void placeWritableFiles(Startup& s, const std::string& exeDir, const QString& dataFolder,
-                        platform::MessageService& messages, bool offerUpdates) {
+                        services::MessageService& messages, bool offerUpdates) {
     if (s.AppPath == exeDir && writableFolder(s.AppPath))
         return;
     if (dataFolder.isEmpty()) {

@@ -10,7 +10,7 @@
 // reported, and the program goes on with the shipped file, which it reads but
 // cannot change.
 
-#include "platform/message_service.h"
+#include "services/message_service.h"
 #include "shell/start_program.h"
 
 #include <QString>
@@ -26,6 +26,6 @@ namespace brumalo::shell {
 // folder (startup.AppPath) is `exeDir` and the user may write it.
 // `offerUpdates` false (a run with no one to ask) leaves an offer for a later start.
 void placeWritableFiles(Startup& startup, const std::string& exeDir, const QString& dataFolder,
-                        platform::MessageService& messages, bool offerUpdates);
+                        services::MessageService& messages, bool offerUpdates);
 
 } // namespace brumalo::shell

@@ -79,7 +79,7 @@ void FenestrationView::connectHandlers(int b) {
 }
 
 QWidget* FenestrationView::inputFor(calc::Row row) const {
-    const int b = static_cast<int>(row) - static_cast<int>(calc::Row::Load1) + 1;
+    const int b = static_cast<int>(row) - static_cast<int>(calc::Row::Aperture1) + 1;
     if (b < 1 || b > 8)
         return nullptr;
     return picF[b]->isHidden() ? static_cast<QWidget*>(cboFenName[b]) : txtFenNumber[b];

@@ -1,6 +1,6 @@
 #include "views/load_chart_view.h"
 
-#include "platform/load_chart_painter.h"
+#include "services/load_chart_painter.h"
 
 #include <QPainter>
 #include <cmath>
@@ -19,7 +19,7 @@ void LoadChartView::setChart(calc::LoadChart chart) {
 }
 
 QSize LoadChartView::sizeHint() const {
-    const QSizeF s = platform::loadChartSize(m_chart, font());
+    const QSizeF s = services::loadChartSize(m_chart, font());
     return {static_cast<int>(std::ceil(s.width())), static_cast<int>(std::ceil(s.height()))};
 }
 
@@ -29,10 +29,10 @@ QSize LoadChartView::minimumSizeHint() const {
 
 void LoadChartView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    platform::ChartColours colours;
+    services::ChartColours colours;
     colours.text = palette().color(QPalette::WindowText);
     colours.outline = colours.text;
-    platform::paintLoadChart(painter, QRectF(rect()), m_chart, font(), colours);
+    services::paintLoadChart(painter, QRectF(rect()), m_chart, font(), colours);
 }
 
 } // namespace brumalo::views

@@ -4,7 +4,7 @@
 #include "model/errors.h"
 #include "model/project_file.h"
 #include "model/units.h"
-#include "platform/busy_cursor.h"
+#include "services/busy_cursor.h"
 #include "views/fenestration_view.h"
 #include "views/regime_view.h"
 #include "views/structure_view.h"
@@ -59,7 +59,7 @@ std::optional<std::string> calculate(ViewContext& ctx, Views& views) {
 
 void RefreshAllViews(ViewContext& ctx, Views& views) {
     for (int attempt = 0; attempt < 2; ++attempt) {
-        platform::BusyCursor busy;
+        services::BusyCursor busy;
         ctx.refreshing = true;
         ctx.pendingFailure.reset();
         try {

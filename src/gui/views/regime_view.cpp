@@ -228,9 +228,9 @@ QWidget* RegimeView::inputFor(calc::Row row) const {
     using calc::Row;
     if (row == Row::Ventilation)
         return txtVentRate;
-    if (row == Row::Safe)
+    if (row == Row::Margin)
         return txtSafety;
-    if (row < Row::Service || row > Row::Motors)
+    if (row < Row::Service || row > Row::MiscSources)
         return nullptr;
     // The service rows: the one percentage, or the detail that drives each row.
     if (!txtMiscGains->isHidden())

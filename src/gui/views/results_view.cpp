@@ -149,7 +149,7 @@ void ResultsView::buildLayout() {
     g->addWidget(ratio, 0, 2);
     for (int r = 0; r < calc::kRowCount; ++r) {
         const auto row = static_cast<Row>(r);
-        const bool total = row == Row::Total || row == Row::RefTotal;
+        const bool total = row == Row::Total || row == Row::CoolingLoad;
         const auto k = static_cast<std::size_t>(r);
         auto* caption = new CaptionLabel(qs(calc::rowCaption(row)), this);
         caption->setObjectName(QString::fromLatin1(kNames[k].caption));
@@ -199,16 +199,16 @@ void ResultsView::buildLayout() {
 }
 
 void ResultsView::connectDrillDown() {
-    for (int r = 0; r <= static_cast<int>(Row::Motors); ++r) {
+    for (int r = 0; r <= static_cast<int>(Row::MiscSources); ++r) {
         const auto row = static_cast<Row>(r);
         CaptionLabel* c = caption(row);
         c->setCursor(Qt::PointingHandCursor);
         connect(c, &CaptionLabel::clicked, this,
                 [this, row] { m_ctx.handle([&] { drillTo(row); }); });
     }
-    caption(Row::Safe)->setCursor(Qt::PointingHandCursor);
-    connect(caption(Row::Safe), &CaptionLabel::clicked, this,
-            [this] { m_ctx.handle([&] { drillTo(Row::Safe); }); });
+    caption(Row::Margin)->setCursor(Qt::PointingHandCursor);
+    connect(caption(Row::Margin), &CaptionLabel::clicked, this,
+            [this] { m_ctx.handle([&] { drillTo(Row::Margin); }); });
 }
 
 void ResultsView::drillTo(Row row) {
@@ -238,18 +238,19 @@ void ResultsView::connectHighlights() {
             });
         }
     };
-    std::vector<QLabel*> structure = {caption(Row::Env), caption(Row::Sol)};
+    std::vector<QLabel*> structure = {caption(Row::EnclosureTemp), caption(Row::EnclosureSolar)};
     for (Row row :
          {Row::Wall0, Row::Wall1, Row::Wall2, Row::Wall3, Row::Wall4, Row::Ceiling, Row::Floor})
         structure.push_back(caption(row));
-    highlight({Row::Env, Row::Sol}, structure);
-    std::vector<QLabel*> fenestration = {caption(Row::Prod), caption(Row::Resp)};
+    highlight({Row::EnclosureTemp, Row::EnclosureSolar}, structure);
+    std::vector<QLabel*> fenestration = {caption(Row::ApertureTemp), caption(Row::ApertureSolar)};
     for (int b = 0; b < 8; ++b)
-        fenestration.push_back(caption(static_cast<Row>(static_cast<int>(Row::Load1) + b)));
-    highlight({Row::Prod, Row::Resp}, fenestration);
-    highlight({Row::Amb}, {caption(Row::Amb), caption(Row::Ventilation), caption(Row::Doors)});
-    highlight({Row::Sup}, {caption(Row::Sup), caption(Row::Service), caption(Row::People),
-                           caption(Row::Lights), caption(Row::Motors)});
+        fenestration.push_back(caption(static_cast<Row>(static_cast<int>(Row::Aperture1) + b)));
+    highlight({Row::ApertureTemp, Row::ApertureSolar}, fenestration);
+    highlight({Row::Air},
+              {caption(Row::Air), caption(Row::Ventilation), caption(Row::Infiltration)});
+    highlight({Row::Internal}, {caption(Row::Internal), caption(Row::Service), caption(Row::People),
+                                caption(Row::Appliances), caption(Row::MiscSources)});
 }
 
 void ResultsView::showResults() {

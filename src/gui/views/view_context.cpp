@@ -3,7 +3,7 @@
 #include "model/errors.h"
 #include "model/lists.h"
 #include "model/text.h"
-#include "platform/busy_cursor.h"
+#include "services/busy_cursor.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -79,7 +79,7 @@ void onSelect(ViewContext& ctx, QComboBox* list, std::function<void(int)> handle
 }
 
 std::vector<std::string> loadPicklist(ViewContext& ctx, refdb::RefTable& table) {
-    platform::BusyCursor busy;
+    services::BusyCursor busy;
     if (auto failure = table.load(ctx.state.DatabasePath)) {
         busy.release();
         ctx.warn(*failure);

@@ -12,7 +12,7 @@
 #include "model/app_state.h"
 #include "model/fields.h"
 #include "model/lists.h"
-#include "platform/message_service.h"
+#include "services/message_service.h"
 #include "refdb/ref_table.h"
 
 #include <QString>
@@ -40,7 +40,7 @@ struct ViewContext {
     model::AppState& state;
     refdb::RefTables& tables;
     calc::ResultTable& results;
-    platform::MessageService& messages;
+    services::MessageService& messages;
     QWidget* dialogParent = nullptr;
 
     // While a refresh runs, the first failure inside a control's handling is

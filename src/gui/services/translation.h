@@ -5,10 +5,10 @@
 
 class QCoreApplication;
 
-namespace brumalo::platform {
+namespace brumalo::services {
 
 // Loads "qtbase_ru" from Qt's translations folder into the application and
 // makes Russian the default locale; false when the translation is missing.
 bool installRussianTranslation(QCoreApplication& app);
 
-} // namespace brumalo::platform
+} // namespace brumalo::services

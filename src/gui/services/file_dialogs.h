@@ -8,7 +8,7 @@
 class QPrinter;
 class QWidget;
 
-namespace brumalo::platform {
+namespace brumalo::services {
 
 class FileDialogs {
 public:
@@ -36,4 +36,4 @@ public:
                                         const QString& filter, const QString& suffix) override;
 };
 
-} // namespace brumalo::platform
+} // namespace brumalo::services

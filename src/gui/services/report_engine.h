@@ -13,7 +13,7 @@
 class QPrinter;
 class QWidget;
 
-namespace brumalo::platform {
+namespace brumalo::services {
 
 enum class ReportDestination { Preview, Printer, Pdf };
 
@@ -63,4 +63,4 @@ private:
     std::map<QString, QString> m_richValues;
 };
 
-} // namespace brumalo::platform
+} // namespace brumalo::services

@@ -6,7 +6,7 @@
 #include <QString>
 #include <optional>
 
-namespace brumalo::platform {
+namespace brumalo::services {
 
 class HelpViewer {
 public:
@@ -19,4 +19,4 @@ public:
     virtual void closeAll() = 0;
 };
 
-} // namespace brumalo::platform
+} // namespace brumalo::services

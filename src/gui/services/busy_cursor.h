@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <QCursor>
 
-namespace brumalo::platform {
+namespace brumalo::services {
 
 class BusyCursor {
 public:
@@ -23,4 +23,4 @@ private:
     bool m_active = true;
 };
 
-} // namespace brumalo::platform
+} // namespace brumalo::services

@@ -13,10 +13,10 @@
 #include <QString>
 #include <map>
 
-namespace brumalo::platform {
+namespace brumalo::services {
 
 [[nodiscard]] QString fillReportTemplate(const QString& templ,
                                          const std::map<QString, QString>& values,
                                          const std::map<QString, QString>& richValues = {});
 
-} // namespace brumalo::platform
+} // namespace brumalo::services

@@ -15,11 +15,11 @@
 
 class QTextDocument;
 
-namespace brumalo::platform {
+namespace brumalo::services {
 
 inline constexpr char kChartImage[] = "brumalo:load-chart.png";
 
 void addSummaryValues(const calc::ResultTable& table, std::map<QString, QString>& values);
 void addChartImage(const calc::ResultTable& table, QTextDocument& document);
 
-} // namespace brumalo::platform
+} // namespace brumalo::services

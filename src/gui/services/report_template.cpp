@@ -1,8 +1,8 @@
-#include "platform/report_template.h"
+#include "services/report_template.h"
 
 #include <QRegularExpression>
 
-namespace brumalo::platform {
+namespace brumalo::services {
 
 namespace {
 
@@ -49,4 +49,4 @@ QString fillReportTemplate(const QString& templ, const std::map<QString, QString
     return result;
 }
 
-} // namespace brumalo::platform
+} // namespace brumalo::services

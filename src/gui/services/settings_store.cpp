@@ -1,11 +1,11 @@
-#include "platform/settings_store.h"
+#include "services/settings_store.h"
 
 #include "model/program_files.h"
 
 #include <QFileInfo>
 #include <QSettings>
 
-namespace brumalo::platform {
+namespace brumalo::services {
 
 namespace {
 
@@ -73,4 +73,4 @@ std::optional<QString> IniSettingsStore::writeIn(const QString& section, const Q
     return QStringLiteral("Не удалось сохранить настройки в файле «%1»: %2.").arg(m_file, reason);
 }
 
-} // namespace brumalo::platform
+} // namespace brumalo::services

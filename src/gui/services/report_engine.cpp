@@ -1,10 +1,10 @@
-#include "platform/report_engine.h"
+#include "services/report_engine.h"
 
 #include "calc/result_table.h"
 #include "model/program_files.h"
-#include "platform/print_document.h"
-#include "platform/report_template.h"
-#include "platform/report_summary.h"
+#include "services/print_document.h"
+#include "services/report_template.h"
+#include "services/report_summary.h"
 #include "refdb/print_record.h"
 
 #include <QDate>
@@ -16,7 +16,7 @@
 #include <QPrinterInfo>
 #include <QTextDocument>
 
-namespace brumalo::platform {
+namespace brumalo::services {
 
 namespace {
 
@@ -99,4 +99,4 @@ std::optional<QString> HtmlReportEngine::run(QWidget* parent) {
     return std::nullopt;
 }
 
-} // namespace brumalo::platform
+} // namespace brumalo::services

@@ -5,7 +5,7 @@
 
 #include <QDialog>
 
-namespace brumalo::platform {
+namespace brumalo::services {
 
 class DialogRunner {
 public:
@@ -19,4 +19,4 @@ public:
     int run(QDialog& dialog) override { return dialog.exec(); }
 };
 
-} // namespace brumalo::platform
+} // namespace brumalo::services

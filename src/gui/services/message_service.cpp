@@ -1,4 +1,4 @@
-#include "platform/message_service.h"
+#include "services/message_service.h"
 
 #include "model/app_state.h"
 
@@ -6,7 +6,7 @@
 #include <QMessageBox>
 #include <cstdio>
 
-namespace brumalo::platform {
+namespace brumalo::services {
 
 QString programTitle() {
     return QString::fromUtf8(model::ProgramTitle.data(), model::ProgramTitle.size());
@@ -74,4 +74,4 @@ MessageAnswer StderrMessageService::show(QWidget*, MessageIcon, const QString& t
     return buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::Cancel;
 }
 
-} // namespace brumalo::platform
+} // namespace brumalo::services

@@ -7,7 +7,7 @@
 
 class QWidget;
 
-namespace brumalo::platform {
+namespace brumalo::services {
 
 enum class MessageIcon { Warning, Critical, Question, Information };
 enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
@@ -40,4 +40,4 @@ public:
 // The title of the program's message boxes.
 QString programTitle();
 
-} // namespace brumalo::platform
+} // namespace brumalo::services

@@ -1,12 +1,12 @@
-#include "platform/report_summary.h"
+#include "services/report_summary.h"
 
 #include "calc/load_summary.h"
-#include "platform/load_chart_painter.h"
+#include "services/load_chart_painter.h"
 
 #include <QTextDocument>
 #include <QUrl>
 
-namespace brumalo::platform {
+namespace brumalo::services {
 
 namespace {
 
@@ -37,4 +37,4 @@ void addChartImage(const calc::ResultTable& table, QTextDocument& document) {
                          renderLoadChart(chart, font, kChartWidth, kChartScale));
 }
 
-} // namespace brumalo::platform
+} // namespace brumalo::services

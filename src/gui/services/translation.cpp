@@ -1,11 +1,11 @@
-#include "platform/translation.h"
+#include "services/translation.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
-namespace brumalo::platform {
+namespace brumalo::services {
 
 bool installRussianTranslation(QCoreApplication& app) {
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
@@ -19,4 +19,4 @@ bool installRussianTranslation(QCoreApplication& app) {
     return true;
 }
 
-} // namespace brumalo::platform
+} // namespace brumalo::services

@@ -1,11 +1,11 @@
-#include "platform/load_chart_painter.h"
+#include "services/load_chart_painter.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
 
-namespace brumalo::platform {
+namespace brumalo::services {
 
 namespace {
 
@@ -103,4 +103,4 @@ QImage renderLoadChart(const calc::LoadChart& chart, const QFont& font, int widt
     return image;
 }
 
-} // namespace brumalo::platform
+} // namespace brumalo::services

@@ -12,7 +12,7 @@
 #include <QString>
 #include <optional>
 
-namespace brumalo::platform {
+namespace brumalo::services {
 
 // Keys of the section "Startup".
 inline constexpr char kStartupGroup[] = "Startup";
@@ -82,4 +82,4 @@ private:
     QMap<QString, QString> m_sections; // the other sections, by "section/key"
 };
 
-} // namespace brumalo::platform
+} // namespace brumalo::services

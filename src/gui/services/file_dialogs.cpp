@@ -1,10 +1,10 @@
-#include "platform/file_dialogs.h"
+#include "services/file_dialogs.h"
 
 #include <QFileDialog>
 #include <QPageSetupDialog>
 #include <QPrinter>
 
-namespace brumalo::platform {
+namespace brumalo::services {
 
 bool QtFileDialogs::printerSetup(QWidget* parent, QPrinter& printer) {
     QPageSetupDialog dialog(&printer, parent);
@@ -38,4 +38,4 @@ std::optional<QString> QtFileDialogs::openFileName(QWidget* parent, const QStrin
     return dialog.selectedFiles().first();
 }
 
-} // namespace brumalo::platform
+} // namespace brumalo::services
