@@ -1,6 +1,5 @@
 #include "cli_app.h"
 
-#include "calc/calculation.h"
 #include "calc/trace.h"
 #include "calc/warnings.h"
 #include "model/app_state.h"
@@ -8,7 +7,7 @@
 #include "model/project_file.h"
 #include "model/text.h"
 #include "model/units.h"
-#include "refdb/show_project.h"
+#include "refdb/run_project.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -242,31 +241,26 @@ int cmdCalc(const CalcOptions& opt, const std::string& programDir, std::ostream&
             status = std::max<int>(status, kFileError);
             continue;
         }
-        calc::ResultTable table;
         calc::Trace trace;
-        try {
-            const refdb::ShownProject shown = refdb::showProject(record, tables, units, file);
-            table.gainsHeading() = model::gainsHeading(units);
-            table.loadsHeading() = model::loadsHeading(units);
-            const calc::CalcInput input = shown.calcInput(units);
-            const auto failure = calc::RunCalculation(input, table, opt.trace ? &trace : nullptr);
-            if (opt.warnings)
-                for (const calc::InputWarning& w :
-                     calc::inputWarnings(input, shown.cityShown, failure ? nullptr : &table))
-                    err << "brumalo-cli: " << file << ": предупреждение: " << w.text << '\n';
-            if (failure) {
-                err << "brumalo-cli: " << file << ": " << *failure << '\n';
+        const refdb::ProjectRun run =
+            refdb::runProject(record, tables, units, file,
+                              {.trace = opt.trace ? &trace : nullptr, .warnings = opt.warnings});
+        for (const calc::InputWarning& w : run.warnings)
+            err << "brumalo-cli: " << file << ": предупреждение: " << w.text << '\n';
+        if (run.failure) {
+            if (run.failure->stage == refdb::RunFailure::Stage::Show) {
+                // The text already begins with the file name and a line feed.
+                std::string text = run.failure->text;
+                std::replace(text.begin(), text.end(), '\n', ' ');
+                err << "brumalo-cli: не удаётся показать проект " << text << '\n';
+                status = std::max<int>(status, kCannotShow);
+            } else {
+                err << "brumalo-cli: " << file << ": " << run.failure->text << '\n';
                 status = std::max<int>(status, kCalcError);
-                continue;
             }
-        } catch (const Error& e) {
-            // The text already begins with the file name and a line feed.
-            std::string text = e.what();
-            std::replace(text.begin(), text.end(), '\n', ' ');
-            err << "brumalo-cli: не удаётся показать проект " << text << '\n';
-            status = std::max<int>(status, kCannotShow);
             continue;
         }
+        const calc::ResultTable& table = run.table;
         if (opt.json) {
             // One compact object a line, written directly: the cells are texts
             // the program made itself (valid UTF-8), so only escaping is needed.
@@ -288,9 +282,10 @@ int cmdCalc(const CalcOptions& opt, const std::string& programDir, std::ostream&
             out << line;
         } else {
             out << file << '\n';
-            printTable(out, table, calc::Row::Wall1, calc::Row::Total, table.gainsHeading());
+            printTable(out, table, calc::kFirstLoadsRow, calc::kLastLoadsRow, table.gainsHeading());
             out << '\n';
-            printTable(out, table, calc::Row::EnclosureTemp, calc::Row::CoolingLoad, table.loadsHeading());
+            printTable(out, table, calc::kFirstCategoryRow, calc::kLastCategoryRow,
+                       table.loadsHeading());
             out << '\n';
             if (opt.trace)
                 printTrace(out, trace);

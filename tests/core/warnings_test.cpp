@@ -46,8 +46,9 @@ std::vector<InputWarning> warn(const CalcProject& p, std::string_view city = mod
     for (auto& name : in.fenShown)
         if (name != "Окно")
             name = "(нет)";
-    EXPECT_FALSE(RunCalculation(in, t));
-    return inputWarnings(in, city, &t);
+    LoadFigures figures;
+    EXPECT_FALSE(RunCalculation(in, t, nullptr, &figures));
+    return inputWarnings(in, city, &figures);
 }
 
 std::string texts(const std::vector<InputWarning>& ws) {
@@ -233,8 +234,9 @@ TEST(Warnings, DamagedProjectsNeverThrow) {
         CalcProject p;
         p.r = test::randomRecord(gen, round % 2 == 0);
         ResultTable t;
+        LoadFigures figures;
         const CalcInput in = p.input();
-        const bool failed = RunCalculation(in, t).has_value();
-        EXPECT_NO_THROW((void)inputWarnings(in, "Где-то", failed ? nullptr : &t)) << round;
+        const bool failed = RunCalculation(in, t, nullptr, &figures).has_value();
+        EXPECT_NO_THROW((void)inputWarnings(in, "Где-то", failed ? nullptr : &figures)) << round;
     }
 }

@@ -4,14 +4,14 @@
 
 #include "calc/result_table.h"
 #include "model/app_state.h"
+#include "refdb/ref_table.h"
+#include "reference_db.h"
 #include "services/dialog_runner.h"
 #include "services/file_dialogs.h"
 #include "services/help_viewer.h"
 #include "services/message_service.h"
 #include "services/report_engine.h"
 #include "services/settings_store.h"
-#include "refdb/ref_table.h"
-#include "reference_db.h"
 #include "shell/main_window.h"
 #include "views/view_context.h"
 
@@ -192,9 +192,10 @@ struct GuiProgram {
     }
     brumalo::model::AppState state;
     brumalo::refdb::RefTables tables;
-    brumalo::calc::ResultTable results;
+    brumalo::refdb::RunResult run;
+    brumalo::calc::ResultTable& results = run.table;
     ScriptedMessages messages;
-    brumalo::views::ViewContext ctx{state, tables, results, messages, nullptr, false, {}};
+    brumalo::views::ViewContext ctx{state, tables, run, messages, nullptr};
     ScriptedDialogs dialogs;
     QPrinter printer;
     brumalo::services::HtmlReportEngine engine;

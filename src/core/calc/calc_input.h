@@ -9,8 +9,8 @@
 // its entry of the fixed lists (model/lists.h), the orientations of walls 2..6
 // follow from wall 1's, and a position outside its list gives an empty text.
 
-#include "model/project_record.h"
 #include "model/caches.h"
+#include "model/project_record.h"
 
 #include <array>
 #include <cstdint>

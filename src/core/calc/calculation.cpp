@@ -18,14 +18,6 @@ namespace brumalo::calc {
 
 namespace {
 
-// Loads-table rows of the enclosures 0..6.
-constexpr std::array<Row, 7> kEnclosureRows = {Row::Wall0, Row::Wall1,   Row::Wall2, Row::Wall3,
-                                               Row::Wall4, Row::Ceiling, Row::Floor};
-
-Row apertureRow(int b) {
-    return static_cast<Row>(static_cast<int>(Row::Aperture1) + b - 1);
-}
-
 // The share of a value cell, from its text as displayed.
 std::string shareText(const std::string& valueText, double total) {
     return model::formatFixed(model::readLeadingNumber(valueText) / total * 100, 1);
@@ -39,7 +31,8 @@ double divisorOf(const std::string& totalText) {
 
 // The run; its traced instance also records the audit trail, so that a
 // plain run does only the work of the table.
-template <bool Traced> void run(const CalcInput& in, ResultTable& t, Trace* trace) {
+template <bool Traced>
+void run(const CalcInput& in, ResultTable& t, Trace* trace, LoadFigures* figures) {
     const auto& r = in.record;
     auto trailOf = [trace](Row row) { return Traced ? &trace->of(row) : nullptr; };
     if constexpr (Traced) {
@@ -48,6 +41,13 @@ template <bool Traced> void run(const CalcInput& in, ResultTable& t, Trace* trac
     }
     auto gain = [&](Row row, double watts) {
         t.value(row) = model::formatValue(model::Kind::HeatGain, watts, in.unitSystem);
+        if (figures)
+            figures->set(row, watts);
+    };
+    auto noGain = [&](Row row) {
+        t.value(row).clear();
+        if (figures)
+            figures->clear(row);
     };
     double encTotal = 0, encSolar = 0, apTotal = 0, apSolar = 0, total = 0, amb = 0, sup = 0;
 
@@ -56,11 +56,11 @@ template <bool Traced> void run(const CalcInput& in, ResultTable& t, Trace* trac
     const bool rectangular = layout == lists::Rectangular;
     const bool lShaped = layout == lists::LShaped;
     if (rectangular)
-        t.value(Row::Wall0).clear();
+        noGain(Row::Wall0);
     if (rectangular || lShaped) {
         for (int i = rectangular ? 1 : 0; i <= 6; ++i) {
             double solar = 0;
-            const Row row = kEnclosureRows[static_cast<std::size_t>(i)];
+            const Row row = enclosureRow(i);
             const double q = EnclosureHeatGain(in, i, solar, trailOf(row));
             gain(row, q);
             encTotal += q;
@@ -91,7 +91,7 @@ template <bool Traced> void run(const CalcInput& in, ResultTable& t, Trace* trac
 
     // 6–7. Service gains, on the subtotal of everything before them.
     const double subtotal = total;
-    const double serv = ServiceHeatGains(in, amb, sup, subtotal, t, trace);
+    const double serv = ServiceHeatGains(in, amb, sup, subtotal, t, trace, figures);
     total += serv;
     gain(Row::Total, total);
     gain(Row::Air, amb);
@@ -109,25 +109,24 @@ template <bool Traced> void run(const CalcInput& in, ResultTable& t, Trace* trac
         t.share(Row::Wall0).clear();
     if (rectangular || lShaped)
         for (int i = rectangular ? 1 : 0; i <= 6; ++i)
-            share(kEnclosureRows[static_cast<std::size_t>(i)], d);
+            share(enclosureRow(i), d);
     for (int b = 1; b <= 8; ++b)
         share(apertureRow(b), d);
     share(Row::Ventilation, d);
-    constexpr std::array<Row, 4> kDetailed = {Row::Infiltration, Row::People, Row::Appliances, Row::MiscSources};
     if (r.MiscDetFlag == 1) {
         t.share(Row::Service).clear();
-        for (Row row : kDetailed)
+        for (Row row : kDetailedServiceRows)
             share(row, d);
     } else {
         share(Row::Service, d);
-        for (Row row : kDetailed)
+        for (Row row : kDetailedServiceRows)
             t.share(row).clear();
     }
     t.share(Row::Total) = "100";
 
     // 10. Shares of the category table.
     const double d2 = divisorOf(t.value(Row::CoolingLoad));
-    for (Row row : {Row::EnclosureTemp, Row::EnclosureSolar, Row::ApertureTemp, Row::ApertureSolar, Row::Air, Row::Internal, Row::Margin})
+    for (Row row : kCategoryRows)
         share(row, d2);
     t.share(Row::CoolingLoad) = "100";
 
@@ -148,12 +147,13 @@ template <bool Traced> void run(const CalcInput& in, ResultTable& t, Trace* trac
 
 } // namespace
 
-std::optional<std::string> RunCalculation(const CalcInput& in, ResultTable& table, Trace* trace) {
+std::optional<std::string> RunCalculation(const CalcInput& in, ResultTable& table, Trace* trace,
+                                          LoadFigures* figures) {
     try {
         if (trace)
-            run<true>(in, table, trace);
+            run<true>(in, table, trace, figures);
         else
-            run<false>(in, table, nullptr);
+            run<false>(in, table, nullptr, figures);
     } catch (const Error& e) {
         if (trace)
             trace->failure = e.what();

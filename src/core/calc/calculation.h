@@ -22,8 +22,10 @@ class Trace;
 // where it occurred: the cells written so far keep their new texts, the others
 // their old ones, and the failure's description is returned. With a trace,
 // the same run also records the audit trail of every row (trace.h); without
-// one it does no work for it.
+// one it does no work for it. With `figures`, every value written into the
+// table is also kept there as a number in watts.
 [[nodiscard]] std::optional<std::string> RunCalculation(const CalcInput& in, ResultTable& table,
-                                                        Trace* trace = nullptr);
+                                                        Trace* trace = nullptr,
+                                                        LoadFigures* figures = nullptr);
 
 } // namespace brumalo::calc

@@ -38,9 +38,7 @@ struct LoadChart {
 };
 
 // The category rows the chart shows, top to bottom.
-inline constexpr std::array<Row, 7> kChartRows = {Row::EnclosureTemp, Row::EnclosureSolar, Row::ApertureTemp, Row::ApertureSolar,
-                                                  Row::Air, Row::Internal, Row::Margin};
-
+inline constexpr const std::array<Row, 7>& kChartRows = kCategoryRows;
 [[nodiscard]] LoadChart categoryChart(const ResultTable& table);
 
 // The unit system the category heading names (0 international, 1 American),

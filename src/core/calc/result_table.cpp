@@ -60,6 +60,23 @@ std::string_view rowCaption(Row row) {
     return kCaptions[static_cast<std::size_t>(row)];
 }
 
+std::vector<Row> sourcesOf(Row category) {
+    switch (category) {
+    case Row::EnclosureTemp:
+    case Row::EnclosureSolar:
+        return {kEnclosureRows.begin(), kEnclosureRows.end()};
+    case Row::ApertureTemp:
+    case Row::ApertureSolar:
+        return {kApertureRows.begin(), kApertureRows.end()};
+    case Row::Air:
+        return {Row::Ventilation, Row::Infiltration};
+    case Row::Internal:
+        return {Row::Service, Row::People, Row::Appliances, Row::MiscSources};
+    default:
+        return {};
+    }
+}
+
 std::string_view ResultTable::cellName(int i) {
     return kNames[static_cast<std::size_t>(i)];
 }

@@ -47,25 +47,40 @@ double heatPerPerson(std::string_view activity, std::int32_t t) {
     }
 }
 
-std::string gainText(const CalcInput& in, double watts) {
-    return model::formatValue(model::Kind::HeatGain, watts, in.unitSystem);
-}
+// Writes a row's value cell, and its figure when the run keeps them;
+// none clears both.
+struct Cells {
+    const CalcInput& in;
+    ResultTable& table;
+    LoadFigures* figures;
+
+    void set(Row row, double watts) {
+        table.value(row) = model::formatValue(model::Kind::HeatGain, watts, in.unitSystem);
+        if (figures)
+            figures->set(row, watts);
+    }
+    void clear(Row row) {
+        table.value(row).clear();
+        if (figures)
+            figures->clear(row);
+    }
+};
 
 // The service gains, with their trails only in the traced instance.
 template <bool Traced>
 double serviceGains(const CalcInput& in, double& ambientGain, double& internalGain, double subtotal,
-                    ResultTable& table, Trace* trace) {
+                    Cells cells, Trace* trace) {
     const auto& r = in.record;
     if (r.MiscDetFlag != 1) {
         const double result = finite(0.01 * r.MiscGains * subtotal, "эксплуатационный теплоприток");
         if constexpr (Traced)
             traceServicePercentage(*trace, in, subtotal, result);
         internalGain = result;
-        table.value(Row::Infiltration).clear();
-        table.value(Row::People).clear();
-        table.value(Row::Appliances).clear();
-        table.value(Row::MiscSources).clear();
-        table.value(Row::Service) = gainText(in, result);
+        cells.clear(Row::Infiltration);
+        cells.clear(Row::People);
+        cells.clear(Row::Appliances);
+        cells.clear(Row::MiscSources);
+        cells.set(Row::Service, result);
         return result;
     }
 
@@ -118,20 +133,21 @@ double serviceGains(const CalcInput& in, double& ambientGain, double& internalGa
                               .qEl = qEl,
                               .qMisc = qMisc});
 
-    table.value(Row::Service).clear();
-    table.value(Row::Infiltration) = gainText(in, qInf);
-    table.value(Row::People) = gainText(in, qPeople);
-    table.value(Row::Appliances) = gainText(in, qEl);
-    table.value(Row::MiscSources) = gainText(in, qMisc);
+    cells.clear(Row::Service);
+    cells.set(Row::Infiltration, qInf);
+    cells.set(Row::People, qPeople);
+    cells.set(Row::Appliances, qEl);
+    cells.set(Row::MiscSources, qMisc);
     return qPeople + qInf + qEl + qMisc;
 }
 
 } // namespace
 
 double ServiceHeatGains(const CalcInput& in, double& ambientGain, double& internalGain,
-                        double subtotal, ResultTable& table, Trace* trace) {
-    return trace ? serviceGains<true>(in, ambientGain, internalGain, subtotal, table, trace)
-                 : serviceGains<false>(in, ambientGain, internalGain, subtotal, table, nullptr);
+                        double subtotal, ResultTable& table, Trace* trace, LoadFigures* figures) {
+    const Cells cells{in, table, figures};
+    return trace ? serviceGains<true>(in, ambientGain, internalGain, subtotal, cells, trace)
+                 : serviceGains<false>(in, ambientGain, internalGain, subtotal, cells, nullptr);
 }
 
 } // namespace brumalo::calc

@@ -15,9 +15,9 @@ class Trace;
 // sources (or the percentage result); `subtotal` is the sum of the enclosure,
 // aperture and ventilation gains (percentage mode). Writes the five service
 // cells of `table`, and with a trace the trails of its rows. Throws CalcError
-// on an arithmetic failure.
+// on an arithmetic failure. With `figures`, the five rows' watts go there too.
 [[nodiscard]] double ServiceHeatGains(const CalcInput& in, double& ambientGain,
                                       double& internalGain, double subtotal, ResultTable& table,
-                                      Trace* trace = nullptr);
+                                      Trace* trace = nullptr, LoadFigures* figures = nullptr);
 
 } // namespace brumalo::calc

@@ -14,13 +14,6 @@ std::string num(double v) {
     return operand(v);
 }
 
-// The enclosure rows in the order the run evaluates them, and the apertures.
-constexpr std::array<Row, 7> kEnclosures = {Row::Wall0, Row::Wall1,   Row::Wall2, Row::Wall3,
-                                            Row::Wall4, Row::Ceiling, Row::Floor};
-constexpr std::array<Row, 8> kApertures = {Row::Aperture1, Row::Aperture2, Row::Aperture3, Row::Aperture4,
-                                           Row::Aperture5, Row::Aperture6, Row::Aperture7, Row::Aperture8};
-constexpr std::array<Row, 4> kDetailed = {Row::Infiltration, Row::People, Row::Appliances, Row::MiscSources};
-
 // "Q(Через стену 1) + …" and "1667.36 + …" over the rows that were evaluated
 // (those with a trail), taking each row's total or solar part.
 struct Sum {
@@ -55,7 +48,7 @@ void notApplied(const CalcInput& in, Trace& trace) {
             .note("Эксплуатационные теплопритоки заданы подробно: см. строки инфильтрации, "
                   "людей, эл. приборов и различных источников");
     } else {
-        for (Row row : kDetailed)
+        for (Row row : kDetailedServiceRows)
             trace.of(row).note("Эксплуатационные теплопритоки заданы процентом: см. строку "
                                "«Эксплуатационный»");
     }
@@ -70,8 +63,7 @@ void cellsAndShares(const ResultTable& table, Trace& trace) {
         t.shareShown = table.share(row);
         if (row == Row::Total || row == Row::CoolingLoad || t.shown.empty())
             continue;
-        const bool category = k > static_cast<int>(Row::Total);
-        const Row of = category ? Row::CoolingLoad : Row::Total;
+        const Row of = isCategoryRow(row) ? Row::CoolingLoad : Row::Total;
         // A total that shows 0 divides as 1.
         const std::string shownTotal =
             model::readLeadingNumber(table.value(of)) == 0 ? "1" : table.value(of);
@@ -84,11 +76,11 @@ void cellsAndShares(const ResultTable& table, Trace& trace) {
 void traceRun(const CalcInput& in, const ResultTable& table, Trace& trace, const RunFigures& f) {
     const bool detailed = in.record.MiscDetFlag == 1;
 
-    const Sum enc = sumOf(trace, kEnclosures, false);
-    const Sum encSol = sumOf(trace, kEnclosures, true);
-    const Sum ap = sumOf(trace, kApertures, false);
-    const Sum apSol = sumOf(trace, kApertures, true);
-    const Sum serv = detailed ? sumOf(trace, kDetailed, false)
+    const Sum enc = sumOf(trace, kEnclosureRows, false);
+    const Sum encSol = sumOf(trace, kEnclosureRows, true);
+    const Sum ap = sumOf(trace, kApertureRows, false);
+    const Sum apSol = sumOf(trace, kApertureRows, true);
+    const Sum serv = detailed ? sumOf(trace, kDetailedServiceRows, false)
                               : sumOf(trace, std::array<Row, 1>{Row::Service}, false);
 
     Trail& total = trace.of(Row::Total);
@@ -109,13 +101,14 @@ void traceRun(const CalcInput& in, const ResultTable& table, Trace& trace, const
     sumStep(env, "Сумма теплопритоков через ограждения", "Q", enc, f.encTotal);
     sumStep(env, "Сумма их солнечных составляющих", "Q_sol", encSol, f.encSolar);
     difference(env, "Ограждения, за счёт разности температур", "Q_env", f.encTotal, f.encSolar);
-    sumStep(trace.of(Row::EnclosureSolar), "Сумма солнечных составляющих ограждений", "Q_sol", encSol,
-            f.encSolar);
+    sumStep(trace.of(Row::EnclosureSolar), "Сумма солнечных составляющих ограждений", "Q_sol",
+            encSol, f.encSolar);
     Trail& prod = trace.of(Row::ApertureTemp);
     sumStep(prod, "Сумма теплопритоков через проёмы", "Q", ap, f.apTotal);
     sumStep(prod, "Сумма их солнечных составляющих", "Q_sol", apSol, f.apSolar);
     difference(prod, "Проёмы, за счёт разности температур", "Q_prod", f.apTotal, f.apSolar);
-    sumStep(trace.of(Row::ApertureSolar), "Сумма солнечных составляющих проёмов", "Q_sol", apSol, f.apSolar);
+    sumStep(trace.of(Row::ApertureSolar), "Сумма солнечных составляющих проёмов", "Q_sol", apSol,
+            f.apSolar);
 
     Trail& amb = trace.of(Row::Air);
     amb.input("От вентиляции", "Q_vent", f.vent, Qty::Heat);
@@ -144,9 +137,9 @@ void traceRun(const CalcInput& in, const ResultTable& table, Trace& trace, const
     ref.step("Суммарная тепловая нагрузка", "Q_ref", "Q_total + Q_safe",
              num(f.total) + " + " + num(f.safe), f.total + f.safe, Qty::Heat);
 
-    for (Row row : {Row::Total, Row::EnclosureTemp, Row::EnclosureSolar, Row::ApertureTemp, Row::ApertureSolar, Row::Air, Row::Internal,
-                    Row::Margin, Row::CoolingLoad})
-        trace.of(row).total = trace.of(row).steps.back().value;
+    trace.of(Row::Total).total = trace.of(Row::Total).steps.back().value;
+    for (int k = static_cast<int>(kFirstCategoryRow); k < kRowCount; ++k)
+        trace.of(static_cast<Row>(k)).total = trace.of(static_cast<Row>(k)).steps.back().value;
     notApplied(in, trace);
     cellsAndShares(table, trace);
 }

@@ -17,16 +17,6 @@ namespace {
 
 namespace F = model::fields;
 
-constexpr std::array<Row, 7> kEnclosureRows = {Row::Wall0, Row::Wall1,   Row::Wall2, Row::Wall3,
-                                               Row::Wall4, Row::Ceiling, Row::Floor};
-
-Row enclosureRow(int i) {
-    return kEnclosureRows[static_cast<std::size_t>(i)];
-}
-Row apertureRow(int b) {
-    return static_cast<Row>(static_cast<int>(Row::Aperture1) + b - 1);
-}
-
 // The enclosure an aperture place belongs to: the ceiling 5, walls 1..4,
 // walls 5 and 6 together 0.
 int hostOf(int place) {
@@ -51,7 +41,7 @@ std::string quoted(std::string_view text) {
 struct Rules {
     const CalcInput& in;
     std::string_view cityShown;
-    const ResultTable* table;
+    const LoadFigures* figures;
     std::vector<InputWarning> out;
 
     bool lShaped() const { return in.layoutText() == lists::LShaped; }
@@ -168,14 +158,12 @@ struct Rules {
     }
 
     void specificLoad() {
-        if (!table)
+        if (!figures || !figures->of(Row::CoolingLoad))
             return;
         const double floor = grossArea(in, 0);
         if (!(floor > 0))
             return;
-        const double load =
-            model::toStorage(model::Kind::HeatGain,
-                             model::readLeadingNumber(table->value(Row::CoolingLoad)), in.unitSystem);
+        const double load = *figures->of(Row::CoolingLoad);
         if (!(load > 0))
             return; // nothing entered yet that gains heat: nothing to compare
         const double perArea = load / floor;
@@ -196,11 +184,11 @@ struct Rules {
             // The largest source of the loads table: where an inflated input shows first.
             Row largest = Row::Wall1;
             double most = -1;
-            for (int k = 0; k <= static_cast<int>(Row::MiscSources); ++k) {
+            for (int k = 0; isSourceRow(static_cast<Row>(k)); ++k) {
                 const auto row = static_cast<Row>(k);
-                const std::string& v = table->value(row);
-                if (!v.empty() && model::readLeadingNumber(v) > most) {
-                    most = model::readLeadingNumber(v);
+                const std::optional<double>& v = figures->of(row);
+                if (v && *v > most) {
+                    most = *v;
                     largest = row;
                 }
             }
@@ -242,8 +230,8 @@ struct Rules {
 } // namespace
 
 std::vector<InputWarning> inputWarnings(const CalcInput& in, std::string_view cityShown,
-                                        const ResultTable* table) {
-    Rules rules{in, cityShown, table, {}};
+                                        const LoadFigures* figures) {
+    Rules rules{in, cityShown, figures, {}};
     // A rule whose figures cannot be computed (the calculation fails on the
     // same data and says so) is left out.
     for (void (Rules::*rule)() :

@@ -48,10 +48,10 @@ inline constexpr double kUsualLoadMax = 300;
 
 // The warnings of a project as the calculation sees it. `cityShown` is the
 // name the city list shows (the default climate's entry for a name the
-// database does not hold); `table`, when the run succeeded, gives the load
+// database does not hold); `figures`, when the run succeeded, give the load
 // for the load-per-area check (left out without it, and for a load of 0,
 // when nothing that gains heat has been entered yet). Never throws.
 [[nodiscard]] std::vector<InputWarning>
-inputWarnings(const CalcInput& in, std::string_view cityShown, const ResultTable* table);
+inputWarnings(const CalcInput& in, std::string_view cityShown, const LoadFigures* figures);
 
 } // namespace brumalo::calc

@@ -30,8 +30,9 @@ struct AppState {
     // Where the program writes its print database: empty for the program
     // folder, else the user's data folder (see writableFolder).
     std::string DataPath;
-    // Caches of the chosen reference rows.
+    // Caches of the chosen reference rows, and the names their lists show.
     Caches caches;
+    ShownNames shown;
     // The main window's caption, set by LoadProject and SaveProject.
     std::string Caption;
 };

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace brumalo {
 
@@ -37,6 +38,16 @@ struct Caches {
     std::array<FenData, 9> fen{};
     CityData city{};
     bool operator==(const Caches&) const = default;
+};
+
+// The names the picklists show, kept with the caches filled from the same
+// selections: the stored name without its trailing spaces, or the list's
+// extra entry for a name the table does not hold. What the calculation and
+// the warnings read as the chosen names.
+struct ShownNames {
+    std::array<std::string, 7> isol; // enclosures 0..6
+    std::array<std::string, 9> fen;  // apertures 1..8 (element 0 unused)
+    std::string city;
 };
 
 } // namespace brumalo

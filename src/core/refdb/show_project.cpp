@@ -32,7 +32,7 @@ std::string shownName(const RefTable& table, const std::string& stored) {
 
 } // namespace
 
-std::int32_t reshown(Kind kind, std::int32_t stored, std::int16_t unitSystem) {
+std::optional<std::int32_t> reshownValue(Kind kind, std::int32_t stored, std::int16_t unitSystem) {
     // In international units a whole number is shown as itself and read back
     // unchanged.
     if (unitSystem != model::kAmerican && model::decimalsOf(kind) == 0)
@@ -40,17 +40,33 @@ std::int32_t reshown(Kind kind, std::int32_t stored, std::int16_t unitSystem) {
     try {
         return model::parseText(kind, model::displayText(kind, stored, unitSystem), unitSystem);
     } catch (const OverflowError&) {
-        return 0; // the field empties itself, which stores 0
+        return std::nullopt;
     }
+}
+
+std::int32_t reshown(Kind kind, std::int32_t stored, std::int16_t unitSystem) {
+    return reshownValue(kind, stored, unitSystem).value_or(0); // an emptied field stores 0
+}
+
+bool ShownProject::isEmptied(const model::FieldDef& def, int index) const {
+    for (const Emptied& e : emptied)
+        if (e.index == index && std::string_view(e.field) == def.name)
+            return true;
+    return false;
 }
 
 namespace {
 
-// The field re-shown in place (element `index` of a control array).
-void reshow(model::ProjectRecord& r, const model::FieldDef& def, std::int16_t unitSystem,
-            int index = 0) {
-    std::int32_t& v = def.field(r, index);
-    v = reshown(def.kind, v, unitSystem);
+// The field re-shown in place (element `index` of a control array, -1 for a
+// single field); a number that overflows the field empties it, storing 0.
+void reshow(ShownProject& s, const model::FieldDef& def, std::int16_t unitSystem, int index = -1) {
+    std::int32_t& v = def.field(s.record, index < 0 ? 0 : index);
+    if (const auto shown = reshownValue(def.kind, v, unitSystem)) {
+        v = *shown;
+    } else {
+        v = 0;
+        s.emptied.push_back({def.name, index});
+    }
 }
 
 } // namespace
@@ -72,35 +88,43 @@ ShownProject showProject(const model::ProjectRecord& stored, RefTables& tables,
         checkPosition(r.WallOrient, lists::WallOrient.size(), "WallOrient");
         const bool rectangular =
             lists::RoomLayout[static_cast<std::size_t>(r.RoomLayout)] == lists::RoomLayout[0];
-        reshow(r, F::WallHeight, us);
+        reshow(s, F::WallHeight, us);
         auto& len = r.WallLength;
         for (int i = 1; i <= 2; ++i) {
-            reshow(r, F::WallLength, us, i);
+            reshow(s, F::WallLength, us, i);
             if (rectangular) // the length copy onto wall 3 or 4
                 len[i + 2] = len[i];
             // The notch length of wall i + 4; when it overflows the field
             // empties itself, storing 0 (and copying the empty text).
             if (subtractionOverflows(len[i], len[i + 2])) {
                 len[i] = 0;
-                if (rectangular)
+                s.emptied.push_back({F::WallLength.name, i});
+                if (rectangular) {
                     len[i + 2] = 0;
+                    s.emptied.push_back({F::LWallLength.name, i + 2});
+                }
+            } else if (rectangular && s.isEmptied(F::WallLength, i)) {
+                s.emptied.push_back({F::LWallLength.name, i + 2}); // the empty text copied
             }
         }
         for (int i = 3; i <= 4; ++i) {
-            reshow(r, F::LWallLength, us, i);
-            if (subtractionOverflows(len[i - 2], len[i]))
+            if (!rectangular || !s.isEmptied(F::LWallLength, i))
+                reshow(s, F::LWallLength, us, i);
+            if (subtractionOverflows(len[i - 2], len[i])) {
                 len[i] = 0;
+                s.emptied.push_back({F::LWallLength.name, i});
+            }
         }
         for (int i = 0; i <= 6; ++i) {
             const auto k = static_cast<std::size_t>(i);
             s.isolShown[k] = shownName(tables.isol, r.IsolName[k]);
             FillIsolData(s.caches, tables.isol, i, s.isolShown[k]);
-            reshow(r, F::IsolCount, us, i);
+            reshow(s, F::IsolCount, us, i);
             checkPosition(r.IntPos[k], lists::intPosList(i).size(), indexed("IntPos", i));
-            reshow(r, F::IntTemp, us, i);
+            reshow(s, F::IntTemp, us, i);
         }
         for (int i = 0; i <= 5; ++i)
-            reshow(r, F::SolarPercent, us, i);
+            reshow(s, F::SolarPercent, us, i);
 
         // Apertures.
         for (int b = 1; b <= 8; ++b) {
@@ -108,20 +132,20 @@ ShownProject showProject(const model::ProjectRecord& stored, RefTables& tables,
             s.fenShown[k] = shownName(tables.fen, r.FenName[k]);
             FillFenData(s.caches, tables.fen, b, s.fenShown[k]);
             checkPosition(r.InstPlace[k], lists::InstPlace.size(), indexed("InstPlace", b));
-            reshow(r, F::ApertHeight, us, b);
-            reshow(r, F::ApertWidth, us, b);
-            reshow(r, F::FenNumber, us, b);
+            reshow(s, F::ApertHeight, us, b);
+            reshow(s, F::ApertWidth, us, b);
+            reshow(s, F::FenNumber, us, b);
             checkPosition(r.ExtShade[k], lists::ExtShade.size(), indexed("ExtShade", b));
-            reshow(r, F::ShadePercent, us, b);
+            reshow(s, F::ShadePercent, us, b);
             checkPosition(r.IntShade[k], lists::IntShade.size(), indexed("IntShade", b));
         }
 
         // Regime. A check box holds 0, 1 or 2 (greyed).
-        reshow(r, F::RoomHum, us);
-        reshow(r, F::VentRate, us);
+        reshow(s, F::RoomHum, us);
+        reshow(s, F::VentRate, us);
         checkPosition(r.SanNormFlag, 3, "SanNormFlag");
         checkPosition(r.RoomAmb, lists::RoomAmb.size(), "RoomAmb");
-        reshow(r, F::VentHum, us);
+        reshow(s, F::VentHum, us);
         s.cityShown = shownName(tables.city, r.CityName);
         FillCityData(s.caches, tables.city, s.cityShown, "");
         checkPosition(r.Utopia, lists::Utopia.size(), "Utopia");
@@ -129,17 +153,17 @@ ShownProject showProject(const model::ProjectRecord& stored, RefTables& tables,
             FillCityData(s.caches, tables.city, s.cityShown,
                          lists::Utopia[static_cast<std::size_t>(r.Utopia)]);
         checkPosition(r.Cracks, lists::Cracks.size(), "Cracks");
-        reshow(r, F::People, us);
+        reshow(s, F::People, us);
         checkPosition(r.Activity, lists::Activity.size(), "Activity");
-        reshow(r, F::Electric, us);
-        reshow(r, F::MiscGains, us);
+        reshow(s, F::Electric, us);
+        reshow(s, F::MiscGains, us);
         checkPosition(r.MiscDetFlag, 3, "MiscDetFlag");
-        reshow(r, F::Safety, us);
-        reshow(r, F::RoomTemp, us);
-        reshow(r, F::VentTemp, us);
-        reshow(r, F::GroundTemp, us);
-        reshow(r, F::SanNorm, us);
-        reshow(r, F::Nonelectric, us);
+        reshow(s, F::Safety, us);
+        reshow(s, F::RoomTemp, us);
+        reshow(s, F::VentTemp, us);
+        reshow(s, F::GroundTemp, us);
+        reshow(s, F::SanNorm, us);
+        reshow(s, F::Nonelectric, us);
     } catch (const Error& e) {
         throw DataError(std::string(fileName) + "\n" + e.what());
     }

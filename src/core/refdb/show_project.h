@@ -12,14 +12,17 @@
 
 #include "calc/calc_input.h"
 #include "model/caches.h"
+#include "model/fields.h"
 #include "model/project_record.h"
 #include "model/units.h"
 #include "refdb/ref_table.h"
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace brumalo::refdb {
 
@@ -31,7 +34,15 @@ struct ShownProject {
     std::array<std::string, 7> isolShown;
     std::array<std::string, 9> fenShown;
     std::string cityShown;
+    // The numeric fields shown empty: their number overflows the field (or,
+    // for a wall length, the notch it makes), so they store 0.
+    struct Emptied {
+        const char* field; // the FieldDef's name
+        int index;         // element of the control array, -1 for a single field
+    };
+    std::vector<Emptied> emptied;
 
+    [[nodiscard]] bool isEmptied(const model::FieldDef& def, int index) const;
     [[nodiscard]] calc::CalcInput calcInput(std::int16_t unitSystem) const;
 };
 
@@ -43,5 +54,8 @@ struct ShownProject {
 // The text a numeric field of `kind` shows for `stored`, read back as the
 // field stores it (0 when the shown number overflows: the field is emptied).
 [[nodiscard]] std::int32_t reshown(model::Kind kind, std::int32_t stored, std::int16_t unitSystem);
+// The same; none when the shown number overflows the field.
+[[nodiscard]] std::optional<std::int32_t> reshownValue(model::Kind kind, std::int32_t stored,
+                                                       std::int16_t unitSystem);
 
 } // namespace brumalo::refdb

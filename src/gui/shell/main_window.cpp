@@ -118,7 +118,7 @@ void MainWindow::commitEditing() {
 
 void MainWindow::onSubWindowActivated(QMdiSubWindow* sub) {
     // The results view always shows figures for the current inputs.
-    if (sub == nullptr || sub != subWindowOf(m_views.results) || m_ctx.refreshing)
+    if (sub == nullptr || sub != subWindowOf(m_views.results))
         return;
     if (auto failure = views::calculate(m_ctx, m_views))
         m_ctx.warn(*failure);

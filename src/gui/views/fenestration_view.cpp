@@ -67,20 +67,20 @@ void FenestrationView::buildBlock(QWidget* block, int first) {
 }
 
 void FenestrationView::connectHandlers(int b) {
-    bindPicklist(m_ctx, cboFenName[b], fields::FenNameList, b, [this, b](const std::string& text) {
-        refdb::FillFenData(m_ctx.state.caches, m_ctx.tables.fen, b, text);
-        picF[b]->setVisible(text != model::kNone);
-    });
+    bindPicklist(m_ctx, cboFenName[b], fields::FenNameList, b,
+                 m_ctx.state.shown.fen[static_cast<std::size_t>(b)],
+                 [this, b](const std::string& text) {
+                     refdb::FillFenData(m_ctx.state.caches, m_ctx.tables.fen, b, text);
+                     picF[b]->setVisible(text != model::kNone);
+                 });
     bindList(m_ctx, cboInstPlace[b], fields::InstPlaceList, b);
-    bindList(m_ctx, cboExtShade[b], fields::ExtShadeList, b, [this, b] {
-        txtShadePercent[b]->setVisible(currentText(cboExtShade[b]) == lists::SolidShade);
-    });
+    bindList(m_ctx, cboExtShade[b], fields::ExtShadeList, b, [this, b] { showShadePercent(b); });
     bindList(m_ctx, cboIntShade[b], fields::IntShadeList, b);
 }
 
 QWidget* FenestrationView::inputFor(calc::Row row) const {
-    const int b = static_cast<int>(row) - static_cast<int>(calc::Row::Aperture1) + 1;
-    if (b < 1 || b > 8)
+    const int b = calc::apertureOf(row);
+    if (b == 0)
         return nullptr;
     return picF[b]->isHidden() ? static_cast<QWidget*>(cboFenName[b]) : txtFenNumber[b];
 }
@@ -91,17 +91,22 @@ void FenestrationView::loadFenLists() {
         fillList(cboFenName[b], entries);
 }
 
-void FenestrationView::refresh() {
-    auto& r = m_ctx.state.Record;
+void FenestrationView::showShadePercent(int b) {
+    txtShadePercent[b]->setVisible(currentText(cboExtShade[b]) == lists::SolidShade);
+}
+
+void FenestrationView::refresh(const refdb::ShownProject& shown) {
     for (int b = 1; b <= 8; ++b) {
         const auto k = static_cast<std::size_t>(b);
-        showName(m_ctx, cboFenName[b], fields::FenNameList, b);
+        putName(cboFenName[b], shown.fenShown[k]);
+        picF[b]->setVisible(shown.fenShown[k] != model::kNone);
         showPosition(m_ctx, cboInstPlace[b], fields::InstPlaceList, b);
-        txtApertHeight[b]->showValue(r.ApertHeight[k]);
-        txtApertWidth[b]->showValue(r.ApertWidth[k]);
-        txtFenNumber[b]->showValue(r.FenNumber[k]);
+        txtApertHeight[b]->show(shown);
+        txtApertWidth[b]->show(shown);
+        txtFenNumber[b]->show(shown);
         showPosition(m_ctx, cboExtShade[b], fields::ExtShadeList, b);
-        txtShadePercent[b]->showValue(r.ShadePercent[k]);
+        showShadePercent(b);
+        txtShadePercent[b]->show(shown);
         showPosition(m_ctx, cboIntShade[b], fields::IntShadeList, b);
     }
 }

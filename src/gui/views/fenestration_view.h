@@ -23,8 +23,7 @@ public:
     [[nodiscard]] QWidget* inputFor(calc::Row row) const;
 
     void loadFenLists();
-    void refresh();
-    [[nodiscard]] std::string fenShown(int b) const { return currentText(cboFenName[b]); }
+    void refresh(const refdb::ShownProject& shown);
 
     // Index 1..8; element 0 unused.
     std::array<QComboBox*, 9> cboFenName{};
@@ -40,6 +39,7 @@ public:
 private:
     void buildBlock(QWidget* block, int firstAperture);
     void connectHandlers(int b);
+    void showShadePercent(int b);
 
     ViewContext& m_ctx;
 };

@@ -4,6 +4,7 @@
 #include "model/number_text.h"
 
 #include <QFocusEvent>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <algorithm>
 
@@ -26,13 +27,18 @@ void NumericField::assign(const QString& text) {
         setText(text);
 }
 
-void NumericField::showValue(std::int32_t stored) {
-    assign(qs(model::displayText(m_def.kind, stored, m_ctx.state.UnitSystem)));
+void NumericField::put(std::int32_t stored, bool empty) {
+    const QSignalBlocker quiet(this);
+    setText(empty ? QString() : qs(model::displayText(m_def.kind, stored, m_ctx.state.UnitSystem)));
+}
+
+void NumericField::show(const refdb::ShownProject& shown) {
+    // The program's record is the shown record by now.
+    put(value(), shown.isEmptied(m_def, m_index));
 }
 
 void NumericField::onTextChanged(const QString& text) {
-    // A failure goes the way of every control's: during a refresh it is kept
-    // for the refresh's one report, otherwise it is shown at once.
+    // A failure goes the way of every control's: shown at once.
     m_ctx.handle([&] {
         try {
             value() = model::parseText(m_def.kind, str(text), m_ctx.state.UnitSystem);

@@ -1,16 +1,18 @@
 #pragma once
 // NumericField: the one entry field for every number of the input views.
 //
-// Its text is the only editing buffer. Every change of the text (a key, a
-// paste, a text set by the program) reads the leading number, converts it
+// Its text is the only editing buffer. Every edit of the text (a key, a
+// paste, the length copy that follows an edit) reads the leading number, converts it
 // from the shown unit, rounds it halves-to-even and stores it into its record
 // field at once, without range checks, then sets IsDirty and runs the field's
 // side effect. Leaving the field clamps the value to its range (and the extra
 // clamp), rewrites the text in display form, and that rewrite stores the
 // final value. A number too large for the field empties it (storing 0).
+// The refresh only shows (put): the record it shows already holds the value.
 
 #include "model/fields.h"
 #include "model/units.h"
+#include "refdb/show_project.h"
 #include "views/view_context.h"
 
 #include <QLineEdit>
@@ -35,12 +37,18 @@ public:
     // Applied after the range when the field is left (stored units).
     std::function<double(double)> extraClamp;
 
-    // Sets the text as the program does (the refresh, the length copy): the
-    // change handling runs once even when the text is already shown, so the
-    // record always takes the shown value.
+    // Sets the text as the user's edit does (the length copy onto walls 3
+    // and 4): the change handling runs once even when the text is already
+    // shown, so the record takes the shown value.
     void assign(const QString& text);
-    // Shows `stored` in display form (and so stores it back).
-    void showValue(std::int32_t stored);
+    // The refresh: shows `stored` in display form, or nothing for a field the
+    // showing emptied, without the change handling (the record already holds
+    // the shown value).
+    void put(std::int32_t stored, bool empty = false);
+    // put() of the field's value in a shown project.
+    void show(const refdb::ShownProject& shown);
+    [[nodiscard]] const FieldDef& def() const { return m_def; }
+    [[nodiscard]] int index() const { return m_index; }
     // The record field this control writes.
     [[nodiscard]] std::int32_t& value() const;
 

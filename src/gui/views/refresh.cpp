@@ -1,9 +1,9 @@
 #include "views/refresh.h"
 
-#include "calc/calculation.h"
 #include "model/errors.h"
 #include "model/project_file.h"
 #include "model/units.h"
+#include "refdb/show_project.h"
 #include "services/busy_cursor.h"
 #include "views/fenestration_view.h"
 #include "views/regime_view.h"
@@ -13,65 +13,60 @@ namespace brumalo::views {
 
 namespace {
 
-// A failure kept by a control's handling during the refresh ends it here.
-void raisePending(ViewContext& ctx) {
-    if (ctx.pendingFailure) {
-        const std::string text = *ctx.pendingFailure;
-        ctx.pendingFailure.reset();
-        throw DataError(text);
+// The refresh; the text of its warning when it fails.
+std::optional<std::string> refreshSteps(ViewContext& ctx, Views& views) {
+    auto& state = ctx.state;
+    refdb::ShownProject shown;
+    try {
+        shown =
+            refdb::showProject(state.Record, ctx.tables, state.UnitSystem, state.CurrentFileName);
+    } catch (const std::exception& e) {
+        return std::string(e.what()); // the text begins with the file name
     }
-}
-
-void refreshSteps(ViewContext& ctx, Views& views) {
-    views.structure->refresh();
-    raisePending(ctx);
-    views.fenestration->refresh();
-    raisePending(ctx);
-    views.regime->refresh();
-    raisePending(ctx);
-    ctx.results.gainsHeading() = model::gainsHeading(ctx.state.UnitSystem);
-    ctx.results.loadsHeading() = model::loadsHeading(ctx.state.UnitSystem);
-    if (views.refreshResults)
-        views.refreshResults();
-    raisePending(ctx);
-    ctx.state.IsDirty = false;
-    if (auto failure = calculate(ctx, views))
-        throw CalcError(*failure);
+    state.Record = shown.record;
+    state.caches = shown.caches;
+    state.shown = {shown.isolShown, shown.fenShown, shown.cityShown};
+    try {
+        views.structure->refresh(shown);
+        views.fenestration->refresh(shown);
+        views.regime->refresh(shown);
+        if (views.refreshResults)
+            views.refreshResults();
+        state.IsDirty = false;
+        if (auto failure = calculate(ctx, views))
+            throw CalcError(*failure);
+    } catch (const std::exception& e) {
+        return state.CurrentFileName + "\n" + e.what();
+    }
+    return std::nullopt;
 }
 
 } // namespace
 
-calc::CalcInput calcInputFromViews(const ViewContext& ctx, const Views& views) {
-    calc::CalcInput in{ctx.state.Record, ctx.state.caches, ctx.state.UnitSystem, {}, {}};
-    for (int i = 0; i <= 6; ++i)
-        in.isolShown[static_cast<std::size_t>(i)] = views.structure->isolShown(i);
-    for (int b = 1; b <= 8; ++b)
-        in.fenShown[static_cast<std::size_t>(b)] = views.fenestration->fenShown(b);
-    return in;
+calc::CalcInput calcInputOf(const ViewContext& ctx) {
+    const auto& state = ctx.state;
+    return calc::CalcInput{state.Record, state.caches, state.UnitSystem, state.shown.isol,
+                           state.shown.fen};
 }
 
 std::optional<std::string> calculate(ViewContext& ctx, Views& views) {
-    auto failure = calc::RunCalculation(calcInputFromViews(ctx, views), ctx.results, views.trace);
+    refdb::calculateProject(calcInputOf(ctx), ctx.state.shown.city, {.trace = views.trace},
+                            ctx.run);
     if (views.resultsChanged)
         views.resultsChanged();
-    return failure;
+    if (ctx.run.failure)
+        return ctx.run.failure->text;
+    return std::nullopt;
 }
 
 void RefreshAllViews(ViewContext& ctx, Views& views) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         services::BusyCursor busy;
-        ctx.refreshing = true;
-        ctx.pendingFailure.reset();
-        try {
-            refreshSteps(ctx, views);
-            ctx.refreshing = false;
+        const std::optional<std::string> failure = refreshSteps(ctx, views);
+        if (!failure)
             return;
-        } catch (const std::exception& e) {
-            ctx.refreshing = false;
-            ctx.pendingFailure.reset();
-            busy.release();
-            ctx.warn(ctx.state.CurrentFileName + "\n" + e.what());
-        }
+        busy.release();
+        ctx.warn(*failure);
         // The data cannot be shown: an untitled, reset project instead.
         ctx.state.CurrentFileName = std::string(model::UntitledName);
         model::LoadProject(ctx.state);

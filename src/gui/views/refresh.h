@@ -1,14 +1,14 @@
 #pragma once
-// RefreshAllViews: writes the whole record into the views in the current unit
-// system and then calculates. Every write runs the control's own handling,
-// which parses the shown text back into the record and rebuilds the
-// dependent labels, panels and caches; so afterwards the record equals what
-// the views show (and what showProject gives without a window).
+// RefreshAllViews: shows the record in the views in the current unit system
+// and then calculates. It is one call of the core's showing
+// (refdb::showProject): its record, caches and shown names become the
+// program's, and the views show them with their controls' handling silent,
+// so nothing shown is written back; then the labels, panels and visibility
+// that follow from the values are brought up to date.
 //
-// A failure anywhere (in practice a list position that its list does not
-// have) shows one warning with the file name, a line feed and the failure's
-// description; the project then becomes untitled, is reset and refreshed
-// again.
+// A failure (in practice a list position that its list does not have) shows
+// one warning with the file name, a line feed and the failure's description;
+// the project then becomes untitled, is reset and refreshed again.
 
 #include "calc/calc_input.h"
 #include "calc/trace.h"
@@ -45,9 +45,10 @@ void RefreshAllViews(ViewContext& ctx, Views& views);
 void switchUnits(ViewContext& ctx, Views& views, std::int16_t units);
 
 // What the calculation sees: the record, the caches and the names the views show.
-[[nodiscard]] calc::CalcInput calcInputFromViews(const ViewContext& ctx, const Views& views);
+[[nodiscard]] calc::CalcInput calcInputOf(const ViewContext& ctx);
 
-// Runs the calculation into the result table; the failure's text, if any.
+// Calculates the project as shown (refdb::calculateProject) into ctx.run;
+// the failure's text, if any.
 [[nodiscard]] std::optional<std::string> calculate(ViewContext& ctx, Views& views);
 
 } // namespace brumalo::views

@@ -170,34 +170,42 @@ void RegimeView::buildLayout() {
 
 void RegimeView::connectHandlers() {
     auto& state = m_ctx.state;
-    bindPicklist(m_ctx, cboCityName, fields::CityNameList, -1,
+    bindPicklist(m_ctx, cboCityName, fields::CityNameList, -1, state.shown.city,
                  [this](const std::string& text) { onCity(text); });
     bindList(m_ctx, cboUtopia, fields::UtopiaList, -1, [this] { onHemisphere(); });
-    bindList(m_ctx, cboRoomAmb, fields::RoomAmbList, -1, [this] {
-        const std::string text = currentText(cboRoomAmb);
-        if (text == lists::NaturalAir)
-            picMix->hide();
-        else if (text == lists::MechanicalAir)
-            picMix->show();
-    });
+    bindList(m_ctx, cboRoomAmb, fields::RoomAmbList, -1, [this] { showRoomAmb(); });
     bindList(m_ctx, cboCracks, fields::CracksList, -1);
     bindList(m_ctx, cboActivity, fields::ActivityList, -1);
     connect(chkSanNorm, &QCheckBox::stateChanged, this, [this, &state](int) {
-        const int v = checkValue(chkSanNorm->checkState());
-        state.Record.SanNormFlag = static_cast<std::int16_t>(v);
+        state.Record.SanNormFlag = static_cast<std::int16_t>(checkValue(chkSanNorm->checkState()));
         state.IsDirty = true;
-        txtSanNorm->setVisible(v == 1);
+        showSanNorm();
     });
     connect(chkMiscDet, &QCheckBox::stateChanged, this, [this, &state](int) {
-        const int v = checkValue(chkMiscDet->checkState());
-        state.Record.MiscDetFlag = static_cast<std::int16_t>(v);
+        state.Record.MiscDetFlag = static_cast<std::int16_t>(checkValue(chkMiscDet->checkState()));
         state.IsDirty = true;
-        const bool detailed = v == 1;
-        fraMiscGains->setVisible(detailed);
-        chkSanNorm->setVisible(detailed);
-        lblMiscGains->setVisible(!detailed);
-        txtMiscGains->setVisible(!detailed);
+        showMiscDet();
     });
+}
+
+void RegimeView::showRoomAmb() {
+    const std::string text = currentText(cboRoomAmb);
+    if (text == lists::NaturalAir)
+        picMix->hide();
+    else if (text == lists::MechanicalAir)
+        picMix->show();
+}
+
+void RegimeView::showSanNorm() {
+    txtSanNorm->setVisible(checkValue(chkSanNorm->checkState()) == 1);
+}
+
+void RegimeView::showMiscDet() {
+    const bool detailed = checkValue(chkMiscDet->checkState()) == 1;
+    fraMiscGains->setVisible(detailed);
+    chkSanNorm->setVisible(detailed);
+    lblMiscGains->setVisible(!detailed);
+    txtMiscGains->setVisible(!detailed);
 }
 
 void RegimeView::showDefaultCaption() {
@@ -206,8 +214,11 @@ void RegimeView::showDefaultCaption() {
 }
 
 void RegimeView::onCity(const std::string& text) {
-    auto& state = m_ctx.state;
-    refdb::FillCityData(state.caches, m_ctx.tables.city, text, currentText(cboUtopia));
+    refdb::FillCityData(m_ctx.state.caches, m_ctx.tables.city, text, currentText(cboUtopia));
+    showCity(text);
+}
+
+void RegimeView::showCity(const std::string& text) {
     const bool defaults = text == model::kDefaultCity;
     if (defaults)
         showDefaultCaption();
@@ -217,7 +228,7 @@ void RegimeView::onCity(const std::string& text) {
 
 void RegimeView::onHemisphere() {
     auto& state = m_ctx.state;
-    if (currentText(cboCityName) != model::kDefaultCity)
+    if (state.shown.city != model::kDefaultCity)
         return; // with a real city the hemisphere changes nothing else
     refdb::FillCityData(state.caches, m_ctx.tables.city, model::kDefaultCity,
                         currentText(cboUtopia));
@@ -247,27 +258,32 @@ void RegimeView::loadCityList() {
     fillList(cboCityName, loadPicklist(m_ctx, m_ctx.tables.city));
 }
 
-void RegimeView::refresh() {
-    auto& r = m_ctx.state.Record;
-    txtRoomHum->showValue(r.RoomHum);
-    txtVentRate->showValue(r.VentRate);
-    setCheckValue(chkSanNorm, r.SanNormFlag, "SanNormFlag");
+void RegimeView::refresh(const refdb::ShownProject& shown) {
+    const auto& r = shown.record;
+    txtRoomHum->show(shown);
+    txtVentRate->show(shown);
+    putCheck(chkSanNorm, r.SanNormFlag);
     showPosition(m_ctx, cboRoomAmb, fields::RoomAmbList, -1);
-    txtVentHum->showValue(r.VentHum);
-    showName(m_ctx, cboCityName, fields::CityNameList, -1);
+    txtVentHum->show(shown);
+    putName(cboCityName, shown.cityShown);
     showPosition(m_ctx, cboUtopia, fields::UtopiaList, -1);
     showPosition(m_ctx, cboCracks, fields::CracksList, -1);
-    txtPeople->showValue(r.People);
+    txtPeople->show(shown);
     showPosition(m_ctx, cboActivity, fields::ActivityList, -1);
-    txtElectric->showValue(r.Electric);
-    txtMiscGains->showValue(r.MiscGains);
-    setCheckValue(chkMiscDet, r.MiscDetFlag, "MiscDetFlag");
-    txtSafety->showValue(r.Safety);
-    txtRoomTemp->showValue(r.RoomTemp);
-    txtVentTemp->showValue(r.VentTemp);
-    txtGroundTemp->showValue(r.GroundTemp);
-    txtSanNorm->showValue(r.SanNorm);
-    txtNonelectric->showValue(r.Nonelectric);
+    txtElectric->show(shown);
+    txtMiscGains->show(shown);
+    putCheck(chkMiscDet, r.MiscDetFlag);
+    txtSafety->show(shown);
+    txtRoomTemp->show(shown);
+    txtVentTemp->show(shown);
+    txtGroundTemp->show(shown);
+    txtSanNorm->show(shown);
+    txtNonelectric->show(shown);
+    // What follows from the selections shown.
+    showRoomAmb();
+    showSanNorm();
+    showMiscDet();
+    showCity(shown.cityShown);
 }
 
 } // namespace brumalo::views

@@ -25,7 +25,7 @@ public:
     [[nodiscard]] QWidget* inputFor(calc::Row row) const;
 
     void loadCityList();
-    void refresh();
+    void refresh(const refdb::ShownProject& shown);
 
     NumericField* txtRoomTemp;
     NumericField* txtRoomHum;
@@ -57,6 +57,11 @@ private:
     void onCity(const std::string& text);
     void onHemisphere();
     void showDefaultCaption();
+    // What the selections show and hide.
+    void showCity(const std::string& shownCity);
+    void showRoomAmb();
+    void showSanNorm();
+    void showMiscDet();
 
     ViewContext& m_ctx;
 };

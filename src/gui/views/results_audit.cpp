@@ -56,8 +56,8 @@ void ResultsView::buildAuditPanel() {
             [this] { openTrail(m_trailWindow ? m_trailWindow->row() : calc::Row::Wall1); });
     auto leadTo = [this](QListWidgetItem* item) {
         const int k = lstWarnings->row(item);
-        if (k >= 0 && static_cast<std::size_t>(k) < m_warnings.size())
-            m_ctx.handle([&] { goToInput(m_warnings[static_cast<std::size_t>(k)].target); });
+        if (k >= 0 && static_cast<std::size_t>(k) < warnings().size())
+            m_ctx.handle([&] { goToInput(warnings()[static_cast<std::size_t>(k)].target); });
     };
     connect(lstWarnings, &QListWidget::itemClicked, this, leadTo);
     connect(lstWarnings, &QListWidget::itemActivated, this, leadTo);
@@ -106,17 +106,12 @@ void ResultsView::openTrail(calc::Row row) {
 
 void ResultsView::showAudit() {
     // The warnings of the input the table was calculated from.
-    if (m_views.structure && m_views.fenestration && m_views.regime) {
-        const calc::CalcInput input = calcInputFromViews(m_ctx, m_views);
-        m_warnings = calc::inputWarnings(input, currentText(m_views.regime->cboCityName),
-                                         m_trace.failure ? nullptr : &m_ctx.results);
-    }
     lstWarnings->clear();
-    for (const calc::InputWarning& w : m_warnings) {
+    for (const calc::InputWarning& w : warnings()) {
         auto* item = new QListWidgetItem(qs(w.text), lstWarnings);
         item->setIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));
     }
-    if (m_warnings.empty()) {
+    if (warnings().empty()) {
         auto* item = new QListWidgetItem(QStringLiteral("Замечаний нет."), lstWarnings);
         item->setFlags(Qt::NoItemFlags);
     }

@@ -1,5 +1,6 @@
 #include "views/results_view.h"
 
+#include "calc/load_summary.h"
 #include "model/errors.h"
 #include "model/text.h"
 #include "views/fenestration_view.h"
@@ -56,7 +57,6 @@ constexpr std::array<RowNames, calc::kRowCount> kNames = {{
     {"lblRefTotal", "lblRefLoad", "lblRefRatio"},
 }};
 
-constexpr int kLoadsRows = 22;            // wall 1 … total
 constexpr int kFirstCategoryGridRow = 14; // the category table's heading, beside aperture 7
 
 QLabel* cell(const QString& name, QWidget* parent, bool bold) {
@@ -159,8 +159,8 @@ void ResultsView::buildLayout() {
         m_caption[k] = caption;
         m_value[k] = cell(QString::fromLatin1(kNames[k].value), this, total);
         m_share[k] = cell(QString::fromLatin1(kNames[k].share), this, total);
-        const bool loads = r < kLoadsRows;
-        const int gridRow = loads ? r + 1 : kFirstCategoryGridRow + 1 + (r - kLoadsRows);
+        const bool loads = r < calc::kLoadsRowCount;
+        const int gridRow = loads ? r + 1 : kFirstCategoryGridRow + 1 + (r - calc::kLoadsRowCount);
         const int col = loads ? 0 : 4;
         g->addWidget(caption, gridRow, col);
         g->addWidget(m_value[k], gridRow, col + 1);
@@ -194,12 +194,12 @@ void ResultsView::buildLayout() {
         g->setColumnStretch(c, 3);
     for (int c : {2, 6})
         g->setColumnStretch(c, 2);
-    g->setRowMinimumHeight(kLoadsRows + 1, 12); // the audit panel goes below
-    buildSummary(g, 8, kLoadsRows + 2);
+    g->setRowMinimumHeight(calc::kLoadsRowCount + 1, 12); // the audit panel goes below
+    buildSummary(g, 8, calc::kLoadsRowCount + 2);
 }
 
 void ResultsView::connectDrillDown() {
-    for (int r = 0; r <= static_cast<int>(Row::MiscSources); ++r) {
+    for (int r = 0; calc::isSourceRow(static_cast<Row>(r)); ++r) {
         const auto row = static_cast<Row>(r);
         CaptionLabel* c = caption(row);
         c->setCursor(Qt::PointingHandCursor);
@@ -224,37 +224,33 @@ void ResultsView::drillTo(Row row) {
 }
 
 void ResultsView::connectHighlights() {
-    auto highlight = [this](std::vector<Row> pressedOn, std::vector<QLabel*> bold) {
-        for (Row row : pressedOn) {
-            CaptionLabel* c = caption(row);
-            c->setCursor(Qt::WhatsThisCursor);
-            connect(c, &CaptionLabel::pressed, this, [bold] {
-                for (QLabel* l : bold)
-                    setBold(l, true);
-            });
-            connect(c, &CaptionLabel::released, this, [bold] {
-                for (QLabel* l : bold)
-                    setBold(l, false);
-            });
-        }
-    };
-    std::vector<QLabel*> structure = {caption(Row::EnclosureTemp), caption(Row::EnclosureSolar)};
-    for (Row row :
-         {Row::Wall0, Row::Wall1, Row::Wall2, Row::Wall3, Row::Wall4, Row::Ceiling, Row::Floor})
-        structure.push_back(caption(row));
-    highlight({Row::EnclosureTemp, Row::EnclosureSolar}, structure);
-    std::vector<QLabel*> fenestration = {caption(Row::ApertureTemp), caption(Row::ApertureSolar)};
-    for (int b = 0; b < 8; ++b)
-        fenestration.push_back(caption(static_cast<Row>(static_cast<int>(Row::Aperture1) + b)));
-    highlight({Row::ApertureTemp, Row::ApertureSolar}, fenestration);
-    highlight({Row::Air},
-              {caption(Row::Air), caption(Row::Ventilation), caption(Row::Infiltration)});
-    highlight({Row::Internal}, {caption(Row::Internal), caption(Row::Service), caption(Row::People),
-                                caption(Row::Appliances), caption(Row::MiscSources)});
+    // Holding a category caption sets in bold the categories that gather
+    // the same sources (the temperature and the solar part), and the sources.
+    for (Row category : calc::kCategoryRows) {
+        const std::vector<Row> sources = calc::sourcesOf(category);
+        if (sources.empty())
+            continue;
+        std::vector<QLabel*> bold;
+        for (Row other : calc::kCategoryRows)
+            if (calc::sourcesOf(other) == sources)
+                bold.push_back(caption(other));
+        for (Row row : sources)
+            bold.push_back(caption(row));
+        CaptionLabel* c = caption(category);
+        c->setCursor(Qt::WhatsThisCursor);
+        connect(c, &CaptionLabel::pressed, this, [bold] {
+            for (QLabel* l : bold)
+                setBold(l, true);
+        });
+        connect(c, &CaptionLabel::released, this, [bold] {
+            for (QLabel* l : bold)
+                setBold(l, false);
+        });
+    }
 }
 
 void ResultsView::showResults() {
-    const calc::ResultTable& t = m_ctx.results;
+    const calc::ResultTable& t = m_ctx.run.table;
     for (int r = 0; r < calc::kRowCount; ++r) {
         const auto row = static_cast<Row>(r);
         m_value[static_cast<std::size_t>(r)]->setText(qs(t.value(row)));
@@ -262,7 +258,7 @@ void ResultsView::showResults() {
     }
     lblGain->setText(qs(t.gainsHeading()));
     lblRL->setText(qs(t.loadsHeading()));
-    showSummary();
+    showSummary(t, m_ctx.run.equipment());
     showAudit();
 }
 
@@ -272,8 +268,12 @@ void ResultsView::refreshNotes() {
         std::erase(text, '\0');
         return qs(model::trimRight(text));
     };
-    txtCustomerInfo->setPlainText(shown(m_ctx.state.Record.CustomerInfo));
-    txtProjectInfo->setPlainText(shown(m_ctx.state.Record.ProjectInfo));
+    // Shown only: the record holds them already.
+    for (auto [edit, text] : {std::pair{txtCustomerInfo, &m_ctx.state.Record.CustomerInfo},
+                              std::pair{txtProjectInfo, &m_ctx.state.Record.ProjectInfo}}) {
+        const QSignalBlocker quiet(edit);
+        edit->setPlainText(shown(*text));
+    }
 }
 
 refdb::TotalsTexts ResultsView::shownTexts() const {
@@ -298,7 +298,11 @@ void ResultsView::showTexts(const refdb::TotalsTexts& texts) {
     }
     lblGain->setText(qs(texts[calc::kGainsHeadingColumn]));
     lblRL->setText(qs(texts[calc::kLoadsHeadingColumn]));
-    showSummary();
+    // The texts of the last report: their figures are known only as shown.
+    calc::ResultTable shown;
+    for (int i = 0; i < calc::ResultTable::kCellCount; ++i)
+        shown.cell(i) = texts[static_cast<std::size_t>(i)];
+    showSummary(shown, calc::equipmentOf(shown));
 }
 
 void ResultsView::connectPrintRecord(const std::string& path) {

@@ -113,7 +113,9 @@ public:
     QCheckBox* chkTraceReport; // the trail as an appendix of the report
     QListWidget* lstWarnings;
     [[nodiscard]] const calc::Trace& trace() const { return m_trace; }
-    [[nodiscard]] const std::vector<calc::InputWarning>& warnings() const { return m_warnings; }
+    [[nodiscard]] const std::vector<calc::InputWarning>& warnings() const {
+        return m_ctx.run.warnings;
+    }
     // Opens the trail window on a row (the window stays open beside the views).
     void openTrail(calc::Row row);
     [[nodiscard]] TraceWindow* trailWindow() const { return m_trailWindow; }
@@ -125,8 +127,9 @@ protected:
 
 private:
     void buildSummary(QGridLayout* grid, int column, int rows);
-    // The chart and the equipment size for the cells shown.
-    void showSummary();
+    // The chart of the cells shown and the equipment size.
+    void showSummary(const calc::ResultTable& shown,
+                     const std::optional<calc::EquipmentSize>& size);
     void buildAuditPanel();
     void showAudit();
     void buildLayout();
@@ -143,7 +146,6 @@ private:
     std::array<QLabel*, calc::kRowCount> m_share{};
     std::unique_ptr<refdb::PrintRecord> m_print;
     calc::Trace m_trace;
-    std::vector<calc::InputWarning> m_warnings;
     QPointer<TraceWindow> m_trailWindow;
 };
 

@@ -43,13 +43,9 @@ void ResultsView::buildSummary(QGridLayout* grid, int column, int rows) {
     grid->setColumnStretch(column, 12);
 }
 
-void ResultsView::showSummary() {
-    const refdb::TotalsTexts texts = shownTexts();
-    calc::ResultTable shown;
-    for (int i = 0; i < calc::ResultTable::kCellCount; ++i)
-        shown.cell(i) = texts[static_cast<std::size_t>(i)];
+void ResultsView::showSummary(const calc::ResultTable& shown,
+                              const std::optional<calc::EquipmentSize>& size) {
     picLoadChart->setChart(calc::categoryChart(shown));
-    const std::optional<calc::EquipmentSize> size = calc::equipmentOf(shown);
     lblEquipmentLoad->setText(size ? qs(size->loadText()) : QString());
     lblEquipmentChoice->setText(size ? qs(size->choiceText()) : QString());
 }

@@ -160,6 +160,7 @@ void StructureView::connectHandlers() {
     for (int i = 0; i <= 6; ++i) {
         bindList(m_ctx, cboIntPos[i], fields::IntPosList, i, [this, i] { onIntPos(i); });
         bindPicklist(m_ctx, cboIsolName[i], fields::IsolNameList, i,
+                     m_ctx.state.shown.isol[static_cast<std::size_t>(i)],
                      [this, i](const std::string& text) { onIsolName(i, text); });
     }
 
@@ -208,10 +209,16 @@ void StructureView::onWallOrient() {
 }
 
 void StructureView::onRoomLayout() {
-    const std::string text = currentText(cboRoomLayout);
-    if (text == lists::Rectangular) {
+    if (currentText(cboRoomLayout) == lists::Rectangular) {
         txtLWallLength[3]->assign(txtWallLength[1]->text());
         txtLWallLength[4]->assign(txtWallLength[2]->text());
+    }
+    showLayout();
+}
+
+void StructureView::showLayout() {
+    const std::string text = currentText(cboRoomLayout);
+    if (text == lists::Rectangular) {
         txtLWallLength[3]->setEnabled(false);
         txtLWallLength[4]->setEnabled(false);
         plan->showRectangleLabels(true);
@@ -237,18 +244,8 @@ void StructureView::onIsolName(int i, const std::string& text) {
 }
 
 QWidget* StructureView::inputFor(calc::Row row) const {
-    using calc::Row;
-    // Enclosure index of each enclosure row: walls 1..4, 0 (walls 5 and 6),
-    // ceiling 5, floor 6.
-    constexpr std::array<std::pair<Row, int>, 7> kEnclosure{{{Row::Wall1, 1},
-                                                             {Row::Wall2, 2},
-                                                             {Row::Wall3, 3},
-                                                             {Row::Wall4, 4},
-                                                             {Row::Wall0, 0},
-                                                             {Row::Ceiling, 5},
-                                                             {Row::Floor, 6}}};
-    for (const auto& [r, i] : kEnclosure) {
-        if (r != row)
+    for (int i = 0; i <= 6; ++i) {
+        if (calc::enclosureRow(i) != row)
             continue;
         if (i == 0 && picL->isHidden())
             return cboRoomLayout; // walls 5 and 6 exist only in the L-shaped plan
@@ -265,27 +262,37 @@ void StructureView::loadIsolLists() {
         fillList(cboIsolName[i], entries);
 }
 
-void StructureView::refresh() {
-    auto& r = rec();
-    const auto us = m_ctx.state.UnitSystem;
+void StructureView::showNotches() {
+    const auto& len = rec().WallLength;
+    showNotch(5, len[1], len[3]);
+    showNotch(6, len[2], len[4]);
+}
+
+void StructureView::refresh(const refdb::ShownProject& shown) {
     showPosition(m_ctx, cboRoomConstr, fields::RoomConstrList, -1);
     showPosition(m_ctx, cboRoomLayout, fields::RoomLayoutList, -1);
     showPosition(m_ctx, cboWallOrient, fields::WallOrientList, -1);
-    auto len = [us](std::int32_t v) { return qs(model::displayText(Kind::Length, v, us)); };
-    txtWallHeight->assign(len(r.WallHeight));
-    txtWallLength[1]->assign(len(r.WallLength[1]));
-    txtWallLength[2]->assign(len(r.WallLength[2]));
-    txtLWallLength[3]->assign(len(r.WallLength[3]));
-    txtLWallLength[4]->assign(len(r.WallLength[4]));
+    txtWallHeight->show(shown);
+    for (int i = 1; i <= 2; ++i)
+        txtWallLength[i]->show(shown);
+    for (int i = 3; i <= 4; ++i)
+        txtLWallLength[i]->show(shown);
     for (int i = 0; i <= 6; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        showName(m_ctx, cboIsolName[i], fields::IsolNameList, i);
-        txtIsolCount[i]->showValue(r.IsolCount[k]);
+        putName(cboIsolName[i], shown.isolShown[k]);
+        txtIsolCount[i]->show(shown);
         showPosition(m_ctx, cboIntPos[i], fields::IntPosList, i);
-        txtIntTemp[i]->showValue(r.IntTemp[k]);
+        txtIntTemp[i]->show(shown);
+        onIntPos(i);
+        txtIsolCount[i]->setVisible(shown.isolShown[k] != model::kNone);
     }
     for (int i = 0; i <= 5; ++i)
-        txtSolarPercent[i]->showValue(r.SolarPercent[static_cast<std::size_t>(i)]);
+        txtSolarPercent[i]->show(shown);
+    // What follows from the values shown.
+    txtWallHeight->sideEffect();
+    onWallOrient();
+    showLayout();
+    showNotches();
 }
 
 } // namespace brumalo::views

@@ -27,10 +27,8 @@ public:
 
     // Connects the insulation table and fills the seven insulation lists.
     void loadIsolLists();
-    // Writes the record into the view (the structure part of the refresh).
-    void refresh();
-    // The insulation name shown for enclosure i.
-    [[nodiscard]] std::string isolShown(int i) const { return currentText(cboIsolName[i]); }
+    // Shows the shown project (the structure part of the refresh).
+    void refresh(const refdb::ShownProject& shown);
 
     QComboBox* cboWallOrient;
     QComboBox* cboRoomLayout;
@@ -54,6 +52,8 @@ private:
     void connectHandlers();
     void onWallOrient();
     void onRoomLayout();
+    void showLayout(); // what the plan's choice enables and shows
+    void showNotches();
     void onIntPos(int i);
     void onIsolName(int i, const std::string& text);
     void showNotch(int wall, std::int32_t a, std::int32_t b);

@@ -15,12 +15,7 @@ void ViewContext::handle(const std::function<void()>& action) {
     try {
         action();
     } catch (const std::exception& e) {
-        if (refreshing) {
-            if (!pendingFailure)
-                pendingFailure = e.what();
-        } else {
-            warn(e.what());
-        }
+        warn(e.what());
     }
 }
 
@@ -44,31 +39,43 @@ void selectPosition(QComboBox* list, int position, const std::string& field) {
         list->setCurrentIndex(position);
 }
 
-void SelectListItemByText(QComboBox* list, std::string_view text) {
+namespace {
+
+// The first entry equal to `text` (trailing spaces ignored), or 0.
+int positionOf(const QComboBox* list, std::string_view text) {
     const std::string_view wanted = model::trimRight(text);
-    int found = 0;
     for (int i = 0; i < list->count(); ++i)
-        if (model::trimRight(str(list->itemText(i))) == wanted) {
-            found = i;
-            break;
-        }
-    selectPosition(list, found, "");
+        if (model::trimRight(str(list->itemText(i))) == wanted)
+            return i;
+    return 0;
 }
 
-int checkValue(Qt::CheckState state) {
-    return state == Qt::Checked ? 1 : state == Qt::PartiallyChecked ? 2 : 0;
+} // namespace
+
+void SelectListItemByText(QComboBox* list, std::string_view text) {
+    selectPosition(list, positionOf(list, text), "");
 }
 
-void setCheckValue(QCheckBox* box, int value, const std::string& field) {
-    lists::checkPosition(value, 3, field);
+void putPosition(QComboBox* list, int position) {
+    const QSignalBlocker quiet(list);
+    list->setCurrentIndex(position);
+}
+
+void putName(QComboBox* list, std::string_view shown) {
+    putPosition(list, positionOf(list, shown));
+}
+
+void putCheck(QCheckBox* box, int value) {
+    const QSignalBlocker quiet(box);
     const Qt::CheckState state = value == 1   ? Qt::Checked
                                  : value == 2 ? Qt::PartiallyChecked
                                               : Qt::Unchecked;
     box->setTristate(state == Qt::PartiallyChecked);
-    if (box->checkState() == state)
-        emit box->stateChanged(state); // the handling runs every time
-    else
-        box->setCheckState(state);
+    box->setCheckState(state);
+}
+
+int checkValue(Qt::CheckState state) {
+    return state == Qt::Checked ? 1 : state == Qt::PartiallyChecked ? 2 : 0;
 }
 
 void onSelect(ViewContext& ctx, QComboBox* list, std::function<void(int)> handler) {
@@ -99,24 +106,18 @@ void bindList(ViewContext& ctx, QComboBox* list, const model::ListDef& def, int 
 }
 
 void showPosition(ViewContext& ctx, QComboBox* list, const model::ListDef& def, int index) {
-    selectPosition(list, def.position(ctx.state.Record, index), str(controlName(def.field, index)));
+    putPosition(list, def.position(ctx.state.Record, index));
 }
 
 void bindPicklist(ViewContext& ctx, QComboBox* list, const model::PicklistDef& def, int index,
-                  std::function<void(const std::string&)> then) {
-    onSelect(ctx, list, [&ctx, list, &def, index, then = std::move(then)](int) {
+                  std::string& shown, std::function<void(const std::string&)> then) {
+    onSelect(ctx, list, [&ctx, list, &def, index, &shown, then = std::move(then)](int) {
         const std::string text = currentText(list);
         model::setText(def.field(ctx.state.Record, index), text, def.width);
+        shown = std::string(model::trimRight(text));
         ctx.state.IsDirty = true;
         then(text);
     });
-}
-
-void showName(ViewContext& ctx, QComboBox* list, const model::PicklistDef& def, int index) {
-    std::string& stored = def.field(ctx.state.Record, index);
-    const std::string taken = stored;
-    SelectListItemByText(list, taken);
-    stored = taken;
 }
 
 QString controlName(const char* name, int index) {

@@ -2,18 +2,19 @@
 // What the views share: the program state they write into, the reference
 // tables behind their picklists, the result table, and the message seam.
 //
-// Every control writes its record field the moment it changes (by the user
-// or by the program) and sets IsDirty; nothing is buffered in the views. A
-// value set by the program always runs the control's own handling once,
-// synchronously — also when it equals the value shown — so the record always
-// equals what the views show.
+// Every control writes its record field the moment the user changes it and
+// sets IsDirty; nothing is buffered in the views. The refresh goes the other
+// way only: it shows what the core's showing of the project gives
+// (refdb::showProject), with the controls' handling silent, so that nothing
+// shown is ever written back into the record.
 
 #include "calc/result_table.h"
 #include "model/app_state.h"
 #include "model/fields.h"
 #include "model/lists.h"
-#include "services/message_service.h"
 #include "refdb/ref_table.h"
+#include "refdb/run_project.h"
+#include "services/message_service.h"
 
 #include <QString>
 #include <Qt>
@@ -39,16 +40,14 @@ inline std::string str(const QString& s) {
 struct ViewContext {
     model::AppState& state;
     refdb::RefTables& tables;
-    calc::ResultTable& results;
+    // The last calculation: the cells the results view shows, the figures,
+    // the warnings and the failure, if any.
+    refdb::RunResult& run;
     services::MessageService& messages;
     QWidget* dialogParent = nullptr;
 
-    // While a refresh runs, the first failure inside a control's handling is
-    // kept here for the refresh to report, instead of being shown at once.
-    bool refreshing = false;
-    std::optional<std::string> pendingFailure;
-
-    // Runs a control's handling, catching its failure (a slot must not throw).
+    // Runs a control's handling, catching its failure (a slot must not throw)
+    // and showing it in a warning box.
     void handle(const std::function<void()>& action);
     void warn(const std::string& text);
 };
@@ -63,13 +62,17 @@ inline void fillList(QComboBox* list, lists::List entries) {
 // Selects `position` and runs the list's handling. A position outside the
 // list throws DataError naming `field`.
 void selectPosition(QComboBox* list, int position, const std::string& field);
+// The refresh's writes: a list, a picklist or a check box shows a value
+// without running its handling. A picklist shows the entry equal to `shown`,
+// or its first entry when none is.
+void putPosition(QComboBox* list, int position);
+void putName(QComboBox* list, std::string_view shown);
+void putCheck(QCheckBox* box, int value);
 // Selects the first entry equal to `text` (trailing spaces ignored), or the
 // first entry when none is, and runs the list's handling.
 void SelectListItemByText(QComboBox* list, std::string_view text);
 // The record's value of a check box state: 0 unchecked, 1 checked, 2 greyed.
 [[nodiscard]] int checkValue(Qt::CheckState state);
-// Sets a check box to 0, 1 or 2 (greyed) and runs its handling.
-void setCheckValue(QCheckBox* box, int value, const std::string& field);
 
 // Runs `handler` (through ctx.handle) whenever the list's selection changes.
 void onSelect(ViewContext& ctx, QComboBox* list, std::function<void(int)> handler);
@@ -90,17 +93,14 @@ void onSelect(ViewContext& ctx, QComboBox* list, std::function<void(int)> handle
 // is the control's index in its array, or -1 for a single list.
 void bindList(ViewContext& ctx, QComboBox* list, const model::ListDef& def, int index,
               std::function<void()> then = {});
-// Selects the record's position (the list's handling runs); a position
-// outside the list throws DataError naming the record field.
+// Shows the record's position (the refresh).
 void showPosition(ViewContext& ctx, QComboBox* list, const model::ListDef& def, int index);
 
 // A picklist bound to its name field: a selection stores the entry's text
-// (cut to the field's width), sets IsDirty and then runs `then` with it.
+// (cut to the field's width) and the name shown in `shown`, sets IsDirty and
+// then runs `then` with it.
 void bindPicklist(ViewContext& ctx, QComboBox* list, const model::PicklistDef& def, int index,
-                  std::function<void(const std::string&)> then);
-// Selects the stored name, or the extra entry when the table has no such
-// name; either way the record keeps the name the file holds.
-void showName(ViewContext& ctx, QComboBox* list, const model::PicklistDef& def, int index);
+                  std::string& shown, std::function<void(const std::string&)> then);
 
 // A label or check box text as the record wants it.
 [[nodiscard]] std::string currentText(const QComboBox* list);

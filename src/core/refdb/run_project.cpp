@@ -1,0 +1,49 @@
+#include "refdb/run_project.h"
+
+#include "calc/calculation.h"
+#include "calc/trace.h"
+#include "model/errors.h"
+#include "model/units.h"
+
+#include <cmath>
+
+namespace brumalo::refdb {
+
+std::optional<calc::EquipmentSize> RunResult::equipment() const {
+    const std::optional<double>& load = figures.of(calc::Row::CoolingLoad);
+    if (failure || !load || !std::isfinite(*load * 10))
+        return std::nullopt;
+    // To the 0.1 W the international table shows, so that both unit systems
+    // choose the same class.
+    return calc::sizeEquipment(std::round(*load * 10) / 10);
+}
+
+void calculateProject(const calc::CalcInput& in, std::string_view cityShown,
+                      const RunOptions& options, RunResult& out) {
+    out.failure.reset();
+    out.table.gainsHeading() = model::gainsHeading(in.unitSystem);
+    out.table.loadsHeading() = model::loadsHeading(in.unitSystem);
+    if (auto failure = calc::RunCalculation(in, out.table, options.trace, &out.figures))
+        out.failure = RunFailure{RunFailure::Stage::Calculation, std::move(*failure)};
+    out.warnings.clear();
+    if (options.warnings)
+        out.warnings = calc::inputWarnings(in, cityShown, out.failure ? nullptr : &out.figures);
+}
+
+ProjectRun runProject(const model::ProjectRecord& record, RefTables& tables,
+                      std::int16_t unitSystem, std::string_view fileName,
+                      const RunOptions& options) {
+    ProjectRun run;
+    try {
+        run.shown = showProject(record, tables, unitSystem, fileName);
+    } catch (const Error& e) {
+        run.failure = RunFailure{RunFailure::Stage::Show, e.what()};
+        if (options.trace)
+            options.trace->clear();
+        return run;
+    }
+    calculateProject(run.shown.calcInput(unitSystem), run.shown.cityShown, options, run);
+    return run;
+}
+
+} // namespace brumalo::refdb
