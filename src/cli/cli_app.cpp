@@ -8,6 +8,7 @@
 #include "model/project_file.h"
 #include "model/text.h"
 #include "model/units.h"
+#include "os/os.h"
 #include "refdb/show_project.h"
 
 #include <CLI/CLI.hpp>
@@ -18,7 +19,6 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <sstream>
-#include <unistd.h>
 
 namespace brumalo::cli {
 
@@ -214,8 +214,7 @@ int cmdCalc(const CalcOptions& opt, const std::string& programDir, std::ostream&
         err << "brumalo-cli: " << failure << '\n';
 
     // Many files on a terminal: one line of progress, rewritten in place.
-    const bool progress =
-        &err == &std::cerr && opt.files.size() > 1 && ::isatty(STDERR_FILENO) == 1;
+    const bool progress = &err == &std::cerr && opt.files.size() > 1 && os::stderrIsTerminal();
     const auto started = std::chrono::steady_clock::now();
     auto lastShown = started;
     std::size_t done = 0;
@@ -290,7 +289,8 @@ int cmdCalc(const CalcOptions& opt, const std::string& programDir, std::ostream&
             out << file << '\n';
             printTable(out, table, calc::Row::Wall1, calc::Row::Total, table.gainsHeading());
             out << '\n';
-            printTable(out, table, calc::Row::EnclosureTemp, calc::Row::CoolingLoad, table.loadsHeading());
+            printTable(out, table, calc::Row::EnclosureTemp, calc::Row::CoolingLoad,
+                       table.loadsHeading());
             out << '\n';
             if (opt.trace)
                 printTrace(out, trace);
