@@ -7,6 +7,7 @@
 #include "model/project_file.h"
 #include "model/text.h"
 #include "model/units.h"
+#include "os/os.h"
 #include "refdb/run_project.h"
 
 #include <CLI/CLI.hpp>
@@ -17,7 +18,6 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <sstream>
-#include <unistd.h>
 
 namespace brumalo::cli {
 
@@ -213,8 +213,7 @@ int cmdCalc(const CalcOptions& opt, const std::string& programDir, std::ostream&
         err << "brumalo-cli: " << failure << '\n';
 
     // Many files on a terminal: one line of progress, rewritten in place.
-    const bool progress =
-        &err == &std::cerr && opt.files.size() > 1 && ::isatty(STDERR_FILENO) == 1;
+    const bool progress = &err == &std::cerr && opt.files.size() > 1 && os::stderrIsTerminal();
     const auto started = std::chrono::steady_clock::now();
     auto lastShown = started;
     std::size_t done = 0;

@@ -1,15 +1,13 @@
 #include "model/number_text.h"
 
 #include "model/errors.h"
+#include "os/os.h"
 
 #include <algorithm>
 #include <bit>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
-#include <locale.h>
 
 namespace brumalo::model {
 
@@ -20,15 +18,6 @@ bool isBlank(char c) {
 }
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
-}
-
-// strtod in the "C" locale, whatever locale the program runs in.
-double strtodC(const char* text, bool& overflow) {
-    static const locale_t cLocale = ::newlocale(LC_ALL_MASK, "C", nullptr);
-    errno = 0;
-    const double v = ::strtod_l(text, nullptr, cLocale);
-    overflow = errno == ERANGE && std::isinf(v);
-    return v;
 }
 
 // The digits and exponent of a scientific form written by to_chars.
@@ -253,10 +242,10 @@ double readLeadingNumber(std::string_view text) {
     }
     const auto res = std::from_chars(plain, plain + n, v);
     if (res.ec == std::errc::result_out_of_range) {
-        // Too large or too small for a double: strtod tells which.
+        // Too large or too small for a double: the C library tells which.
         plain[n] = '\0';
         bool overflow = false;
-        v = strtodC(plain, overflow);
+        v = os::parseCDecimal(plain, overflow);
         if (overflow)
             throw OverflowError("Переполнение: число «" + std::string(text) + "» слишком велико.");
     }

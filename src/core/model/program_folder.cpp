@@ -1,6 +1,7 @@
 #include "model/program_folder.h"
 
 #include "model/program_files.h"
+#include "os/os.h"
 
 #include <filesystem>
 #include <system_error>
@@ -19,11 +20,12 @@ std::string programFolder(const std::string& exeDir) {
     namespace fs = std::filesystem;
     std::error_code ec;
     for (std::string_view file : {CisDatabaseFile, RussiaDatabaseFile, ReportTemplateFile})
-        if (fs::exists(inProgramFolder(exeDir, file), ec))
+        if (fs::exists(os::pathFromUtf8(inProgramFolder(exeDir, file)), ec))
             return exeDir;
-    const fs::path installed = (fs::path(exeDir) / installedFolderFromBin()).lexically_normal();
+    const fs::path installed =
+        (os::pathFromUtf8(exeDir) / os::pathFromUtf8(installedFolderFromBin())).lexically_normal();
     if (fs::is_directory(installed, ec)) {
-        std::string folder = installed.string();
+        std::string folder = os::utf8Of(installed);
         if (folder.size() > 1 && folder.back() == '/')
             folder.pop_back();
         return folder;

@@ -1,16 +1,13 @@
 #include "model/project_file.h"
 
-#include "model/posix_file.h"
-
 #include "model/errors.h"
 #include "model/text.h"
+#include "os/os.h"
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <random>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 namespace brumalo::model {
@@ -80,6 +77,8 @@ struct Decoder {
 // ---- errors ---------------------------------------------------------------
 
 std::string reasonText(int err) {
+    if (err == os::kQuotaExceeded)
+        return "превышена дисковая квота";
     switch (err) {
     case ENOENT:
         return "файл или папка не найдены";
@@ -92,8 +91,6 @@ std::string reasonText(int err) {
         return "это папка, а не файл";
     case ENOSPC:
         return "нет места на диске";
-    case EDQUOT:
-        return "превышена дисковая квота";
     case EROFS:
         return "диск доступен только для чтения";
     case EIO:
@@ -119,98 +116,57 @@ std::string reasonText(int err) {
     failWrite(path, reasonText(err));
 }
 
-// Copies the bytes of `from` beyond the record to `to`; returns 0 or errno.
-int copyTail(int from, int to) {
-    if (::lseek(from, static_cast<off_t>(kRecordSize), SEEK_SET) < 0)
-        return errno;
-    std::vector<unsigned char> buf(1 << 16);
-    for (;;) {
-        const ssize_t n = ::read(from, buf.data(), buf.size());
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        if (n == 0)
-            return 0;
-        if (const int err = writeAll(to, buf.data(), static_cast<std::size_t>(n)))
-            return err;
-    }
-}
-
-std::string folderOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string baseNameOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // A device or other special file is written in place: there is nothing to
 // replace it with (and /dev/full must report a full disk, not be replaced).
 void writeInPlace(const std::string& path, const RecordBytes& bytes) {
-    Fd fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC));
-    if (fd.get() < 0)
-        failWrite(path, errno);
-    if (const int err = writeAll(fd.get(), bytes.data(), bytes.size()))
+    os::File file;
+    if (const int err = file.open(os::pathFromUtf8(path), os::File::Mode::Write))
         failWrite(path, err);
-    if (const int err = fd.close())
+    if (const int err = file.write(bytes))
+        failWrite(path, err);
+    if (const int err = file.close())
         failWrite(path, err);
 }
 
-// Writes the record (and the old file's tail) to a new file beside `target`
-// and renames it over `target`. `old` is the old file's status, or null.
-void replaceFile(const std::string& shownPath, const std::string& target, const struct stat* old,
+// Copies the bytes of the file `from` beyond the record to `to`; returns 0 or errno.
+int copyTail(const std::filesystem::path& from, os::File& to) {
+    os::File old;
+    if (const int err = old.open(from, os::File::Mode::Read))
+        return err;
+    if (const int err = old.seek(kRecordSize))
+        return err;
+    std::vector<unsigned char> buf(1 << 16);
+    for (;;) {
+        std::size_t got = 0;
+        if (const int err = old.read(buf, got))
+            return err;
+        if (const int err = to.write(std::span<const unsigned char>(buf.data(), got)))
+            return err;
+        if (got < buf.size())
+            return 0;
+    }
+}
+
+// Writes the record to a new file beside `target` and renames it over
+// `target`, so that a failure at any step leaves the old file as it was.
+// With `keepOld` (a file is there) the new file takes the old one's
+// permissions and, after the record, the old file's bytes beyond the record:
+// a save changes the record and nothing else of the file.
+void replaceFile(const std::string& shownPath, const std::filesystem::path& target, bool keepOld,
                  const RecordBytes& bytes) {
-    std::random_device rd;
-    std::string temp;
-    int raw = -1;
-    for (int attempt = 0; attempt < 100 && raw < 0; ++attempt) {
-        temp =
-            folderOf(target) + "/." + baseNameOf(target) + ".tmp" + std::to_string(rd() % 1000000);
-        raw = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (raw < 0 && errno != EEXIST)
-            failWrite(shownPath, errno);
-    }
-    if (raw < 0)
-        failWrite(shownPath, EEXIST);
-    Fd fd(raw);
-    auto fail = [&](int err) {
-        ::unlink(temp.c_str());
+    os::Replacement next;
+    if (const int err = next.create(target))
         failWrite(shownPath, err);
-    };
-    if (old != nullptr) {
-        // Keep the old file's permissions and, where allowed, its owner.
-        if (::fchmod(fd.get(), old->st_mode & 07777) != 0)
-            fail(errno);
-        if (::fchown(fd.get(), old->st_uid, old->st_gid) != 0) {
-            // Not permitted for an ordinary user on another's file; the
-            // permissions already match, which is what matters here.
-        }
-    }
-    if (const int err = writeAll(fd.get(), bytes.data(), bytes.size()))
-        fail(err);
-    if (old != nullptr) {
-        Fd src(::open(target.c_str(), O_RDONLY | O_CLOEXEC));
-        if (src.get() < 0)
-            fail(errno);
-        if (const int err = copyTail(src.get(), fd.get()))
-            fail(err);
-    }
-    if (::fsync(fd.get()) != 0)
-        fail(errno);
-    if (const int err = fd.close())
-        fail(err);
-    if (::rename(temp.c_str(), target.c_str()) != 0)
-        fail(errno);
-    // Make the rename itself durable; a failure here loses nothing.
-    Fd dir(::open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() >= 0)
-        ::fsync(dir.get());
+    if (keepOld)
+        if (const int err = next.keepPermissionsOf(target))
+            failWrite(shownPath, err);
+    if (const int err = next.file().write(bytes))
+        failWrite(shownPath, err);
+    if (keepOld)
+        if (const int err = copyTail(target, next.file()))
+            failWrite(shownPath, err);
+    if (const int err = next.commit())
+        failWrite(shownPath, err);
 }
 
 } // namespace
@@ -232,27 +188,15 @@ ProjectRecord decodeRecord(std::span<const unsigned char> bytes) {
 ProjectRecord readProjectFile(const std::string& path) {
     if (path.empty())
         failRead(path, ENOENT);
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0)
-        failRead(path, errno);
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0)
-        failRead(path, errno);
-    if (S_ISDIR(st.st_mode))
+    os::File file;
+    if (const int err = file.open(os::pathFromUtf8(path), os::File::Mode::Read))
+        failRead(path, err);
+    if (file.kind() == os::Kind::Folder)
         failRead(path, EISDIR);
     RecordBytes buf{};
     std::size_t got = 0;
-    while (got < buf.size()) {
-        const ssize_t n = ::read(fd.get(), buf.data() + got, buf.size() - got);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            failRead(path, errno);
-        }
-        if (n == 0)
-            break;
-        got += static_cast<std::size_t>(n);
-    }
+    if (const int err = file.read(buf, got))
+        failRead(path, err);
     return decodeRecord(std::span<const unsigned char>(buf.data(), got));
 }
 
@@ -260,30 +204,33 @@ void writeProjectFile(const std::string& path, const ProjectRecord& record) {
     if (path.empty())
         failWrite(path, ENOENT);
     const RecordBytes bytes = encodeRecord(record);
+    const std::filesystem::path file = os::pathFromUtf8(path);
 
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
-        if (errno != ENOENT)
-            failWrite(path, errno);
-        replaceFile(path, path, nullptr, bytes);
+    os::Status status;
+    if (const int err = os::statusOf(file, status))
+        failWrite(path, err);
+    switch (status.kind) {
+    case os::Kind::Missing:
+        replaceFile(path, file, false, bytes);
         return;
-    }
-    if (S_ISDIR(st.st_mode))
+    case os::Kind::Folder:
         failWrite(path, EISDIR);
-    if (!S_ISREG(st.st_mode)) {
+    case os::Kind::Other:
         writeInPlace(path, bytes);
         return;
+    case os::Kind::File:
+        break;
     }
-    // A file marked read-only stays untouched, even for the superuser.
-    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0)
+    // A file marked read-only stays untouched, even for the superuser; so
+    // does one the user who started the program may not write.
+    if (status.markedReadOnly || !os::writable(file, os::User::Real))
         failWrite(path, "файл доступен только для чтения");
     // Replace the file a symbolic link points to, not the link.
-    std::string target = path;
-    if (char* real = ::realpath(path.c_str(), nullptr)) {
-        target = real;
-        std::free(real);
-    }
-    replaceFile(path, target, &st, bytes);
+    std::error_code ec;
+    std::filesystem::path target = std::filesystem::canonical(file, ec);
+    if (ec)
+        target = file;
+    replaceFile(path, target, true, bytes);
 }
 
 void LoadProject(AppState& state) {

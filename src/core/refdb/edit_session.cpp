@@ -1,29 +1,27 @@
 #include "refdb/edit_session.h"
 
 #include "model/errors.h"
+#include "os/os.h"
 
 #include <sqlite3.h>
 
-#include <fcntl.h>
 #include <filesystem>
 #include <system_error>
-#include <unistd.h>
 
 namespace brumalo::refdb {
 
 bool databaseWritable(const std::string& path) {
     // The effective user decides, as it does when SQLite opens the file.
-    const std::filesystem::path file(path);
+    const std::filesystem::path file = os::pathFromUtf8(path);
     std::filesystem::path folder = file.parent_path();
     if (folder.empty())
         folder = ".";
-    return ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) == 0 &&
-           ::faccessat(AT_FDCWD, folder.c_str(), W_OK, AT_EACCESS) == 0;
+    return os::writable(file) && os::writable(folder);
 }
 
 EditSession::EditSession(const std::string& path, const TableSchema& schema) {
     std::error_code ec;
-    if (path.empty() || !std::filesystem::is_regular_file(path, ec))
+    if (path.empty() || !std::filesystem::is_regular_file(os::pathFromUtf8(path), ec))
         throw DataError("Файл базы данных не найден.");
     try {
         m_readOnly = !databaseWritable(path);

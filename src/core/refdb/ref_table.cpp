@@ -2,6 +2,7 @@
 
 #include "model/errors.h"
 #include "model/text.h"
+#include "os/os.h"
 #include "refdb/collation.h"
 
 #include <SQLiteCpp/Transaction.h>
@@ -35,8 +36,9 @@ std::vector<Value> readRow(TableCursor& cursor, const TableSchema& schema) {
 
 std::unique_ptr<SQLite::Database> openDatabase(const std::string& path) {
     std::error_code ec;
-    if (path.empty() || !std::filesystem::is_regular_file(path, ec))
-        throw DataError(std::filesystem::is_directory(path, ec)
+    const std::filesystem::path file = os::pathFromUtf8(path);
+    if (path.empty() || !std::filesystem::is_regular_file(file, ec))
+        throw DataError(std::filesystem::is_directory(file, ec)
                             ? "Это папка, а не файл базы данных."
                             : "Файл базы данных не найден.");
     auto db = std::make_unique<SQLite::Database>(path, SQLite::OPEN_READWRITE);

@@ -1,22 +1,19 @@
 #include "refdb/user_copy.h"
 
-#include "model/posix_file.h"
-
 #include "model/errors.h"
 #include "model/program_files.h"
 #include "model/project_file.h"
+#include "os/os.h"
 #include "refdb/ref_table.h"
 #include "refdb/table_cursor.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <array>
 #include <cerrno>
-#include <fcntl.h>
 #include <filesystem>
 #include <map>
 #include <optional>
-#include <random>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <span>
 
 namespace brumalo::refdb {
 
@@ -26,34 +23,38 @@ namespace fs = std::filesystem;
 
 // ---- files ----------------------------------------------------------------
 
-using model::Fd;
-
-// The whole file, or nothing when it cannot be read.
-std::optional<std::string> readBytes(const std::string& path) {
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    struct stat st {};
-    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+// The whole file, or nothing when it cannot be read (`err`: why, an errno value).
+std::optional<std::string> readBytes(const std::string& path, int& err) {
+    os::File file;
+    if ((err = file.open(os::pathFromUtf8(path), os::File::Mode::Read)) != 0)
         return std::nullopt;
-    std::string bytes;
-    char buf[1 << 16];
-    for (;;) {
-        const ssize_t n = ::read(fd.get(), buf, sizeof buf);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return std::nullopt;
-        if (n == 0)
-            return bytes;
-        bytes.append(buf, static_cast<std::size_t>(n));
+    if (file.kind() != os::Kind::File) {
+        err = EISDIR;
+        return std::nullopt;
     }
+    std::string bytes;
+    std::array<unsigned char, 1 << 16> buf;
+    for (;;) {
+        std::size_t got = 0;
+        if ((err = file.read(buf, got)) != 0)
+            return std::nullopt;
+        bytes.append(reinterpret_cast<const char*>(buf.data()), got);
+        if (got < buf.size())
+            return bytes;
+    }
+}
+
+std::optional<std::string> readBytes(const std::string& path) {
+    int err = 0;
+    return readBytes(path, err);
 }
 
 void makeFolder(const fs::path& folder) {
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec)
-        throw FileError("Не удалось создать папку «" + folder.string() +
-                        "»: " + model::fileErrorReason(ec.value()) + ".");
+        throw FileError("Не удалось создать папку «" + os::utf8Of(folder) +
+                        "»: " + model::fileErrorReason(ec.default_error_condition().value()) + ".");
 }
 
 // Copies `from` to a new file beside `to` and renames it over `to`.
@@ -62,39 +63,20 @@ void copyFile(const std::string& from, const std::string& to) {
         throw FileError("Не удалось скопировать файл «" + from + "» в «" + to +
                         "»: " + model::fileErrorReason(err) + ".");
     };
-    errno = 0;
-    const std::optional<std::string> bytes = readBytes(from);
+    int err = 0;
+    const std::optional<std::string> bytes = readBytes(from, err);
     if (!bytes)
-        fail(errno != 0 ? errno : EISDIR);
-    const fs::path target(to);
-    makeFolder(target.parent_path());
-    std::random_device rd;
-    std::string temp;
-    int raw = -1;
-    for (int attempt = 0; attempt < 100 && raw < 0; ++attempt) {
-        temp = (target.parent_path() /
-                ("." + target.filename().string() + ".tmp" + std::to_string(rd() % 1000000)))
-                   .string();
-        raw = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (raw < 0 && errno != EEXIST)
-            fail(errno);
-    }
-    if (raw < 0)
-        fail(EEXIST);
-    Fd fd(raw);
-    auto failRemoving = [&](int err) {
-        ::unlink(temp.c_str());
         fail(err);
-    };
-    if (const int err = model::writeAll(
-            fd.get(), reinterpret_cast<const unsigned char*>(bytes->data()), bytes->size()))
-        failRemoving(err);
-    if (::fsync(fd.get()) != 0)
-        failRemoving(errno);
-    if (const int err = fd.close())
-        failRemoving(err);
-    if (::rename(temp.c_str(), to.c_str()) != 0)
-        failRemoving(errno);
+    const fs::path target = os::pathFromUtf8(to);
+    makeFolder(target.parent_path());
+    os::Replacement next;
+    if ((err = next.create(target)) != 0)
+        fail(err);
+    if ((err = next.file().write(
+             std::span(reinterpret_cast<const unsigned char*>(bytes->data()), bytes->size()))) != 0)
+        fail(err);
+    if ((err = next.commit()) != 0)
+        fail(err);
 }
 
 // ---- rows -----------------------------------------------------------------
@@ -128,7 +110,7 @@ using DatabaseRows = std::map<TableKind, TableRows>;
 
 DatabaseRows readDatabase(const std::string& path) {
     std::error_code ec;
-    if (!fs::is_regular_file(path, ec))
+    if (!fs::is_regular_file(os::pathFromUtf8(path), ec))
         throw DataError("Файл базы данных «" + path + "» не найден.");
     try {
         SQLite::Database db(path, SQLite::OPEN_READONLY);
@@ -167,7 +149,7 @@ UserCopy UserCopy::of(const std::string& programFolder, const std::string& dataF
 
 bool makeUserCopy(const UserCopy& files) {
     std::error_code ec;
-    if (fs::exists(files.copy, ec))
+    if (fs::exists(os::pathFromUtf8(files.copy), ec))
         return false;
     copyFile(files.shipped, files.base);
     copyFile(files.shipped, files.copy);

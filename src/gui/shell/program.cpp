@@ -3,6 +3,7 @@
 #include "model/app_state.h"
 #include "model/program_files.h"
 #include "model/program_folder.h"
+#include "os/os.h"
 #include "refdb/editor_host.h"
 #include "refdb/editor_screenshots.h"
 #include "refdb/query_dialog.h"
@@ -57,7 +58,7 @@ std::optional<std::string> missingDisplay(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         return std::nullopt;
     }
-    if (!qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    if (os::displayAvailable())
         return std::nullopt;
     return "brumalo: нет дисплея (переменные DISPLAY и WAYLAND_DISPLAY не заданы), окно "
            "программы открыть негде.\n"

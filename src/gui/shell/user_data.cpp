@@ -2,14 +2,14 @@
 
 #include "model/errors.h"
 #include "model/program_files.h"
+#include "os/os.h"
 #include "refdb/user_copy.h"
 #include "views/view_context.h"
 
 #include <QDir>
 #include <QStandardPaths>
-#include <fcntl.h>
 #include <filesystem>
-#include <unistd.h>
+#include <system_error>
 
 namespace brumalo::shell {
 
@@ -18,13 +18,14 @@ namespace {
 using views::qs;
 
 bool writableFolder(const std::string& folder) {
-    return ::faccessat(AT_FDCWD, folder.c_str(), W_OK, AT_EACCESS) == 0;
+    return os::writable(os::pathFromUtf8(folder));
 }
 
 // Neither the shipped file nor a copy: the views report the missing file.
 bool nothingToCopy(const refdb::UserCopy& files) {
     std::error_code ec;
-    return !std::filesystem::exists(files.shipped, ec) && !std::filesystem::exists(files.copy, ec);
+    return !std::filesystem::exists(os::pathFromUtf8(files.shipped), ec) &&
+           !std::filesystem::exists(os::pathFromUtf8(files.copy), ec);
 }
 
 void offerUpdate(const refdb::UserCopy& files, const std::string& file,

@@ -1,0 +1,168 @@
+#pragma once
+// The operating system, behind one seam. What the program asks of the system
+// beyond standard C++ is declared here and implemented once per platform
+// (os_posix.cpp; src/core/CMakeLists.txt picks the file): files read and
+// written as bytes, a file replaced whole or not at all, whether a file or
+// folder may be written, the running executable's folder, whether standard
+// error is a terminal, whether there is a display for the window, and numbers
+// read whatever locale the C library was given. Nothing outside this folder
+// includes a system header or asks which platform it runs on.
+//
+// Paths cross the seam as std::filesystem::path built from UTF-8 text
+// (pathFromUtf8) and come back as UTF-8 (utf8Of): the program keeps its paths
+// as UTF-8 std::string, and only an explicit conversion reads them as UTF-8
+// where the system's own path encoding is not (Windows).
+//
+// A failure is an errno value of <cerrno> (0: none), whatever the platform:
+// an implementation whose system has codes of its own translates them, so the
+// program words its messages once (model::fileErrorReason).
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace brumalo::os {
+
+// ---- paths ----------------------------------------------------------------
+
+[[nodiscard]] inline std::filesystem::path pathFromUtf8(std::string_view utf8) {
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+[[nodiscard]] inline std::string utf8Of(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+// ---- errors ---------------------------------------------------------------
+
+// The errno value of "disk quota exceeded", which standard C++ does not name.
+extern const int kQuotaExceeded;
+
+// ---- files ----------------------------------------------------------------
+
+enum class Kind {
+    Missing,
+    File,   // a regular file
+    Folder, // a directory
+    Other,  // a device, a pipe…: nothing to replace it with
+};
+
+struct Status {
+    Kind kind = Kind::Missing;
+    bool markedReadOnly = false; // its permissions let no one write it
+};
+
+// What `path` is, following symbolic links. Returns 0 (Kind::Missing when
+// nothing is there) or why it could not be told.
+[[nodiscard]] int statusOf(const std::filesystem::path& path, Status& status);
+
+// Whose permissions a writability probe asks about. They differ only in a
+// process that changed its effective user (as the tests do to meet a missing
+// permission as an ordinary user).
+enum class User {
+    Effective, // the one the system checks when the file is opened
+    Real,      // the one who started the program
+};
+
+// Whether `path` (a file or a folder) may be written by `user`. False also
+// when it does not exist.
+[[nodiscard]] bool writable(const std::filesystem::path& path, User user = User::Effective);
+
+// An open file, read or written as bytes: nothing is translated (0x0A, 0x0D
+// and 0x1A are bytes like any other). Closed when it goes out of scope.
+class File {
+public:
+    enum class Mode {
+        Read,
+        Write, // an existing file, written in place from its start, never truncated
+    };
+
+    File() = default;
+    ~File();
+    File(File&& other) noexcept;
+    File& operator=(File&& other) noexcept;
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+
+    // Returns 0 or errno; a file opened to read also knows its kind().
+    [[nodiscard]] int open(const std::filesystem::path& path, Mode mode);
+    [[nodiscard]] bool isOpen() const { return m_handle != kClosed; }
+    // What a file opened to read is (Kind::Missing for one opened to write).
+    [[nodiscard]] Kind kind() const { return m_kind; }
+
+    // Reads until `into` is full or the file ends; `got` is the number of bytes read.
+    [[nodiscard]] int read(std::span<unsigned char> into, std::size_t& got);
+    // The next read starts `offset` bytes from the file's start.
+    [[nodiscard]] int seek(std::uint64_t offset);
+    // Writes all of `bytes`.
+    [[nodiscard]] int write(std::span<const unsigned char> bytes);
+    // Puts what was written on the disk (not only in the system's cache).
+    [[nodiscard]] int flush();
+    // Closes now, reporting a failure the system saved for the close (a
+    // delayed write error). Without it the destructor closes silently.
+    [[nodiscard]] int close();
+
+private:
+    friend class Replacement; // hands it the temporary file it created
+    static constexpr std::intptr_t kClosed = -1;
+    std::intptr_t m_handle = kClosed; // the system's descriptor or handle
+    Kind m_kind = Kind::Missing;
+};
+
+// A new file that replaces `target` whole or not at all. It is written beside
+// `target` under a hidden temporary name (".room.rcf.tmp123456": the same
+// folder, so the rename cannot cross disks), put on the disk and renamed over
+// `target` by commit(). Until then `target` is as it was; destroyed before
+// commit() succeeded, it removes its temporary file.
+class Replacement {
+public:
+    Replacement() = default;
+    ~Replacement();
+    Replacement(const Replacement&) = delete;
+    Replacement& operator=(const Replacement&) = delete;
+
+    // Creates the temporary file (readable and writable by all the process's
+    // file-creation mask allows, as any new file). Returns 0 or errno.
+    [[nodiscard]] int create(const std::filesystem::path& target);
+    // The new file takes the permissions of the existing file `old`, and its
+    // owner where the system allows it (an ordinary user cannot give a file
+    // away; the permissions matching is what matters).
+    [[nodiscard]] int keepPermissionsOf(const std::filesystem::path& old);
+    // The new file, open to write.
+    [[nodiscard]] File& file() { return m_file; }
+    // Flushes the new file to disk, closes it and renames it over `target`,
+    // then makes the rename itself durable (a failure there loses nothing and
+    // is not reported). Returns 0 or errno; on failure `target` is unchanged.
+    [[nodiscard]] int commit();
+
+private:
+    File m_file;
+    std::filesystem::path m_temp;
+    std::filesystem::path m_target;
+};
+
+// ---- the running program --------------------------------------------------
+
+// The folder of the running executable, or nothing when the system cannot tell.
+[[nodiscard]] std::optional<std::filesystem::path> executableFolder();
+
+// Whether standard error is a terminal (a person watching, not a file or pipe).
+[[nodiscard]] bool stderrIsTerminal();
+
+// Whether a window can be shown: a display server to show it on is known.
+[[nodiscard]] bool displayAvailable();
+
+// ---- numbers --------------------------------------------------------------
+
+// The C library's reading of the decimal number `text` (NUL-terminated: digits,
+// ".", an exponent) as the "C" locale reads it, whatever locale the program
+// runs in. `overflow` tells a number too large for a double (the result is
+// then infinite) from one too small (the result is then 0 or subnormal).
+[[nodiscard]] double parseCDecimal(const char* text, bool& overflow);
+
+} // namespace brumalo::os
