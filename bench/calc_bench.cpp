@@ -5,7 +5,7 @@
 #include "model/project_file.h"
 #include "model/project_record.h"
 #include "refdb/ref_table.h"
-#include "refdb/show_project.h"
+#include "refdb/run_project.h"
 
 #include <benchmark/benchmark.h>
 
@@ -81,12 +81,9 @@ void BM_ShowAndCalculate(benchmark::State& state) {
     }
     const model::ProjectRecord record =
         model::readProjectFile(BRUMALO_SOURCE_DIR "/docs/examples/office.rcf");
-    calc::ResultTable table;
     for (auto _ : state) {
-        const refdb::ShownProject shown = refdb::showProject(record, tables, 0, "office.rcf");
-        auto failure = calc::RunCalculation(shown.calcInput(0), table);
-        benchmark::DoNotOptimize(failure);
-        benchmark::DoNotOptimize(table);
+        refdb::ProjectRun run = refdb::runProject(record, tables, 0, "office.rcf");
+        benchmark::DoNotOptimize(run);
     }
 }
 BENCHMARK(BM_ShowAndCalculate);

@@ -8,7 +8,7 @@
 #include "fuzz_support.h"
 #include "model/errors.h"
 #include "model/project_file.h"
-#include "refdb/show_project.h"
+#include "refdb/run_project.h"
 #include "reference_db.h"
 
 #include <span>
@@ -51,15 +51,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fuzz::finding("byte " + std::to_string(k) + " of the record does not write back");
 
     for (const std::int16_t units : {model::kInternational, model::kAmerican}) {
+        const char* where = units == model::kAmerican ? "American units" : "international units";
         try {
-            const refdb::ShownProject shown =
-                refdb::showProject(record, setup.tables, units, setup.file);
-            calc::ResultTable table;
-            (void)calc::RunCalculation(shown.calcInput(units), table);
-            fuzz::checkCells(table,
-                             units == model::kAmerican ? "American units" : "international units");
-        } catch (const DataError&) {
+            const refdb::ProjectRun run =
+                refdb::runProject(record, setup.tables, units, setup.file);
             // A value the views cannot show: the program warns and resets.
+            if (run.failure && run.failure->stage == refdb::RunFailure::Stage::Show)
+                continue;
+            fuzz::checkCells(run.table, where);
+        } catch (const std::exception& e) {
+            fuzz::finding(std::string("the run of a project threw: ") + e.what());
         }
     }
     return 0;

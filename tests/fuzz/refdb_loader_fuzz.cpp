@@ -18,7 +18,7 @@
 #include "model/text.h"
 #include "refdb/edit_session.h"
 #include "refdb/fill.h"
-#include "refdb/show_project.h"
+#include "refdb/run_project.h"
 #include "reference_db.h"
 
 #include <array>
@@ -120,15 +120,11 @@ void useLoaded(refdb::RefTables& t) {
     for (int shift = 0; shift < 2; ++shift) {
         const model::ProjectRecord r = choosing(t, shift);
         for (const std::int16_t units : {model::kInternational, model::kAmerican}) {
-            try {
-                const refdb::ShownProject shown = refdb::showProject(r, t, units, "p.rcf");
-                calc::ResultTable table;
-                (void)calc::RunCalculation(shown.calcInput(units), table);
-                fuzz::checkCells(table, "a project on the damaged database");
-            } catch (const DataError& e) {
-                fuzz::finding(std::string("a project choosing loaded rows cannot be shown: ") +
-                              e.what());
-            }
+            const refdb::ProjectRun run = refdb::runProject(r, t, units, "p.rcf");
+            if (run.failure && run.failure->stage == refdb::RunFailure::Stage::Show)
+                fuzz::finding("a project choosing loaded rows cannot be shown: " +
+                              run.failure->text);
+            fuzz::checkCells(run.table, "a project on the damaged database");
         }
     }
 }

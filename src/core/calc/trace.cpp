@@ -13,8 +13,8 @@ namespace {
 // Units of each Qty: the method's unit, the American one, and the factor
 // from the first to the second (0 = the same in both systems). Temperature
 // converts by ConvertTemperature, not a factor. The program's own factors
-// (25.4, 0.293, 5.68, 1.73, 1.0548, 1.699) are used where it has them, so the
-// trail's American figures agree with the rest of the program.
+// (model::kKinds) are used where it has them, so the trail's American
+// figures agree with the rest of the program.
 struct QtyUnits {
     std::string_view si;
     std::string_view us;
@@ -24,30 +24,33 @@ constexpr double kSqFt = 0.09290304;     // m² per square foot
 constexpr double kCuFt = 0.028316846592; // m³ per cubic foot
 constexpr double kPound = 0.45359237;    // kg per pound
 constexpr double kBtuPerLb = 2.326;      // kJ/kg per BTU/lb
-constexpr double kWattPerBtuH = 0.293;   // W per BTU/h, as the results convert
+using model::americanFactor;
+using model::Kind;
+constexpr double kWattPerBtuH =
+    americanFactor(Kind::HeatGain); // W per BTU/h, as the results convert
 constexpr std::array<QtyUnits, 22> kUnits = {{
-    {"", "", 0},                                        // Text
-    {"", "", 0},                                        // Number
-    {"", "", 0},                                        // Count
-    {" %", " %", 0},                                    // Percent
-    {" мм", " in", 1 / 25.4},                           // Length
-    {" м²", " sq.ft", 1 / kSqFt},                       // Area
-    {" м³", " cu.ft", 1 / kCuFt},                       // Volume
-    {" °C", " °F", 0},                                  // Temperature
-    {" К", " °F", 1.8},                                 // TempDifference
-    {"°", "°", 0},                                      // Latitude
-    {" м²·К/Вт", " h·sq.ft·°F/BTU", 5.68},              // Resistance
-    {" Вт/(м²·К)", " BTU/(h·sq.ft·°F)", 1 / 5.68},      // Transmittance
-    {" Вт/(м·К)", " BTU/(h·ft·°F)", 1 / 1.73},          // Conductivity
-    {" Вт/м²", " BTU/(h·sq.ft)", kSqFt / kWattPerBtuH}, // HeatFlux
-    {" Вт", " BTU/h", 1 / kWattPerBtuH},                // Heat
-    {" кДж/ч", " BTU/h", 1 / 1.0548},                   // HeatFlow
-    {" кг/м³", " lb/cu.ft", kCuFt / kPound},            // Density
-    {" кДж/кг", " BTU/lb", 1 / kBtuPerLb},              // Enthalpy
-    {" Па", " Па", 0},                                  // Pressure
-    {" г/кг", " г/кг", 0},                              // Moisture
-    {" 1/ч", " 1/ч", 0},                                // AirChanges
-    {" м³/ч", " cu.ft/min", 1 / 1.699},                 // AirFlow
+    {"", "", 0},                                                                  // Text
+    {"", "", 0},                                                                  // Number
+    {"", "", 0},                                                                  // Count
+    {" %", " %", 0},                                                              // Percent
+    {" мм", " in", 1 / americanFactor(Kind::Length)},                             // Length
+    {" м²", " sq.ft", 1 / kSqFt},                                                 // Area
+    {" м³", " cu.ft", 1 / kCuFt},                                                 // Volume
+    {" °C", " °F", 0},                                                            // Temperature
+    {" К", " °F", model::kFahrenheitPerKelvin},                                   // TempDifference
+    {"°", "°", 0},                                                                // Latitude
+    {" м²·К/Вт", " h·sq.ft·°F/BTU", americanFactor(Kind::Transmittance)},         // Resistance
+    {" Вт/(м²·К)", " BTU/(h·sq.ft·°F)", 1 / americanFactor(Kind::Transmittance)}, // Transmittance
+    {" Вт/(м·К)", " BTU/(h·ft·°F)", 1 / americanFactor(Kind::Conductivity)},      // Conductivity
+    {" Вт/м²", " BTU/(h·sq.ft)", kSqFt / kWattPerBtuH},                           // HeatFlux
+    {" Вт", " BTU/h", 1 / kWattPerBtuH},                                          // Heat
+    {" кДж/ч", " BTU/h", 1 / americanFactor(Kind::HeatFlow)},                     // HeatFlow
+    {" кг/м³", " lb/cu.ft", kCuFt / kPound},                                      // Density
+    {" кДж/кг", " BTU/lb", 1 / kBtuPerLb},                                        // Enthalpy
+    {" Па", " Па", 0},                                                            // Pressure
+    {" г/кг", " г/кг", 0},                                                        // Moisture
+    {" 1/ч", " 1/ч", 0},                                                          // AirChanges
+    {" м³/ч", " cu.ft/min", 1 / americanFactor(Kind::AirFlow)},                   // AirFlow
 }};
 
 const QtyUnits& unitsOf(Qty qty) {
@@ -189,7 +192,8 @@ std::vector<TraceLine> traceLines(const Trail& trail, std::int16_t unitSystem) {
         std::string label = us ? "В таблице, BTU/h" : "В таблице, Вт";
         std::string expr = trail.shown;
         if (us)
-            expr = traceNumber(trail.total) + " ÷ 0.293 = " + trail.shown;
+            expr =
+                traceNumber(trail.total) + " ÷ " + traceNumber(kWattPerBtuH) + " = " + trail.shown;
         lines.push_back({std::move(label), std::move(expr), true});
     }
     if (!trail.shareShown.empty()) {

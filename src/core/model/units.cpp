@@ -8,28 +8,6 @@ namespace brumalo::model {
 
 namespace {
 
-struct KindInfo {
-    double factor; // American shown value = stored ÷ factor; 0 = no conversion
-    std::string_view siSuffix;
-    std::string_view usSuffix;
-    int decimals;
-};
-
-// Indexed by Kind. Temperature converts by ConvertTemperature, not a factor.
-constexpr std::array<KindInfo, 11> kKinds = {{
-    {25.4, " мм", " in", 0},
-    {0, " °C", " °F", 0},
-    {1.699, " куб.м/ч", " cu.ft/min", 0},
-    {1.0548, " кДж/ч", " BTU/h", 0},
-    {0, " Вт", " Вт", 0},
-    {0, " %", " %", 0},
-    {0, " обмен/час", " обмен/час", 0},
-    {0, "", "", 0},
-    {0.293, "", "", 1},
-    {5.68, " Вт/(кв.м ·°C)", " BTU/(h ·sq.ft ·°F)", 3},
-    {1.73, " Вт/(м ·°C)", " BTU/(h ·ft ·°F)", 3},
-}};
-
 const KindInfo& info(Kind kind) {
     return kKinds[static_cast<std::size_t>(kind)];
 }
@@ -42,9 +20,9 @@ bool american(std::int16_t unitSystem) {
 
 double ConvertTemperature(double value, std::string_view target) {
     if (target == "F")
-        return value * 1.8 + 32;
+        return value * kFahrenheitPerKelvin + 32;
     if (target == "C")
-        return (value - 32) / 1.8;
+        return (value - 32) / kFahrenheitPerKelvin;
     return 0;
 }
 

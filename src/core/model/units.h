@@ -4,6 +4,7 @@
 // only when it is shown or parsed. One table below gives each quantity kind
 // its American factor, suffixes and number pattern.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -27,6 +28,35 @@ enum class Kind {
     Transmittance, // product U, W/(m²·°C); American ÷ 5.68; pattern "0.000"
     Conductivity,  // insulation λ, W/(m·°C); American ÷ 1.73; pattern "0.000"
 };
+
+// The conversions of each kind, indexed by Kind: the one table of the
+// program's unit factors (the trail reads it too).
+struct KindInfo {
+    double factor; // American shown value = stored ÷ factor; 0 = no conversion
+    std::string_view siSuffix;
+    std::string_view usSuffix;
+    int decimals;
+};
+// Temperature converts by ConvertTemperature, not a factor.
+inline constexpr std::array<KindInfo, 11> kKinds = {{
+    {25.4, " мм", " in", 0},
+    {0, " °C", " °F", 0},
+    {1.699, " куб.м/ч", " cu.ft/min", 0},
+    {1.0548, " кДж/ч", " BTU/h", 0},
+    {0, " Вт", " Вт", 0},
+    {0, " %", " %", 0},
+    {0, " обмен/час", " обмен/час", 0},
+    {0, "", "", 0},
+    {0.293, "", "", 1},
+    {5.68, " Вт/(кв.м ·°C)", " BTU/(h ·sq.ft ·°F)", 3},
+    {1.73, " Вт/(м ·°C)", " BTU/(h ·ft ·°F)", 3},
+}};
+// The American factor of a kind: American shown value = stored ÷ factor.
+[[nodiscard]] constexpr double americanFactor(Kind kind) {
+    return kKinds[static_cast<std::size_t>(kind)].factor;
+}
+// A temperature difference of 1 K is 1.8 °F.
+inline constexpr double kFahrenheitPerKelvin = 1.8;
 
 // target "F": value × 1.8 + 32; "C": (value − 32) ÷ 1.8; any other target: 0.
 [[nodiscard]] double ConvertTemperature(double value, std::string_view target);

@@ -1,6 +1,7 @@
 #include "refdb/fill.h"
 
 #include "model/project_record.h"
+#include "model/units.h"
 #include "refdb/value.h"
 
 namespace brumalo::refdb {
@@ -33,11 +34,28 @@ void FillCityData(Caches& caches, RefTable& city, std::string_view text,
         const auto& row = city.lookup(text);
         caches.city = {toInt32(row[1], "geolat"), toInt32(row[2], "hwtemp"),
                        toInt32(row[3], "hwhum")};
-    } else if (hemisphere == kNorthern) {
-        caches.city = {45, 35, 50};
-    } else if (hemisphere == kSouthern) {
-        caches.city = {-45, 35, 50};
+    } else if (const CityData* defaults = defaultClimate(hemisphere)) {
+        caches.city = *defaults;
     }
+}
+
+const CityData* defaultClimate(std::string_view hemisphere) {
+    for (const DefaultClimate& d : kDefaultClimates)
+        if (d.hemisphere == hemisphere)
+            return &d.climate;
+    return nullptr;
+}
+
+std::string defaultClimateCaption(std::string_view hemisphere) {
+    const CityData* c = defaultClimate(hemisphere);
+    if (!c)
+        return {};
+    using model::Kind;
+    return "гш: " + std::to_string(c->GeoLat < 0 ? -c->GeoLat : c->GeoLat) + "°" +
+           (c->GeoLat < 0 ? "южн" : "сев") +
+           "; темп: " + model::formatValue(Kind::Temperature, c->HwTemp, model::kInternational) +
+           "°C (" + model::formatValue(Kind::Temperature, c->HwTemp, model::kAmerican) +
+           "°F); ов: " + std::to_string(c->HwHum) + "%";
 }
 
 } // namespace brumalo::refdb

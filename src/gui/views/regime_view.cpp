@@ -16,15 +16,6 @@ namespace {
 
 using model::Kind;
 
-// The caption of the default climate of a hemisphere (the same in both unit systems).
-const char* defaultCaption(std::string_view hemisphere) {
-    if (hemisphere == refdb::kNorthern)
-        return "гш: 45°сев; темп: 35°C (95°F); ов: 50%";
-    if (hemisphere == refdb::kSouthern)
-        return "гш: 45°южн; темп: 35°C (95°F); ов: 50%";
-    return nullptr;
-}
-
 QCheckBox* makeCheck(const QString& name, const QString& text, QWidget* parent) {
     auto* c = new QCheckBox(text, parent);
     c->setObjectName(name);
@@ -209,8 +200,9 @@ void RegimeView::showMiscDet() {
 }
 
 void RegimeView::showDefaultCaption() {
-    if (const char* caption = defaultCaption(currentText(cboUtopia)))
-        lblUtopiaDef->setText(QString::fromUtf8(caption));
+    const std::string caption = refdb::defaultClimateCaption(currentText(cboUtopia));
+    if (!caption.empty())
+        lblUtopiaDef->setText(qs(caption));
 }
 
 void RegimeView::onCity(const std::string& text) {
