@@ -3,115 +3,76 @@
 //   brumalo-mkdb refdb OUT ISOL.csv FEN.csv CITY.csv [CITY.csv...]
 //                --sources SOURCES.csv [SOURCES.csv...]   a reference database
 //   brumalo-mkdb print OUT                                 the print database
-// Input: UTF-8, ';' between fields, a header line naming the columns, '#'
-// starting a comment line. The city table is the rows of all its files
-// together. Every row is checked against the limits the reference editors
-// keep (name width, no apostrophe, names unique within the table, value
-// ranges), and every city must have its provenance entry: a line of one of
-// the sources files whose first field ("name") is the city's name. Any
-// violation fails the build with the file, the line and the reason.
+// Input: CSV as the reference editors read and write it (refdb/table_csv.h,
+// the one reader): UTF-8, ';' between fields, a header line naming the
+// columns, '#' starting a comment line, quoted fields. The city table is the
+// rows of all its files together. Every row is checked against the limits the
+// reference editors keep (name width, no apostrophe, names unique within the
+// table, value ranges), and every city must have its provenance entry: a line
+// of one of the sources files whose first field ("name") is the city's name.
+// Any violation fails the build with the file, the line and the reason.
 
 #include "refdb/schema.h"
+#include "refdb/table_csv.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-using brumalo::refdb::ColumnDef;
+using brumalo::refdb::CsvError;
+using brumalo::refdb::CsvReader;
 using brumalo::refdb::schemaOf;
 using brumalo::refdb::TableKind;
+using brumalo::refdb::TableRow;
 using brumalo::refdb::TableSchema;
+using brumalo::refdb::Wording;
 
 [[noreturn]] void fail(const std::string& where, const std::string& what) {
     throw std::runtime_error(where + ": " + what);
 }
 
-std::vector<std::string> split(const std::string& line) {
-    std::vector<std::string> out;
-    std::string field;
-    std::istringstream in(line);
-    while (std::getline(in, field, ';')) {
-        const auto b = field.find_first_not_of(" \t\r");
-        const auto e = field.find_last_not_of(" \t\r");
-        out.push_back(b == std::string::npos ? "" : field.substr(b, e - b + 1));
-    }
-    return out;
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        fail(path, "cannot be read");
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-double parseNumber(const std::string& text, const ColumnDef& c, const std::string& where) {
-    std::size_t used = 0;
-    double v = 0;
-    try {
-        v = std::stod(text, &used);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (used == 0 || used != text.size())
-        fail(where, "\"" + std::string(c.name) + "\" is not a number: " + text);
-    if (auto problem = brumalo::refdb::valueProblem(c, v))
-        fail(where, *problem + ": " + text);
-    return v;
-}
-
-// The first field of a line of a sources file, where fields holding ';' or
-// '"' are quoted CSV-style.
-std::string firstField(const std::string& line) {
-    if (line.empty() || line[0] != '"') {
-        const auto fields = split(line.substr(0, line.find(';')));
-        return fields.empty() ? std::string() : fields.front();
-    }
-    std::string out;
-    for (std::size_t k = 1; k < line.size(); ++k) {
-        if (line[k] == '"') {
-            if (k + 1 < line.size() && line[k + 1] == '"') {
-                out += '"';
-                ++k;
-                continue;
-            }
-            break;
-        }
-        out += line[k];
-    }
-    return out;
-}
-
-// A blank line or a comment.
-bool skipped(const std::string& line) {
-    return line.empty() || line[0] == '#' || line.find_first_not_of(" \t\r") == std::string::npos;
+// A file's line, or the file as a whole.
+std::string placeOf(const std::string& path, int line) {
+    return line > 0 ? path + ":" + std::to_string(line) : path;
 }
 
 // The names that have a provenance entry in the sources files.
 std::set<std::string> readProvenance(const std::vector<std::string>& paths) {
     std::set<std::string> names;
     for (const std::string& path : paths) {
-        std::ifstream in(path);
-        if (!in)
-            fail(path, "cannot be read");
-        std::string line;
-        bool header = false;
-        for (int lineNo = 1; std::getline(in, line); ++lineNo) {
-            if (skipped(line))
-                continue;
-            const std::string name = firstField(line);
-            if (!header) {
-                if (name != "name")
-                    fail(path + ":" + std::to_string(lineNo),
-                         "the header must begin with \"name\"");
-                header = true;
-                continue;
+        const std::string text = readFile(path);
+        CsvReader reader(text, Wording::English);
+        try {
+            std::vector<std::string> fields;
+            bool header = false;
+            while (reader.next(fields)) {
+                if (!header) {
+                    if (fields[0] != "name")
+                        fail(placeOf(path, reader.line()), "the header must begin with \"name\"");
+                    header = true;
+                    continue;
+                }
+                names.insert(fields[0]);
             }
-            names.insert(name);
+        } catch (const CsvError& e) {
+            fail(placeOf(path, e.line()), e.reason());
         }
     }
     return names;
@@ -126,38 +87,23 @@ void loadTable(SQLite::Database& db, const TableSchema& def, const std::vector<s
 
     std::map<std::string, std::string> names; // name -> where it first appears
     for (const std::string& path : paths) {
-        std::ifstream in(path);
-        if (!in)
-            fail(path, "cannot be read");
-        std::string line;
-        bool header = false;
-        for (int lineNo = 1; std::getline(in, line); ++lineNo) {
-            const std::string where = path + ":" + std::to_string(lineNo);
-            if (skipped(line))
-                continue;
-            const auto fields = split(line);
-            if (fields.size() != def.numbers.size() + 1)
-                fail(where, "expected " + std::to_string(def.numbers.size() + 1) + " fields");
-            if (!header) {
-                if (fields[0] != "name")
-                    fail(where, "the header must name the columns");
-                for (std::size_t k = 0; k < def.numbers.size(); ++k)
-                    if (fields[k + 1] != def.numbers[k].name)
-                        fail(where, "expected column \"" + std::string(def.numbers[k].name) + "\"");
-                header = true;
-                continue;
-            }
-            const std::string& name = fields[0];
-            if (auto problem = brumalo::refdb::nameProblem(def, name))
-                fail(where, *problem);
-            if (const auto [it, added] = names.emplace(name, where); !added)
-                fail(where, "duplicate name " + name + " (first at " + it->second + ")");
-            if (provenance && !provenance->contains(name))
-                fail(where, "no provenance entry for " + name + " in the sources files");
+        std::vector<TableRow> rows;
+        try {
+            rows = brumalo::refdb::readTableCsv(readFile(path), def, Wording::English);
+        } catch (const CsvError& e) {
+            fail(placeOf(path, e.line()), e.reason());
+        }
+        for (const TableRow& row : rows) {
+            const std::string where = placeOf(path, row.line);
+            // Within one file the reader has refused a name given twice.
+            if (const auto [it, added] = names.emplace(row.name, where); !added)
+                fail(where, "duplicate name " + row.name + " (first at " + it->second + ")");
+            if (provenance && !provenance->contains(row.name))
+                fail(where, "no provenance entry for " + row.name + " in the sources files");
             q.reset();
-            q.bind(1, name);
+            q.bind(1, row.name);
             for (std::size_t k = 0; k < def.numbers.size(); ++k) {
-                const double v = parseNumber(fields[k + 1], def.numbers[k], where);
+                const double v = row.numbers[k];
                 if (def.numbers[k].whole)
                     q.bind(static_cast<int>(k + 2), static_cast<std::int64_t>(std::llround(v)));
                 else
@@ -165,8 +111,6 @@ void loadTable(SQLite::Database& db, const TableSchema& def, const std::vector<s
             }
             q.exec();
         }
-        if (!header)
-            fail(path, "has no header line");
     }
     if (names.empty())
         std::cerr << "brumalo-mkdb: warning: the table \"" << def.table << "\" has no rows; "

@@ -212,3 +212,23 @@ TEST_F(Mkdb, ABrokenRowStopsTheBuildNamingFileLineAndReason) {
         EXPECT_FALSE(std::filesystem::exists(dir / "out.mdb.building"));
     }
 }
+
+TEST_F(Mkdb, ReadsTheFilesAsTheEditorsImportDoes) {
+    // Quoted fields, a decimal comma, a byte order mark and CRLF lines: what
+    // the editors' import takes, the build takes the same way.
+    writeValidSet();
+    write("fen.csv", "\xEF\xBB\xBFname;u;shgc\r\n\"Окно; двойное\";2,5;0.620\r\n");
+    const Run run = mkdb();
+    ASSERT_EQ(run.status, 0) << run.output;
+    SQLite::Database db((dir / "out.mdb").string(), SQLite::OPEN_READONLY);
+    SQLite::Statement q(db, "SELECT name, u FROM fen");
+    ASSERT_TRUE(q.executeStep());
+    EXPECT_EQ(q.getColumn(0).getString(), "Окно; двойное");
+    EXPECT_EQ(q.getColumn(1).getDouble(), 2.5);
+
+    write("fen.csv", "name;u;shgc\n\"Окно;2.500;0.620\n");
+    const Run broken = mkdb();
+    EXPECT_EQ(broken.status, 2);
+    EXPECT_NE(broken.output.find(dir.string() + "/fen.csv:2: unclosed quote"), std::string::npos)
+        << broken.output;
+}

@@ -51,9 +51,13 @@ bool validUtf8(std::string_view s) {
     return true;
 }
 
-// The fields of a line, or the reason they cannot be told apart. A quoted
-// field keeps its blanks; an unquoted one loses those around it.
-std::vector<std::string> splitFields(std::string_view line, int lineNo) {
+// The reason in the wording asked for.
+std::string say(Wording wording, std::string english, std::string russian) {
+    return wording == Wording::Russian ? std::move(russian) : std::move(english);
+}
+
+// The fields of a line, or the reason they cannot be told apart.
+std::vector<std::string> splitFields(std::string_view line, int lineNo, Wording wording) {
     std::vector<std::string> out;
     std::size_t pos = 0;
     while (true) {
@@ -77,11 +81,12 @@ std::vector<std::string> splitFields(std::string_view line, int lineNo) {
                 field += line[pos++];
             }
             if (!closed)
-                throw CsvError(lineNo, "кавычка не закрыта");
+                throw CsvError(lineNo, say(wording, "unclosed quote", "кавычка не закрыта"));
             while (pos < line.size() && isBlank(line[pos]))
                 ++pos;
             if (pos < line.size() && line[pos] != ';')
-                throw CsvError(lineNo, "после закрывающей кавычки ожидается «;»");
+                throw CsvError(lineNo, say(wording, "';' expected after the closing quote",
+                                           "после закрывающей кавычки ожидается «;»"));
         } else {
             const std::size_t end = std::min(line.find(';', pos), line.size());
             field = std::string(line.substr(pos, end - pos));
@@ -104,8 +109,12 @@ std::string headerText(const TableSchema& schema) {
 }
 
 // A number written with a point or with one decimal comma.
-double numberOf(std::string text, const ColumnDef& column, int lineNo) {
-    const std::string col = "«" + std::string(column.name) + "»";
+double numberOf(std::string text, const ColumnDef& column, int lineNo, Wording wording) {
+    const bool ru = wording == Wording::Russian;
+    const auto col = [&] {
+        return ru ? "«" + std::string(column.name) + "»" : "\"" + std::string(column.name) + "\"";
+    };
+    const auto quoted = [&] { return ru ? "«" + text + "»" : text; };
     if (text.find(',') != std::string::npos && text.find('.') == std::string::npos &&
         text.find(',') == text.rfind(','))
         text[text.find(',')] = '.';
@@ -113,11 +122,12 @@ double numberOf(std::string text, const ColumnDef& column, int lineNo) {
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, v, std::chars_format::general);
     if (ec == std::errc::result_out_of_range && ptr == end)
-        throw CsvError(lineNo, col + ": число «" + text + "» вне допустимого диапазона");
+        throw CsvError(lineNo, ru ? col() + ": число " + quoted() + " вне допустимого диапазона"
+                                  : col() + " is out of range: " + text);
     if (text.empty() || ec != std::errc() || ptr != end)
-        throw CsvError(lineNo, col + " — не число: «" + text + "»");
-    if (auto problem = valueProblem(column, v, Wording::Russian))
-        throw CsvError(lineNo, *problem + ": «" + text + "»");
+        throw CsvError(lineNo, col() + (ru ? " — не число: " : " is not a number: ") + quoted());
+    if (auto problem = valueProblem(column, v, wording))
+        throw CsvError(lineNo, *problem + ": " + quoted());
     return v;
 }
 
@@ -143,52 +153,72 @@ CsvError::CsvError(int line, std::string reason)
     : DataError(line > 0 ? "строка " + std::to_string(line) + ": " + reason : reason), m_line(line),
       m_reason(std::move(reason)) {}
 
-std::vector<TableRow> readTableCsv(std::string_view text, const TableSchema& schema) {
-    if (text.starts_with("\xEF\xBB\xBF")) // a byte order mark, as some programs write
-        text.remove_prefix(3);
-    std::vector<TableRow> rows;
-    std::map<std::string, int, std::less<>> seen; // name -> its line
-    bool header = false;
-    int lineNo = 0;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        const std::size_t eol = std::min(text.find('\n', pos), text.size());
-        std::string_view line = text.substr(pos, eol - pos);
-        pos = eol + 1;
-        ++lineNo;
+CsvReader::CsvReader(std::string_view text, Wording wording) : m_text(text), m_wording(wording) {
+    if (m_text.starts_with("\xEF\xBB\xBF")) // a byte order mark, as some programs write
+        m_text.remove_prefix(3);
+}
+
+bool CsvReader::next(std::vector<std::string>& fields) {
+    while (m_pos < m_text.size()) {
+        const std::size_t eol = std::min(m_text.find('\n', m_pos), m_text.size());
+        std::string_view line = m_text.substr(m_pos, eol - m_pos);
+        m_pos = eol + 1;
+        ++m_line;
         if (line.ends_with('\r'))
             line.remove_suffix(1);
         if (!validUtf8(line))
-            throw CsvError(lineNo, "недопустимые символы: файл должен быть в кодировке UTF-8");
+            throw CsvError(m_line, say(m_wording, "invalid characters: the file must be in UTF-8",
+                                       "недопустимые символы: файл должен быть в кодировке UTF-8"));
         if (line.find_first_not_of(" \t") == std::string_view::npos || line.front() == '#')
             continue;
-        const std::vector<std::string> fields = splitFields(line, lineNo);
+        fields = splitFields(line, m_line, m_wording);
+        return true;
+    }
+    return false;
+}
+
+std::vector<TableRow> readTableCsv(std::string_view text, const TableSchema& schema,
+                                   Wording wording) {
+    std::vector<TableRow> rows;
+    std::map<std::string, int, std::less<>> seen; // name -> its line
+    bool header = false;
+    CsvReader reader(text, wording);
+    std::vector<std::string> fields;
+    while (reader.next(fields)) {
+        const int lineNo = reader.line();
+        const std::string count = std::to_string(schema.columns.size());
         if (fields.size() != schema.columns.size())
-            throw CsvError(lineNo,
-                           "ожидается полей через «;»: " + std::to_string(schema.columns.size()) +
-                               ", а их " + std::to_string(fields.size()));
+            throw CsvError(lineNo, say(wording, "expected " + count + " fields",
+                                       "ожидается полей через «;»: " + count + ", а их " +
+                                           std::to_string(fields.size())));
         if (!header) {
             for (std::size_t k = 0; k < fields.size(); ++k)
                 if (fields[k] != schema.columns[k])
-                    throw CsvError(lineNo,
-                                   "строка заголовка должна быть «" + headerText(schema) + "»");
+                    throw CsvError(
+                        lineNo, say(wording, "the header must be \"" + headerText(schema) + "\"",
+                                    "строка заголовка должна быть «" + headerText(schema) + "»"));
             header = true;
             continue;
         }
         TableRow row;
         row.line = lineNo;
         row.name = std::string(model::trimRight(fields[0]));
-        if (auto problem = nameProblem(schema, row.name, Wording::Russian))
-            throw CsvError(lineNo, *problem + ": «" + row.name + "»");
+        if (auto problem = nameProblem(schema, row.name, wording))
+            throw CsvError(lineNo,
+                           *problem + say(wording, ": " + row.name, ": «" + row.name + "»"));
         if (const auto [it, added] = seen.emplace(row.name, lineNo); !added)
-            throw CsvError(lineNo, "наименование «" + row.name + "» уже есть в строке " +
-                                       std::to_string(it->second));
+            throw CsvError(lineNo, say(wording,
+                                       "duplicate name " + row.name + " (first at line " +
+                                           std::to_string(it->second) + ")",
+                                       "наименование «" + row.name + "» уже есть в строке " +
+                                           std::to_string(it->second)));
         for (std::size_t k = 0; k < schema.numbers.size(); ++k)
-            row.numbers.push_back(numberOf(fields[k + 1], schema.numbers[k], lineNo));
+            row.numbers.push_back(numberOf(fields[k + 1], schema.numbers[k], lineNo, wording));
         rows.push_back(std::move(row));
     }
     if (!header)
-        throw CsvError(0, "в файле нет строки заголовка «" + headerText(schema) + "»");
+        throw CsvError(0, say(wording, "has no header line \"" + headerText(schema) + "\"",
+                              "в файле нет строки заголовка «" + headerText(schema) + "»"));
     return rows;
 }
 

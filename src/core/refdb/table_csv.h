@@ -9,7 +9,9 @@
 //
 // Reading checks every row with the checks of the one schema (name width, no
 // apostrophe, limits, decimals) and refuses a name given twice. The first bad
-// line stops the reading: nothing is taken from a file that holds one.
+// line stops the reading: nothing is taken from a file that holds one. The
+// editors' import and the build tool brumalo-mkdb read with this one reader;
+// the tool's reasons are in English.
 
 #include "model/errors.h"
 #include "refdb/schema.h"
@@ -30,7 +32,7 @@ struct TableRow {
 };
 
 // A file that cannot be taken: the line (1-based; 0 for the file as a whole)
-// and the reason, in Russian.
+// and the reason, in Russian unless asked otherwise.
 class CsvError : public DataError {
 public:
     CsvError(int line, std::string reason);
@@ -42,8 +44,29 @@ private:
     std::string m_reason;
 };
 
+// The lines of a CSV text that hold fields, one after the other: a byte
+// order mark is skipped, "\r\n" ends a line as "\n" does, blank lines and
+// comments are passed over. A quoted field keeps its blanks; an unquoted one
+// loses those around it.
+class CsvReader {
+public:
+    explicit CsvReader(std::string_view text, Wording wording = Wording::Russian);
+    // The fields of the next line (at least one); false after the last line.
+    // Throws CsvError for a line that is not UTF-8 or whose quotes are wrong.
+    [[nodiscard]] bool next(std::vector<std::string>& fields);
+    // The number of the line last read, from 1.
+    [[nodiscard]] int line() const { return m_line; }
+
+private:
+    std::string_view m_text;
+    Wording m_wording;
+    std::size_t m_pos = 0;
+    int m_line = 0;
+};
+
 // Reads the rows of a CSV text for the table. Throws CsvError.
-[[nodiscard]] std::vector<TableRow> readTableCsv(std::string_view text, const TableSchema& schema);
+[[nodiscard]] std::vector<TableRow> readTableCsv(std::string_view text, const TableSchema& schema,
+                                                 Wording wording = Wording::Russian);
 
 // The CSV text of the rows: the header line, then each row, '\n' after each.
 [[nodiscard]] std::string writeTableCsv(const std::vector<TableRow>& rows,

@@ -16,9 +16,6 @@ struct Views;
 
 namespace brumalo::refdb {
 
-// What an empty name becomes, in a box of an editor and in a search.
-inline constexpr std::string_view UnnamedRow = "Безымянный";
-
 class RefTable;
 struct RefTables;
 

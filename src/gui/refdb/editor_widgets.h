@@ -2,6 +2,8 @@
 // The pieces of the reference editors' windows: the text box of a field and
 // the navigation bar dtaTable.
 
+#include "refdb/record_edit.h"
+
 #include <QLineEdit>
 #include <QWidget>
 #include <functional>
@@ -33,7 +35,7 @@ protected:
 class NavigationBar final : public QWidget {
     Q_OBJECT
 public:
-    enum class Move { First, Previous, Next, Last };
+    using Move = RowMove;
     explicit NavigationBar(QWidget* parent = nullptr);
 
     void setCaption(const QString& text);

@@ -1,7 +1,7 @@
 #include "refdb/query_dialog.h"
 
-#include "refdb/editor_defs.h"
 #include "refdb/editor_widgets.h"
+#include "refdb/record_edit.h"
 #include "views/view_context.h"
 
 #include <QDialogButtonBox>

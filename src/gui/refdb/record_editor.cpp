@@ -1,18 +1,12 @@
 #include "refdb/record_editor.h"
 
-#include "model/errors.h"
-#include "model/number_text.h"
 #include "model/text.h"
-#include "model/units.h"
-#include "refdb/edit_session.h"
 #include "refdb/editor_host.h"
 #include "refdb/parse_number.h"
 #include "refdb/ref_table.h"
 
 #include <QLabel>
 #include <QPushButton>
-#include <cmath>
-#include <optional>
 
 namespace brumalo::refdb {
 
@@ -24,20 +18,9 @@ using services::MessageIcon;
 using views::qs;
 using views::str;
 
-// A stored value as the database gives it.
-QString storedText(const Value& v) {
-    switch (v.type) {
-    case Value::Type::Integer:
-        return QString::number(v.integer);
-    case Value::Type::Real:
-        return QString::number(v.real, 'g', 15);
-    case Value::Type::Text:
-        return qs(v.text);
-    case Value::Type::Null:
-    case Value::Type::Blob:
-        break;
-    }
-    return {};
+// A number typed in a box, read in the user's regional format.
+double readTyped(const std::string& text) {
+    return ParseNumber(qs(text));
 }
 
 } // namespace
@@ -45,8 +28,7 @@ QString storedText(const Value& v) {
 RecordEditor::RecordEditor(EditorHost& host, TableKind kind, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      m_host(host), m_def(editorDef(kind)), m_schema(schemaOf(kind)),
-      m_marks(m_schema.numbers.size() + 1, false) {
+      m_host(host), m_def(editorDef(kind)), m_schema(schemaOf(kind)) {
     buildLayout();
     connectTable();
 }
@@ -74,22 +56,20 @@ void RecordEditor::connectTable() {
     }
     const std::string& path = m_host.ctx.state.DatabasePath;
     try {
-        m_session = std::make_unique<EditSession>(path, m_schema);
-        m_session->cursor().moveFirst();
+        m_edit = std::make_unique<RecordEdit>(path, m_schema, units(), readTyped);
         showCurrentRow();
     } catch (const std::exception& e) {
-        m_session.reset();
+        m_edit.reset();
         disableEditing(false);
         warn(qs(model::toUpper(path + " - " + std::string(m_schema.table)) + "\n" + e.what()));
         return;
     }
-    if (m_session->readOnly()) {
+    if (!m_edit->writable()) {
         disableEditing(true);
         warn(QStringLiteral("Файл базы данных недоступен для записи:\n%1\nЗаписи можно "
                             "просматривать и искать, но не изменять.")
                  .arg(qs(path)));
     }
-    m_tableChanged = false;
 }
 
 // Without a table nothing can be done; a table that cannot be written can
@@ -106,100 +86,44 @@ void RecordEditor::disableEditing(bool browsing) {
         box->setReadOnly(true);
 }
 
-bool RecordEditor::isReadOnly() const {
-    return m_session && m_session->readOnly();
-}
-
-bool RecordEditor::writable() const {
-    return m_session && !m_session->readOnly();
-}
-
 std::int16_t RecordEditor::units() const {
     return m_host.ctx.state.UnitSystem;
 }
 
 void RecordEditor::showRecordCount() {
-    const int count = m_session ? m_session->cursor().count() : 0;
+    const int count = m_edit ? m_edit->cursor().count() : 0;
     dtaTable->setCaption(QStringLiteral("Всего записей: %1").arg(count));
     cmdFind->setEnabled(count > 1);
     cmdDelete->setEnabled(count > 1 && writable());
 }
 
-// The stored values of the current row into the boxes; in American units the
-// converted columns are shown in American units. This is never an edit. The
-// bar's row count follows (a row is shown after opening, adding, deleting).
+// The current row into the boxes, as RecordEdit shows it; this is never an
+// edit. The bar's row count follows (a row is shown after opening, adding,
+// deleting).
 void RecordEditor::showCurrentRow() {
-    const std::vector<Value> row = m_session->cursor().read(m_schema.columns);
+    const std::vector<std::string> texts = m_edit->currentRow();
     m_showing = true;
-    txtName->setText(storedText(row[0]));
-    for (std::size_t k = 0; k < txtNumber.size(); ++k) {
-        const Value& v = row[k + 1];
-        if (m_schema.numbers[k].american && units() == model::kAmerican) {
-            const std::optional<double> n = numberOf(v);
-            txtNumber[k]->setText(shownOf(k, n ? *n : ParseNumber(storedText(v))));
-        } else {
-            txtNumber[k]->setText(storedText(v));
-        }
-    }
+    for (std::size_t box = 0; box < texts.size(); ++box)
+        boxAt(box)->setText(qs(texts[box]));
     m_showing = false;
-    std::fill(m_marks.begin(), m_marks.end(), false);
-    m_adding = false;
     showRecordCount();
 }
 
-// The number in box k in international units (unrounded, unclamped).
-double RecordEditor::storedOf(std::size_t k) const {
-    const ColumnDef& c = m_schema.numbers[k];
-    const double shown = ParseNumber(txtNumber[k]->text());
-    return c.american ? model::toStorage(*c.american, shown, units()) : shown;
+void RecordEditor::typeTexts(const std::vector<std::string>& texts) {
+    for (std::size_t box = 0; box < texts.size(); ++box)
+        boxAt(box)->setText(qs(texts[box]));
 }
 
-// A value in international units as box k shows it, with the column's pattern.
-QString RecordEditor::shownOf(std::size_t k, double stored) const {
-    const ColumnDef& c = m_schema.numbers[k];
-    const double shown = c.american ? model::toDisplay(*c.american, stored, units()) : stored;
-    return qs(model::formatFixed(shown, c.decimals));
+std::vector<std::string> RecordEditor::boxTexts() const {
+    std::vector<std::string> texts;
+    for (std::size_t box = 0; box <= txtNumber.size(); ++box)
+        texts.push_back(str(boxAt(box)->text()));
+    return texts;
 }
 
-// The number in box k in international units within the column's limits; an
-// empty, unreadable or too large number reads 0 and is clamped as any other.
-double RecordEditor::clampedOf(std::size_t k) const {
-    const ColumnDef& c = m_schema.numbers[k];
-    double x = 0;
-    try {
-        x = storedOf(k);
-    } catch (const OverflowError&) {
-        x = 0; // the change of the box has emptied such a text already
-    }
-    if (!std::isfinite(x))
-        x = 0;
-    if (x < c.min)
-        x = c.min;
-    if (x > c.max)
-        x = c.max;
-    return x;
-}
-
-// What box `box` (0 the name) writes into its column: the name as typed (a
-// blank name only into a row just added: leaving the box names it); a number
-// in international units, within the limits, rounded to the column's pattern.
-Value RecordEditor::columnValue(std::size_t box) const {
-    Value v;
-    if (box == 0) {
-        v.type = Value::Type::Text;
-        v.text = str(txtName->text());
-        return v;
-    }
-    const ColumnDef& c = m_schema.numbers[box - 1];
-    const double x = model::readLeadingNumber(model::formatFixed(clampedOf(box - 1), c.decimals));
-    if (c.whole) {
-        v.type = Value::Type::Integer;
-        v.integer = static_cast<std::int64_t>(x);
-    } else {
-        v.type = Value::Type::Real;
-        v.real = x;
-    }
-    return v;
+// Box 0 the name, then the numbers.
+EditorBox* RecordEditor::boxAt(std::size_t box) const {
+    return box == 0 ? txtName : txtNumber[box - 1];
 }
 
 QString RecordEditor::lowerNameLabel() const {
@@ -212,20 +136,11 @@ QString RecordEditor::lowerNameLabel() const {
 bool RecordEditor::checkCurrentRow() {
     if (!writable())
         return true;
-    std::vector<std::string_view> columns;
-    std::vector<Value> values;
-    for (std::size_t box = 0; box < m_marks.size(); ++box)
-        if (m_adding || m_marks[box]) {
-            columns.push_back(m_schema.columns[box]);
-            values.push_back(columnValue(box));
-        }
-    try {
-        if (m_adding)
-            m_session->cursor().add(columns, values);
-        else if (!columns.empty())
-            m_session->cursor().update(columns, values);
-    } catch (const DuplicateNameError&) {
-        m_checkFailed = true;
+    const RecordEdit::WriteResult written = m_edit->writeRow(boxTexts());
+    switch (written.outcome) {
+    case RecordEdit::Write::Done:
+        return true;
+    case RecordEdit::Write::DuplicateName:
         m_host.ctx.messages.show(
             this, MessageIcon::Critical, services::programTitle(),
             QStringLiteral("Такое %1 уже есть в базе данных.").arg(lowerNameLabel()),
@@ -233,14 +148,11 @@ bool RecordEditor::checkCurrentRow() {
         txtName->setFocus(Qt::OtherFocusReason);
         txtName->selectAll();
         return false;
-    } catch (const std::exception& e) {
-        m_checkFailed = true;
-        warn(qs(e.what()));
+    case RecordEdit::Write::Failed:
+        warn(qs(written.reason));
         return false;
     }
-    m_adding = false;
-    m_checkFailed = false;
-    return true;
+    return false;
 }
 
 // The box being edited is treated as left: the name box first, then the
@@ -257,67 +169,40 @@ void RecordEditor::leaveBoxes() {
 }
 
 void RecordEditor::leaveName() {
-    if (writable() && txtName->text().trimmed().isEmpty())
-        txtName->setText(qs(UnnamedRow));
+    if (!m_edit)
+        return;
+    if (const std::optional<std::string> shown = m_edit->leaveName(str(txtName->text())))
+        txtName->setText(qs(*shown));
 }
 
 void RecordEditor::leaveNumber(std::size_t k) {
-    if (writable() && m_marks[k + 1])
-        txtNumber[k]->setText(shownOf(k, clampedOf(k)));
+    if (!m_edit)
+        return;
+    if (const std::optional<std::string> shown = m_edit->leaveNumber(k, str(txtNumber[k]->text())))
+        txtNumber[k]->setText(qs(*shown));
 }
 
 void RecordEditor::onBoxChanged(std::size_t box) {
-    if (m_showing)
+    if (m_showing || !m_edit)
         return;
-    m_marks[box] = true;
-    if (box > 0) {
-        // A number that no column can take empties its box.
-        const std::size_t k = box - 1;
-        bool tooLarge = false;
-        try {
-            const double x = storedOf(k);
-            tooLarge = !std::isfinite(x);
-            if (!tooLarge && m_schema.numbers[k].whole)
-                (void)model::roundHalfEven32(x);
-        } catch (const OverflowError&) {
-            tooLarge = true;
-        } catch (const std::exception& e) {
-            warn(qs(e.what()));
-            return;
-        }
-        if (tooLarge) {
-            txtNumber[k]->setText(QString()); // a change of its own
-            return;
-        }
+    bool kept = true;
+    try {
+        kept = m_edit->edit(box, str(boxAt(box)->text()));
+    } catch (const std::exception& e) {
+        warn(qs(e.what()));
+        return;
     }
-    m_tableChanged = true;
+    if (!kept)
+        boxAt(box)->setText(QString()); // a change of its own
 }
 
 void RecordEditor::moveTo(NavigationBar::Move where) {
-    if (!m_session)
+    if (!m_edit)
         return;
     run([&] {
         if (!leaveRow())
             return;
-        TableCursor& cursor = m_session->cursor();
-        switch (where) {
-        case NavigationBar::Move::First:
-            cursor.moveFirst();
-            break;
-        case NavigationBar::Move::Previous:
-            cursor.movePrevious();
-            if (cursor.eof())
-                cursor.moveFirst();
-            break;
-        case NavigationBar::Move::Next:
-            cursor.moveNext();
-            if (cursor.eof())
-                cursor.moveLast();
-            break;
-        case NavigationBar::Move::Last:
-            cursor.moveLast();
-            break;
-        }
+        m_edit->moveTo(where);
         showCurrentRow();
     });
 }
@@ -329,11 +214,7 @@ void RecordEditor::addRecord() {
         if (!leaveRow())
             return;
         // The new row's values go into the boxes as typed ones: changed.
-        m_adding = true;
-        txtName->setText(QStringLiteral(" "));
-        for (std::size_t k = 0; k < txtNumber.size(); ++k)
-            txtNumber[k]->setText(shownOf(k, m_schema.numbers[k].newRow));
-        m_tableChanged = true;
+        typeTexts(m_edit->startNewRow());
         if (checkCurrentRow())
             showCurrentRow(); // the new row, the last one
         txtName->setFocus(Qt::OtherFocusReason);
@@ -342,34 +223,25 @@ void RecordEditor::addRecord() {
 }
 
 void RecordEditor::deleteRecord() {
-    if (!writable() || m_session->cursor().count() <= 1)
+    if (!writable() || m_edit->cursor().count() <= 1)
         return;
     run([&] {
         if (m_host.ctx.messages.show(this, MessageIcon::Question, services::programTitle(),
                                      QStringLiteral("Удалить текущую запись?"),
                                      MessageButtons::YesNo) != MessageAnswer::Yes)
             return;
-        TableCursor& cursor = m_session->cursor();
-        if (m_adding) {
-            // The new row in the boxes was never written: it just goes, and
-            // the last row of the table becomes current.
-            m_adding = false;
-            cursor.moveLast();
-        } else {
-            cursor.remove(); // the next row becomes current, or the new last one
-        }
-        m_tableChanged = true;
+        m_edit->deleteRow();
         showCurrentRow();
     });
 }
 
 void RecordEditor::findRecord() {
-    if (!m_session)
+    if (!m_edit)
         return;
     run([&] {
         if (!leaveRow())
             return;
-        TableCursor& cursor = m_session->cursor();
+        TableCursor& cursor = m_edit->cursor();
         const std::int64_t remembered = cursor.bookmark();
         cursor.moveFirst();
         showCurrentRow();
@@ -384,7 +256,7 @@ void RecordEditor::findRecord() {
         }
         last = wanted;
         for (cursor.moveFirst(); !cursor.eof(); cursor.moveNext())
-            if (storedText(cursor.read("name")).contains(wanted, Qt::CaseInsensitive)) {
+            if (qs(storedText(cursor.read("name"))).contains(wanted, Qt::CaseInsensitive)) {
                 showCurrentRow();
                 return;
             }
@@ -398,18 +270,18 @@ void RecordEditor::findRecord() {
 }
 
 void RecordEditor::reject() {
-    if (!m_session) {
+    if (!m_edit) {
         QDialog::reject();
         return;
     }
     run([&] {
         leaveBoxes();
-        if (m_tableChanged) {
+        if (m_edit->tableChanged()) {
             closeWithChanges();
             return;
         }
         try {
-            m_session->commit(); // the transaction holds nothing
+            m_edit->session().commit(); // the transaction holds nothing
         } catch (const std::exception& e) {
             warn(qs(e.what())); // and so nothing is lost
         }
@@ -426,9 +298,9 @@ void RecordEditor::closeWithChanges() {
         if (!checkCurrentRow())
             return;
         try {
-            m_session->commit();
+            m_edit->session().commit();
         } catch (const std::exception& e) {
-            if (m_session->inTransaction()) {
+            if (m_edit->session().inTransaction()) {
                 warn(qs(e.what())); // the editor stays open: Yes again, or No
                 return;
             }
@@ -440,7 +312,7 @@ void RecordEditor::closeWithChanges() {
         return;
     case MessageAnswer::No:
         try {
-            m_session->rollback();
+            m_edit->session().rollback();
         } catch (const std::exception& e) {
             warn(qs(e.what())); // closing the connection rolls back what is left
         }
@@ -455,7 +327,7 @@ void RecordEditor::closeWithChanges() {
 // Closes the editor, ending its connection (which rolls back whatever was not
 // committed); after a commit the views take the table anew.
 void RecordEditor::finish(bool reload) {
-    m_session.reset();
+    m_edit.reset();
     if (reload) {
         // Reloading reference data never marks the project as changed.
         const bool dirty = m_host.ctx.state.IsDirty;

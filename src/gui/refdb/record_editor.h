@@ -3,15 +3,16 @@
 // window built from the editor's texts (editor_defs.h) and its table's
 // layout (refdb/schema.h).
 //
-// Data flow. Opening connects an EditSession (its own connection and one
-// transaction) to DatabasePath and shows the first row. The boxes are the
-// only buffer of the current row: showing a row writes its stored values
-// into them (converted in American units) and clears their changed marks;
-// any change of a box's text sets its mark and TableChanged, and leaving a
-// changed number box clamps it to the column's limits. Before the editor
-// leaves a row — a move of the bar, an addition, a search, closing —
-// checkCurrentRow writes the marked boxes into the row, in international
-// units; a duplicate name or another failure cancels that action and the row
+// Data flow. Opening connects a RecordEdit (refdb/record_edit.h: an
+// EditSession with its own connection and one transaction, and the editing
+// rules) to DatabasePath and shows the first row. The boxes are the only
+// buffer of the current row: showing a row writes the texts RecordEdit gives
+// into them; every change of a box's text is passed to RecordEdit, which marks
+// it (or has the box emptied), and so is every leave of a box, whose text
+// RecordEdit may replace (a blank name, a number beyond the column's limits).
+// Before the editor leaves a row — a move of the bar, an addition, a search,
+// closing — checkCurrentRow has RecordEdit write the boxes' texts into the
+// row; a duplicate name or another failure cancels that action and the row
 // stays current with the input. Closing with changes asks: Yes commits,
 // reloads the table's picklists and refreshes every view; No rolls back, so
 // the file stays as it was at opening; Cancel stays.
@@ -23,7 +24,7 @@
 
 #include "refdb/editor_defs.h"
 #include "refdb/editor_widgets.h"
-#include "refdb/value.h"
+#include "refdb/record_edit.h"
 
 #include <QDialog>
 #include <functional>
@@ -35,7 +36,6 @@ class QPushButton;
 
 namespace brumalo::refdb {
 
-class EditSession;
 struct EditorHost;
 
 class RecordEditor final : public QDialog {
@@ -57,10 +57,10 @@ public:
     // Closing ("Закрыть", Esc, the window's close button).
     void reject() override;
 
-    [[nodiscard]] bool isConnected() const { return m_session != nullptr; }
-    [[nodiscard]] bool isReadOnly() const;
-    [[nodiscard]] bool tableChanged() const { return m_tableChanged; }
-    [[nodiscard]] bool checkFailed() const { return m_checkFailed; }
+    [[nodiscard]] bool isConnected() const { return m_edit != nullptr; }
+    [[nodiscard]] bool isReadOnly() const { return m_edit && !m_edit->writable(); }
+    [[nodiscard]] bool tableChanged() const { return m_edit && m_edit->tableChanged(); }
+    [[nodiscard]] bool checkFailed() const { return m_edit && m_edit->checkFailed(); }
 
     QLabel* lblName;
     EditorBox* txtName;
@@ -83,6 +83,9 @@ private:
     void disableEditing(bool browsing);
     void showRecordCount();
     void showCurrentRow();
+    // Texts into the boxes as typed ones: each is a change.
+    void typeTexts(const std::vector<std::string>& texts);
+    [[nodiscard]] std::vector<std::string> boxTexts() const;
     [[nodiscard]] bool checkCurrentRow();
     void leaveBoxes();
     // Before leaving the row: every box's leave step, then checkCurrentRow.
@@ -96,12 +99,9 @@ private:
     [[nodiscard]] bool commitCurrentRow();
     void importFile(const QString& path);
 
-    [[nodiscard]] bool writable() const;
+    [[nodiscard]] bool writable() const { return m_edit && m_edit->writable(); }
     [[nodiscard]] std::int16_t units() const;
-    [[nodiscard]] double storedOf(std::size_t k) const;
-    [[nodiscard]] double clampedOf(std::size_t k) const;
-    [[nodiscard]] QString shownOf(std::size_t k, double stored) const;
-    [[nodiscard]] Value columnValue(std::size_t box) const;
+    [[nodiscard]] EditorBox* boxAt(std::size_t box) const;
     [[nodiscard]] QString lowerNameLabel() const;
     void run(const std::function<void()>& action);
     void warn(const QString& text);
@@ -109,11 +109,7 @@ private:
     EditorHost& m_host;
     const EditorDef& m_def;
     const TableSchema& m_schema;
-    std::unique_ptr<EditSession> m_session;
-    std::vector<bool> m_marks; // changed marks: 0 the name box, then the number boxes
-    bool m_tableChanged = false;
-    bool m_checkFailed = false;
-    bool m_adding = false;  // the boxes hold a new row not yet in the table
+    std::unique_ptr<RecordEdit> m_edit;
     bool m_showing = false; // a row is being put into the boxes
 };
 

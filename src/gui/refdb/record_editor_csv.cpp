@@ -4,7 +4,6 @@
 // the line and the reason), shows what it will add and change, and writes
 // that into the editor's transaction: the closing question decides.
 #include "model/errors.h"
-#include "refdb/edit_session.h"
 #include "refdb/editor_host.h"
 #include "refdb/import_preview_dialog.h"
 #include "refdb/record_editor.h"
@@ -45,7 +44,7 @@ bool RecordEditor::commitCurrentRow() {
 }
 
 void RecordEditor::exportCsv() {
-    if (!m_session)
+    if (!m_edit)
         return;
     run([&] {
         if (!commitCurrentRow())
@@ -55,7 +54,7 @@ void RecordEditor::exportCsv() {
                                          qs(m_schema.table) + QStringLiteral(".csv"));
         if (!path || path->isEmpty())
             return;
-        const std::vector<TableRow> rows = readTableRows(m_session->cursor(), m_schema);
+        const std::vector<TableRow> rows = readTableRows(m_edit->cursor(), m_schema);
         const std::string text = writeTableCsv(rows, m_schema);
         QSaveFile out(*path);
         const auto size = static_cast<qint64>(text.size());
@@ -110,7 +109,7 @@ void RecordEditor::importFile(const QString& path) {
                  .arg(path, qs(e.what())));
         return;
     }
-    const ImportPlan plan = planImport(m_session->cursor(), m_schema, rows);
+    const ImportPlan plan = planImport(m_edit->cursor(), m_schema, rows);
     if (plan.empty()) {
         m_host.ctx.messages.show(
             this, services::MessageIcon::Information, services::programTitle(),
@@ -122,13 +121,12 @@ void RecordEditor::importFile(const QString& path) {
     if (runnerOf(m_host).run(preview) != QDialog::Accepted)
         return;
     try {
-        applyImport(m_session->cursor(), m_schema, plan);
+        m_edit->takeImport(plan);
     } catch (const Error& e) {
         showCurrentRow(); // the table as it was, from its first row
         warn(qs(e.what()) + QStringLiteral("\nТаблица не изменена."));
         return;
     }
-    m_tableChanged = true;
     showCurrentRow(); // the first row added, or else the first one changed
 }
 
