@@ -317,6 +317,10 @@ private slots:
         model::setText(projects[4].CityName, "Северный", model::kCityNameWidth);
         projects[4].People = 7;
         projects[4].RoomAmb = 1;
+        // A notch that overflows: the view shows the wall's field empty.
+        projects.emplace_back();
+        projects[5].RoomLayout = 1;
+        projects[5].WallLength = {0, -2147483000, 4000, 2000, 1500};
         for (std::int16_t units : {0, 1}) {
             p.window->setUnits(units);
             for (std::size_t k = 0; k < projects.size(); ++k) {
@@ -331,6 +335,23 @@ private slots:
                 headless.loadsHeading() = p.results.loadsHeading();
                 QVERIFY(!calc::RunCalculation(s.calcInput(units), headless));
                 QVERIFY(p.results == headless);
+                // Every number field shows what its record field holds (or
+                // nothing, holding 0), and every picklist the shown name.
+                for (NumericField* f : p.window->findChildren<NumericField*>()) {
+                    const std::int32_t held = f->value();
+                    const QString text = f->text();
+                    QVERIFY2(text.isEmpty()
+                                 ? held == 0
+                                 : model::parseText(f->def().kind, views::str(text), units) == held,
+                             qPrintable(f->objectName() + QStringLiteral(": ") + text));
+                }
+                auto* structure = p.views().structure;
+                for (std::size_t i = 0; i <= 6; ++i)
+                    QCOMPARE(views::str(structure->cboIsolName[i]->currentText()), s.isolShown[i]);
+                auto* fenestration = p.views().fenestration;
+                for (std::size_t b = 1; b <= 8; ++b)
+                    QCOMPARE(views::str(fenestration->cboFenName[b]->currentText()), s.fenShown[b]);
+                QCOMPARE(views::str(p.views().regime->cboCityName->currentText()), s.cityShown);
             }
         }
     }
