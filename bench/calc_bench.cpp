@@ -81,12 +81,15 @@ void BM_ShowAndCalculate(benchmark::State& state) {
     }
     const model::ProjectRecord record =
         model::readProjectFile(BRUMALO_SOURCE_DIR "/docs/examples/office.rcf");
+    // The warnings only when the benchmark's argument asks (the window's run).
+    const refdb::RunOptions options{.warnings = state.range(0) != 0};
+    refdb::ProjectRun run;
     for (auto _ : state) {
-        refdb::ProjectRun run = refdb::runProject(record, tables, 0, "office.rcf");
+        refdb::runProject(record, tables, 0, "office.rcf", options, run);
         benchmark::DoNotOptimize(run);
     }
 }
-BENCHMARK(BM_ShowAndCalculate);
+BENCHMARK(BM_ShowAndCalculate)->ArgName("warnings")->Arg(0)->Arg(1);
 
 // The same run asked for its audit trail as well (what the results view does).
 void BM_RunCalculationTraced(benchmark::State& state) {

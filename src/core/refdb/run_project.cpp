@@ -30,19 +30,27 @@ void calculateProject(const calc::CalcInput& in, std::string_view cityShown,
         out.warnings = calc::inputWarnings(in, cityShown, out.failure ? nullptr : &out.figures);
 }
 
+void runProject(const model::ProjectRecord& record, RefTables& tables, std::int16_t unitSystem,
+                std::string_view fileName, const RunOptions& options, ProjectRun& run) {
+    try {
+        run.shown = showProject(record, tables, unitSystem, fileName);
+    } catch (const Error& e) {
+        run.table = {};
+        run.figures = {};
+        run.warnings.clear();
+        run.failure = RunFailure{RunFailure::Stage::Show, e.what()};
+        if (options.trace)
+            options.trace->clear();
+        return;
+    }
+    calculateProject(run.shown.calcInput(unitSystem), run.shown.cityShown, options, run);
+}
+
 ProjectRun runProject(const model::ProjectRecord& record, RefTables& tables,
                       std::int16_t unitSystem, std::string_view fileName,
                       const RunOptions& options) {
     ProjectRun run;
-    try {
-        run.shown = showProject(record, tables, unitSystem, fileName);
-    } catch (const Error& e) {
-        run.failure = RunFailure{RunFailure::Stage::Show, e.what()};
-        if (options.trace)
-            options.trace->clear();
-        return run;
-    }
-    calculateProject(run.shown.calcInput(unitSystem), run.shown.cityShown, options, run);
+    runProject(record, tables, unitSystem, fileName, options, run);
     return run;
 }
 

@@ -80,5 +80,8 @@ void calculateProject(const calc::CalcInput& in, std::string_view cityShown,
 [[nodiscard]] ProjectRun runProject(const model::ProjectRecord& record, RefTables& tables,
                                     std::int16_t unitSystem, std::string_view fileName,
                                     const RunOptions& options = {});
+// The same into `out`, reusing what it holds (for runs of many projects).
+void runProject(const model::ProjectRecord& record, RefTables& tables, std::int16_t unitSystem,
+                std::string_view fileName, const RunOptions& options, ProjectRun& out);
 
 } // namespace brumalo::refdb
