@@ -26,10 +26,6 @@ double ConvertTemperature(double value, std::string_view target) {
     return 0;
 }
 
-int decimalsOf(Kind kind) {
-    return info(kind).decimals;
-}
-
 std::string_view suffixOf(Kind kind, std::int16_t unitSystem) {
     return american(unitSystem) ? info(kind).usSuffix : info(kind).siSuffix;
 }

@@ -62,7 +62,9 @@ inline constexpr double kFahrenheitPerKelvin = 1.8;
 [[nodiscard]] double ConvertTemperature(double value, std::string_view target);
 
 // Decimal places of the kind's pattern: 0, 1 or 3.
-[[nodiscard]] int decimalsOf(Kind kind);
+[[nodiscard]] constexpr int decimalsOf(Kind kind) {
+    return kKinds[static_cast<std::size_t>(kind)].decimals;
+}
 // The suffix shown after a value (begins with a space, or is empty).
 [[nodiscard]] std::string_view suffixOf(Kind kind, std::int16_t unitSystem);
 

@@ -60,6 +60,9 @@ namespace {
 // The field re-shown in place (element `index` of a control array, -1 for a
 // single field); a number that overflows the field empties it, storing 0.
 void reshow(ShownProject& s, const model::FieldDef& def, std::int16_t unitSystem, int index = -1) {
+    // In international units a whole number is shown as itself: nothing to do.
+    if (unitSystem != model::kAmerican && model::decimalsOf(def.kind) == 0)
+        return;
     std::int32_t& v = def.field(s.record, index < 0 ? 0 : index);
     if (const auto shown = reshownValue(def.kind, v, unitSystem)) {
         v = *shown;
