@@ -3,16 +3,16 @@
 #include "model/app_state.h"
 #include "model/program_files.h"
 #include "model/program_folder.h"
+#include "refdb/editor_host.h"
+#include "refdb/editor_screenshots.h"
+#include "refdb/query_dialog.h"
+#include "refdb/ref_table.h"
 #include "services/dialog_runner.h"
 #include "services/file_dialogs.h"
 #include "services/message_service.h"
 #include "services/report_engine.h"
 #include "services/settings_store.h"
 #include "services/translation.h"
-#include "refdb/editor_host.h"
-#include "refdb/editor_screenshots.h"
-#include "refdb/query_dialog.h"
-#include "refdb/ref_table.h"
 #include "shell/db_choice_dialog.h"
 #include "shell/help_window.h"
 #include "shell/main_window.h"
@@ -137,9 +137,7 @@ int StartProgram(QApplication& app) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
     services::QtFileDialogs dialogs;
-    services::HtmlReportEngine engine(
-        views::qs(model::inProgramFolder(model::writableFolder(state), model::PrintDatabaseFile)),
-        printer);
+    services::HtmlReportEngine engine(printer);
     const std::string helpFolder = model::inProgramFolder(state.AppPath, model::HelpFolder);
     HelpWindowViewer help(views::qs(model::inProgramFolder(helpFolder, model::HelpContentsPage)));
     services::ModalDialogRunner runner;

@@ -1,5 +1,6 @@
 #include "views/results_view.h"
 
+#include "calc/load_summary.h"
 #include "model/errors.h"
 #include "model/text.h"
 #include "views/fenestration_view.h"
@@ -276,18 +277,11 @@ void ResultsView::refreshNotes() {
     txtProjectInfo->setPlainText(shown(m_ctx.state.Record.ProjectInfo));
 }
 
-refdb::TotalsTexts ResultsView::shownTexts() const {
-    refdb::TotalsTexts texts;
-    for (int r = 0; r < calc::kRowCount; ++r) {
-        texts[static_cast<std::size_t>(2 * r)] = str(m_value[static_cast<std::size_t>(r)]->text());
-        texts[static_cast<std::size_t>(2 * r + 1)] =
-            str(m_share[static_cast<std::size_t>(r)]->text());
-    }
-    texts[calc::kGainsHeadingColumn] = str(lblGain->text());
-    texts[calc::kLoadsHeadingColumn] = str(lblRL->text());
-    texts[calc::kCustomerInfoColumn] = str(txtCustomerInfo->toPlainText());
-    texts[calc::kProjectInfoColumn] = str(txtProjectInfo->toPlainText());
-    return texts;
+refdb::ReportData ResultsView::reportData() const {
+    return refdb::makeReportData(m_ctx.results, m_ctx.state.Record, m_ctx.state.CurrentFileName,
+                                 m_warnings,
+                                 calc::equipmentOf(m_ctx.results), // from the cells as shown
+                                 chkTraceReport->isChecked() ? &m_trace : nullptr);
 }
 
 void ResultsView::showTexts(const refdb::TotalsTexts& texts) {
@@ -311,10 +305,10 @@ void ResultsView::connectPrintRecord(const std::string& path) {
     }
 }
 
-void ResultsView::writePrintRecord() {
+void ResultsView::writePrintRecord(const refdb::ReportData& report) {
     if (!m_print)
         throw DataError("База данных печати не подключена: отчёт не может быть построен.");
-    m_print->write(shownTexts());
+    m_print->write(refdb::totalsTexts(report));
 }
 
 } // namespace brumalo::views

@@ -15,6 +15,7 @@
 #include "calc/trace.h"
 #include "calc/warnings.h"
 #include "refdb/print_record.h"
+#include "refdb/report_data.h"
 #include "views/refresh.h"
 #include "views/trace_window.h"
 #include "views/view_context.h"
@@ -75,8 +76,13 @@ public:
     // warning box; the view then works without a print record.
     void connectPrintRecord(const std::string& path);
     [[nodiscard]] bool printRecordConnected() const { return m_print != nullptr; }
-    // Writes the shown texts into the print record; throws on failure.
-    void writePrintRecord();
+    // What the report shows of the results calculated last: the result
+    // table, the notes, the file name, the warnings, the equipment size and
+    // the trail when "Подробный расчёт в отчёте" is ticked.
+    [[nodiscard]] refdb::ReportData reportData() const;
+    // Writes the print record's texts of `report` into the print record;
+    // throws on failure.
+    void writePrintRecord(const refdb::ReportData& report);
 
     // The results view's part of the refresh: the notes (headings come with the table).
     void refreshNotes();
@@ -133,7 +139,6 @@ private:
     void connectDrillDown();
     void connectHighlights();
     void drillTo(calc::Row row);
-    [[nodiscard]] refdb::TotalsTexts shownTexts() const;
     void showTexts(const refdb::TotalsTexts& texts);
 
     ViewContext& m_ctx;

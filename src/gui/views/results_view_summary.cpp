@@ -44,10 +44,16 @@ void ResultsView::buildSummary(QGridLayout* grid, int column, int rows) {
 }
 
 void ResultsView::showSummary() {
-    const refdb::TotalsTexts texts = shownTexts();
+    // The cells as shown: the results calculated last, or at the start the
+    // texts of the print record.
     calc::ResultTable shown;
-    for (int i = 0; i < calc::ResultTable::kCellCount; ++i)
-        shown.cell(i) = texts[static_cast<std::size_t>(i)];
+    for (int r = 0; r < calc::kRowCount; ++r) {
+        const auto row = static_cast<calc::Row>(r);
+        shown.value(row) = str(valueCell(row)->text());
+        shown.share(row) = str(shareCell(row)->text());
+    }
+    shown.gainsHeading() = str(lblGain->text());
+    shown.loadsHeading() = str(lblRL->text());
     picLoadChart->setChart(calc::categoryChart(shown));
     const std::optional<calc::EquipmentSize> size = calc::equipmentOf(shown);
     lblEquipmentLoad->setText(size ? qs(size->loadText()) : QString());
