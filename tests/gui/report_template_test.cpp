@@ -70,6 +70,16 @@ private slots:
         };
         QCOMPARE(services::fillReportTemplate(templ, values, rich, lists), filled);
     }
+
+    void nestingStopsAtItsDepth() {
+        // 64 sections deep at most: the opening tags deeper in, and as many
+        // closing tags, stay text.
+        const QString open = s("{{#a}}"), close = s("{{/a}}");
+        const std::map<QString, QString> values = {{s("a"), s("A")}};
+        QCOMPARE(
+            services::fillReportTemplate(open.repeated(70) + s("x") + close.repeated(70), values),
+            open.repeated(6) + s("x") + close.repeated(6));
+    }
 };
 
 QTEST_GUILESS_MAIN(ReportTemplateTest)

@@ -1,7 +1,6 @@
 #include "services/report_template.h"
 
 #include <algorithm>
-#include <optional>
 
 namespace brumalo::services {
 

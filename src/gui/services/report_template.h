@@ -17,14 +17,16 @@
 // item's names are looked up first (an empty value of the item hides the
 // outer one), then those of the enclosing blocks' items, then the plain
 // values; rich values and lists are never an item's. Blocks and sections nest
-// within one another; a block of a list inside a block of the same list shows
-// nothing, so that a template cannot multiply its output without bound.
+// within one another, 64 deep at most; a block of a list inside a block of the
+// same list shows nothing, so that a template cannot multiply its output
+// without bound.
 //
-// A name without a value reads as empty. A tag is closed by {{/…}} with the
-// very same name; an opening tag without its closing tag, a closing tag
-// without its opening one and tags crossed over one another stay in the
-// report as text, where the template's author sees them. Values are inserted
-// once and never read as template text.
+// A name without a value reads as empty. A tag is closed by the nearest
+// {{/…}} with the very same name; an opening tag without its closing tag, a
+// closing tag without its opening one, the outer of two tags crossed over one
+// another and an opening tag nested too deep stay in the report as text,
+// where the template's author sees them. Values are inserted once and never
+// read as template text.
 
 #include <QString>
 #include <map>

@@ -3,11 +3,12 @@
 // values and shares, and the customer and project notes.
 //
 // Data flow: each time the view becomes the active window the calculation
-// runs and the cells show the result table. Its texts and the two notes are
-// bound to the current record of "totals" in the print database, written
-// before every print and preview. A click on a source caption takes the user
-// to the input that drives the row; holding a mouse button on a category
-// caption sets its source captions bold.
+// runs and the cells show the result table. Before every print, preview and
+// PDF the view gives the report's value (the result table, the notes, the
+// warnings, …), from which the current record of "totals" in the print
+// database is written; at the start the cells show that record. A click on a source caption takes
+// the user to the input that drives the row; holding a mouse button on a category caption sets its
+// source captions bold.
 //
 // Beside the tables, the load chart and the equipment size show the category
 // cells as displayed, redrawn whenever the cells change.
