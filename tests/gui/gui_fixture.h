@@ -11,6 +11,7 @@
 #include "services/help_viewer.h"
 #include "services/message_service.h"
 #include "services/report_engine.h"
+#include "services/report_values.h"
 #include "services/settings_store.h"
 #include "shell/main_window.h"
 #include "views/view_context.h"
@@ -26,6 +27,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 // Answers message boxes from a script and records what was shown.
@@ -139,17 +141,21 @@ public:
         destination = d;
         pdfPath = pdf;
     }
-    void setValue(const QString& name, const QString& value) override { values[name] = value; }
-    void setRichValue(const QString& name, const QString& html) override {
-        richValues[name] = html;
+    void setData(const brumalo::refdb::ReportData& given) override {
+        data = given;
+        const brumalo::services::ReportValues made = brumalo::services::reportValues(given);
+        values = made.plain;
+        richValues = made.rich;
     }
     std::optional<QString> run(QWidget*) override {
         ++runs;
         return failure;
     }
     QString reportFile, pdfPath;
-    std::map<QString, QString> values;     // the values beside the print record
-    std::map<QString, QString> richValues; // inserted as rich text
+    std::optional<brumalo::refdb::ReportData> data; // the report's value last given
+    // The template's values made from it, plain and rich (inserted as it is).
+    std::map<QString, QString> values;
+    std::map<QString, QString> richValues;
     brumalo::services::ReportDestination destination{};
     int runs = 0;
     std::optional<QString> failure;
@@ -173,9 +179,7 @@ struct GuiProgram {
     explicit GuiProgram(const std::string& databasePath, std::int16_t units = 0,
                         const std::string& programDir = makeProgramFolder(tempFolder().path()),
                         bool recordingEngine = false, const std::string& dataDir = {})
-        : engine(
-              QString::fromStdString((dataDir.empty() ? programDir : dataDir) + "/brumaloprnr.mdb"),
-              printer) {
+        : engine(printer) {
         state.AppPath = programDir;
         state.DataPath = dataDir;
         state.DatabasePath = databasePath;

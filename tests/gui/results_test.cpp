@@ -2,8 +2,9 @@
 #include "gui_fixture.h"
 #include "gui_helpers.h"
 #include "model/text.h"
-#include "services/report_template.h"
 #include "refdb/print_record.h"
+#include "refdb/report_data.h"
+#include "services/report_template.h"
 #include "shell/report_printer.h"
 #include "views/fenestration_view.h"
 #include "views/regime_view.h"
@@ -123,7 +124,8 @@ private slots:
         for (Row row : {Row::Air, Row::Ventilation, Row::Infiltration})
             QVERIFY(!r->caption(row)->font().bold());
         QTest::mousePress(r->caption(Row::EnclosureSolar), Qt::LeftButton);
-        QVERIFY(r->caption(Row::Wall0)->font().bold() && r->caption(Row::EnclosureTemp)->font().bold());
+        QVERIFY(r->caption(Row::Wall0)->font().bold() &&
+                r->caption(Row::EnclosureTemp)->font().bold());
         QTest::mouseRelease(r->caption(Row::EnclosureSolar), Qt::LeftButton);
         QVERIFY(!r->caption(Row::Floor)->font().bold());
         QVERIFY(isActive(p, r)); // no drill-down from a category caption
@@ -169,6 +171,29 @@ private slots:
         QCOMPARE(p.dialogs.printerSetups, 1);
         QCOMPARE(p.recording.destination, services::ReportDestination::Preview);
         QCOMPARE(p.recording.runs, 2);
+    }
+
+    void theReportAndThePrintRecordComeFromOneValue() {
+        GuiProgram p(m_db, 0, makeProgramFolder(tempFolder().path()), true);
+        auto* r = p.views().results;
+        makeWarm(p);
+        p.window->activate(r);
+        r->txtProjectInfo->setPlainText(t("Кабинет 214   ")); // shown as the record keeps it
+        p.window->reports().PrintReport();
+        QVERIFY(p.recording.data);
+        const refdb::ReportData& data = *p.recording.data;
+        QVERIFY(data.table == p.results);
+        QCOMPARE(data.projectInfo, std::string("Кабинет 214"));
+        QCOMPARE(data.fileName, p.state.CurrentFileName);
+        QVERIFY(data.equipment && !data.trace);
+        QCOMPARE(data.equipment->loadText(), r->lblEquipmentLoad->text().toStdString());
+        QVERIFY(refdb::readPrintRecord(tempFolder().path().toStdString() + "/brumaloprnr.mdb") ==
+                refdb::totalsTexts(data));
+
+        r->chkTraceReport->setChecked(true);
+        p.window->reports().PrintReport();
+        QVERIFY(p.recording.data->trace);
+        QCOMPARE(p.recording.data->trace->of(Row::Wall1).shown, p.results.value(Row::Wall1));
     }
 
     void aMenuCommandFinishesTheFieldBeingEdited() {

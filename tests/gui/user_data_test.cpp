@@ -136,7 +136,7 @@ private slots:
         QVERIFY(program.views().structure->cboIsolName[1]->findText(t("Своя вата")) > 0);
 
         const QByteArray print = bytesOf(tree.copy("brumaloprnr.mdb"));
-        program.views().results->writePrintRecord();
+        program.views().results->writePrintRecord(program.views().results->reportData());
         QVERIFY(bytesOf(tree.copy("brumaloprnr.mdb")) != print);
 
         QCOMPARE(tree.tree(), before);

@@ -2,6 +2,8 @@
 // The print record: the one current record of the table "totals" in the
 // print database, holding the texts the report shows (the result cells, their
 // headings and the two notes) under the column names of calc::totalsColumns().
+// Written from the report's value (totalsTexts, report_data.h) before every
+// print, preview and PDF; the report itself is made from that value.
 
 #include "refdb/table_cursor.h"
 
@@ -31,7 +33,7 @@ private:
     std::unique_ptr<TableCursor> m_cursor;
 };
 
-// Reads the current record of a print database once (for the report).
+// Reads the current record of a print database once.
 [[nodiscard]] TotalsTexts readPrintRecord(const std::string& path);
 
 } // namespace brumalo::refdb

@@ -1,11 +1,10 @@
 #include "services/report_engine.h"
 
-#include "calc/result_table.h"
 #include "model/program_files.h"
 #include "services/print_document.h"
-#include "services/report_template.h"
 #include "services/report_summary.h"
-#include "refdb/print_record.h"
+#include "services/report_template.h"
+#include "services/report_values.h"
 
 #include <QDate>
 #include <QFile>
@@ -27,9 +26,6 @@ QString programTitle() {
 
 } // namespace
 
-HtmlReportEngine::HtmlReportEngine(QString printDatabase, QPrinter& printer)
-    : m_printDatabase(std::move(printDatabase)), m_printer(printer) {}
-
 std::optional<QString> HtmlReportEngine::run(QWidget* parent) {
     QFile file(m_template);
     if (!file.open(QIODevice::ReadOnly))
@@ -37,29 +33,14 @@ std::optional<QString> HtmlReportEngine::run(QWidget* parent) {
             .arg(m_template, file.errorString());
     const QString templ = QString::fromUtf8(file.readAll());
 
-    std::map<QString, QString> values = m_values;
-    calc::ResultTable cells; // the result cells of the print record, for the chart
-    try {
-        const refdb::TotalsTexts texts = refdb::readPrintRecord(m_printDatabase.toStdString());
-        const auto columns = calc::totalsColumns();
-        for (std::size_t k = 0; k < columns.size(); ++k)
-            values[QString::fromUtf8(columns[k].data(),
-                                     static_cast<qsizetype>(columns[k].size()))] =
-                QString::fromStdString(texts[k]);
-        for (int i = 0; i < calc::ResultTable::kCellCount; ++i)
-            cells.cell(i) = texts[static_cast<std::size_t>(i)];
-    } catch (const std::exception& e) {
-        return QStringLiteral("Не удалось прочитать базу данных печати «%1»: %2")
-            .arg(m_printDatabase, QString::fromUtf8(e.what()));
-    }
-    values[QStringLiteral("program")] = programTitle();
-    values[QStringLiteral("date")] = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
-
-    addSummaryValues(cells, values);
+    ReportValues values = reportValues(m_data);
+    values.plain[QStringLiteral("program")] = programTitle();
+    values.plain[QStringLiteral("date")] =
+        QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
 
     QTextDocument doc;
-    doc.setHtml(fillReportTemplate(templ, values, m_richValues));
-    addChartImage(cells, doc);
+    doc.setHtml(fillReportTemplate(templ, values.plain, values.rich, values.lists));
+    addChartImage(m_data.table, doc);
 
     switch (m_destination) {
     case ReportDestination::Pdf: {

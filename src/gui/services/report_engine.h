@@ -1,13 +1,14 @@
 #pragma once
-// The report engine: from the report template and the print record it makes
-// the report and sends it to the preview window, the printer or a PDF file.
-// Three operations, as the print commands use them: the report file, the
-// destination, and run. Every failure (template missing or unreadable, print
-// database missing or locked, no printer, a PDF that cannot be written) comes
-// back from run() as a description; nothing is shown by the engine itself.
+// The report engine: from the report template and the report's value it
+// makes the report and sends it to the preview window, the printer or a PDF
+// file. Four operations, as the print commands use them: the report file, the
+// destination, the value, and run. Every failure (template missing or
+// unreadable, no printer, a PDF that cannot be written) comes back from run()
+// as a description; nothing is shown by the engine itself.
+
+#include "refdb/report_data.h"
 
 #include <QString>
-#include <map>
 #include <optional>
 
 class QPrinter;
@@ -23,44 +24,35 @@ public:
     virtual void setReportFile(const QString& path) = 0;
     // `pdfPath` for the PDF destination only.
     virtual void setDestination(ReportDestination destination, const QString& pdfPath = {}) = 0;
-    // A value the template names beside the print record's columns ("file").
-    virtual void setValue(const QString& name, const QString& value) = 0;
-    // Rich text of the program's own that the template inserts as it is
-    // ({{&name}}), such as the trail of the calculation.
-    virtual void setRichValue(const QString& name, const QString& html) = 0;
+    // What the report shows: the results, the notes, the warnings and the
+    // trail when it is appended.
+    virtual void setData(const refdb::ReportData& data) = 0;
     // Makes the report now; the failure's description, or nothing.
     virtual std::optional<QString> run(QWidget* parent) = 0;
 };
 
 // Our engine: the template is HTML filled by fillReportTemplate
-// (report_template.h) from the columns of the print record and, besides
-// them, {{program}}, {{date}}, {{file}} and the values given by setValue
-// and setRichValue.
+// (report_template.h) with the values made from the report's value
+// (report_values.h) and {{program}} and {{date}}.
 class HtmlReportEngine final : public ReportEngine {
 public:
-    // `printDatabase`: the print database file; `printer`: the printer the
-    // printer set-up dialog configures.
-    HtmlReportEngine(QString printDatabase, QPrinter& printer);
+    // `printer`: the printer the printer set-up dialog configures.
+    explicit HtmlReportEngine(QPrinter& printer) : m_printer(printer) {}
 
     void setReportFile(const QString& path) override { m_template = path; }
     void setDestination(ReportDestination destination, const QString& pdfPath = {}) override {
         m_destination = destination;
         m_pdfPath = pdfPath;
     }
-    void setValue(const QString& name, const QString& value) override { m_values[name] = value; }
-    void setRichValue(const QString& name, const QString& html) override {
-        m_richValues[name] = html;
-    }
+    void setData(const refdb::ReportData& data) override { m_data = data; }
     std::optional<QString> run(QWidget* parent) override;
 
 private:
-    QString m_printDatabase;
     QPrinter& m_printer;
     QString m_template;
     ReportDestination m_destination = ReportDestination::Preview;
     QString m_pdfPath;
-    std::map<QString, QString> m_values;
-    std::map<QString, QString> m_richValues;
+    refdb::ReportData m_data;
 };
 
 } // namespace brumalo::services

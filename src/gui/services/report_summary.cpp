@@ -17,16 +17,6 @@ constexpr int kChartScale = 4;
 
 } // namespace
 
-void addSummaryValues(const calc::ResultTable& table, std::map<QString, QString>& values) {
-    const std::optional<calc::EquipmentSize> size = calc::equipmentOf(table);
-    values[QStringLiteral("equipment load")] =
-        size ? QString::fromStdString(size->loadText()) : QString();
-    values[QStringLiteral("equipment choice")] =
-        size ? QString::fromStdString(size->choiceText()) : QString();
-    values[QStringLiteral("chart")] =
-        calc::categoryChart(table).empty() ? QString() : QStringLiteral("1");
-}
-
 void addChartImage(const calc::ResultTable& table, QTextDocument& document) {
     const calc::LoadChart chart = calc::categoryChart(table);
     if (chart.empty())

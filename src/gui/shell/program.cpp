@@ -138,9 +138,7 @@ int StartProgram(QApplication& app) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
     services::QtFileDialogs dialogs;
-    services::HtmlReportEngine engine(
-        views::qs(model::inProgramFolder(model::writableFolder(state), model::PrintDatabaseFile)),
-        printer);
+    services::HtmlReportEngine engine(printer);
     const std::string helpFolder = model::inProgramFolder(state.AppPath, model::HelpFolder);
     HelpWindowViewer help(views::qs(model::inProgramFolder(helpFolder, model::HelpContentsPage)));
     services::ModalDialogRunner runner;

@@ -1,7 +1,6 @@
 #include "shell/report_printer.h"
 
 #include "views/results_view.h"
-#include "views/trace_html.h"
 
 #include <QFileInfo>
 
@@ -13,42 +12,39 @@ ReportPrinter::ReportPrinter(views::ViewContext& ctx, views::Views& views,
     : m_ctx(ctx), m_views(views), m_results(results), m_dialogs(dialogs), m_engine(engine),
       m_printer(printer), m_parent(parent) {}
 
-bool ReportPrinter::prepare() {
+std::optional<refdb::ReportData> ReportPrinter::prepare() {
     if (auto failure = views::calculate(m_ctx, m_views)) {
         m_ctx.warn(*failure);
-        return false;
+        return std::nullopt;
     }
+    refdb::ReportData data = m_results.reportData();
     try {
-        m_results.writePrintRecord();
+        m_results.writePrintRecord(data);
     } catch (const std::exception& e) {
         m_ctx.warn(e.what());
-        return false;
+        return std::nullopt;
     }
-    return true;
+    return data;
 }
 
-void ReportPrinter::runEngine(services::ReportDestination destination, const QString& pdfPath) {
+void ReportPrinter::print(services::ReportDestination destination, const QString& pdfPath) {
+    const std::optional<refdb::ReportData> data = prepare();
+    if (!data)
+        return;
     m_engine.setDestination(destination, pdfPath);
-    m_engine.setValue(QStringLiteral("file"), views::qs(m_ctx.state.CurrentFileName));
-    // The warnings on the input always; the trail when the user asks for it.
-    m_engine.setValue(QStringLiteral("warnings"), views::warningLines(m_results.warnings()));
-    m_engine.setRichValue(QStringLiteral("trace"), m_results.chkTraceReport->isChecked()
-                                                       ? views::traceAppendixHtml(m_results.trace())
-                                                       : QString());
+    m_engine.setData(*data);
     if (auto failure = m_engine.run(m_parent))
         m_ctx.warn(views::str(*failure));
 }
 
 void ReportPrinter::PrintReport() {
-    if (prepare())
-        runEngine(services::ReportDestination::Printer);
+    print(services::ReportDestination::Printer);
 }
 
 void ReportPrinter::PreviewReport() {
     if (!m_dialogs.printerSetup(m_parent, m_printer))
         return; // cancelled: nothing recalculated, the print record untouched
-    if (prepare())
-        runEngine(services::ReportDestination::Preview);
+    print(services::ReportDestination::Preview);
 }
 
 void ReportPrinter::ExportPdf() {
@@ -64,8 +60,7 @@ void ReportPrinter::ExportPdf() {
 }
 
 void ReportPrinter::exportPdfTo(const QString& path) {
-    if (prepare())
-        runEngine(services::ReportDestination::Pdf, path);
+    print(services::ReportDestination::Pdf, path);
 }
 
 } // namespace brumalo::shell

@@ -1,16 +1,20 @@
 #pragma once
 // The print commands: print, preview (after the printer set-up) and export
-// to PDF. Each runs the calculation, writes the results view's texts into the
-// print record, tells the report engine where to send the report and runs
-// it. The report also lists the warnings on the input and, when the results
-// view's "Подробный расчёт в отчёте" is ticked, appends the trail of the
-// calculation. A failure anywhere shows one warning box and ends the command; the
-// project, IsDirty and the views stay as they were.
+// to PDF. Each runs the calculation, takes the report's value from the
+// results view, writes the print record from it, and hands the same value to
+// the report engine with where to send the report. The report also lists the
+// warnings on the input and, when the results view's "Подробный расчёт в
+// отчёте" is ticked, appends the trail of the calculation. A failure anywhere
+// shows one warning box and ends the command; the project, IsDirty and the
+// views stay as they were.
 
+#include "refdb/report_data.h"
 #include "services/file_dialogs.h"
 #include "services/report_engine.h"
 #include "views/refresh.h"
 #include "views/view_context.h"
+
+#include <optional>
 
 class QPrinter;
 class QWidget;
@@ -34,9 +38,10 @@ public:
     void exportPdfTo(const QString& path);
 
 private:
-    // Calculation and print record; false (after a warning) on failure.
-    bool prepare();
-    void runEngine(services::ReportDestination destination, const QString& pdfPath = {});
+    // Calculation and print record: the report's value, or nothing (after a
+    // warning) on failure.
+    [[nodiscard]] std::optional<refdb::ReportData> prepare();
+    void print(services::ReportDestination destination, const QString& pdfPath = {});
 
     views::ViewContext& m_ctx;
     views::Views& m_views;

@@ -263,31 +263,18 @@ void ResultsView::showResults() {
 }
 
 void ResultsView::refreshNotes() {
-    // A file cut short reads its missing bytes as NUL characters: not shown.
-    auto shown = [](std::string text) {
-        std::erase(text, '\0');
-        return qs(model::trimRight(text));
-    };
-    // Shown only: the record holds them already.
+    // Shown only (the record holds them already), as the report shows them.
     for (auto [edit, text] : {std::pair{txtCustomerInfo, &m_ctx.state.Record.CustomerInfo},
                               std::pair{txtProjectInfo, &m_ctx.state.Record.ProjectInfo}}) {
         const QSignalBlocker quiet(edit);
-        edit->setPlainText(shown(*text));
+        edit->setPlainText(qs(refdb::shownNote(*text)));
     }
 }
 
-refdb::TotalsTexts ResultsView::shownTexts() const {
-    refdb::TotalsTexts texts;
-    for (int r = 0; r < calc::kRowCount; ++r) {
-        texts[static_cast<std::size_t>(2 * r)] = str(m_value[static_cast<std::size_t>(r)]->text());
-        texts[static_cast<std::size_t>(2 * r + 1)] =
-            str(m_share[static_cast<std::size_t>(r)]->text());
-    }
-    texts[calc::kGainsHeadingColumn] = str(lblGain->text());
-    texts[calc::kLoadsHeadingColumn] = str(lblRL->text());
-    texts[calc::kCustomerInfoColumn] = str(txtCustomerInfo->toPlainText());
-    texts[calc::kProjectInfoColumn] = str(txtProjectInfo->toPlainText());
-    return texts;
+refdb::ReportData ResultsView::reportData() const {
+    return refdb::makeReportData(m_ctx.run.table, m_ctx.state.Record, m_ctx.state.CurrentFileName,
+                                 warnings(), m_ctx.run.equipment(),
+                                 chkTraceReport->isChecked() ? &m_trace : nullptr);
 }
 
 void ResultsView::showTexts(const refdb::TotalsTexts& texts) {
@@ -315,10 +302,10 @@ void ResultsView::connectPrintRecord(const std::string& path) {
     }
 }
 
-void ResultsView::writePrintRecord() {
+void ResultsView::writePrintRecord(const refdb::ReportData& report) {
     if (!m_print)
         throw DataError("База данных печати не подключена: отчёт не может быть построен.");
-    m_print->write(shownTexts());
+    m_print->write(refdb::totalsTexts(report));
 }
 
 } // namespace brumalo::views

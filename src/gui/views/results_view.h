@@ -3,11 +3,12 @@
 // values and shares, and the customer and project notes.
 //
 // Data flow: each time the view becomes the active window the calculation
-// runs and the cells show the result table. Its texts and the two notes are
-// bound to the current record of "totals" in the print database, written
-// before every print and preview. A click on a source caption takes the user
-// to the input that drives the row; holding a mouse button on a category
-// caption sets its source captions bold.
+// runs and the cells show the result table. Before every print, preview and
+// PDF the view gives the report's value (the result table, the notes, the
+// warnings, …), from which the current record of "totals" in the print
+// database is written; at the start the cells show that record. A click on a source caption takes
+// the user to the input that drives the row; holding a mouse button on a category caption sets its
+// source captions bold.
 //
 // Beside the tables, the load chart and the equipment size show the category
 // cells as displayed, redrawn whenever the cells change.
@@ -15,6 +16,7 @@
 #include "calc/trace.h"
 #include "calc/warnings.h"
 #include "refdb/print_record.h"
+#include "refdb/report_data.h"
 #include "views/refresh.h"
 #include "views/trace_window.h"
 #include "views/view_context.h"
@@ -75,8 +77,13 @@ public:
     // warning box; the view then works without a print record.
     void connectPrintRecord(const std::string& path);
     [[nodiscard]] bool printRecordConnected() const { return m_print != nullptr; }
-    // Writes the shown texts into the print record; throws on failure.
-    void writePrintRecord();
+    // What the report shows of the results calculated last: the result
+    // table, the notes, the file name, the warnings, the equipment size and
+    // the trail when "Подробный расчёт в отчёте" is ticked.
+    [[nodiscard]] refdb::ReportData reportData() const;
+    // Writes the print record's texts of `report` into the print record;
+    // throws on failure.
+    void writePrintRecord(const refdb::ReportData& report);
 
     // The results view's part of the refresh: the notes (headings come with the table).
     void refreshNotes();
@@ -136,7 +143,6 @@ private:
     void connectDrillDown();
     void connectHighlights();
     void drillTo(calc::Row row);
-    [[nodiscard]] refdb::TotalsTexts shownTexts() const;
     void showTexts(const refdb::TotalsTexts& texts);
 
     ViewContext& m_ctx;

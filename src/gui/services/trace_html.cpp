@@ -1,12 +1,14 @@
-#include "views/trace_html.h"
-
-#include "views/view_context.h"
+#include "services/trace_html.h"
 
 #include <QStringList>
 
-namespace brumalo::views {
+namespace brumalo::services {
 
 namespace {
+
+QString qs(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
 
 QString linesHtml(const calc::Trail& trail, std::int16_t unitSystem) {
     QString html =
@@ -53,11 +55,4 @@ QString traceAppendixHtml(const calc::Trace& trace) {
     return html;
 }
 
-QString warningLines(const std::vector<calc::InputWarning>& warnings) {
-    QStringList lines;
-    for (const calc::InputWarning& w : warnings)
-        lines << QStringLiteral("• ") + qs(w.text); // one item a line, told apart in print
-    return lines.join(QLatin1Char('\n'));
-}
-
-} // namespace brumalo::views
+} // namespace brumalo::services

@@ -1,14 +1,14 @@
 #pragma once
 // The audit trail as rich text, for the trail window and the report's
 // appendix: one table per row, a line per figure, the row's outcome in bold.
+// A service of the report engine, which appends the trail it is given; the
+// trail window shows the same text.
 
 #include "calc/trace.h"
-#include "calc/warnings.h"
 
 #include <QString>
-#include <vector>
 
-namespace brumalo::views {
+namespace brumalo::services {
 
 // The trail of one row: its caption as a heading, then its lines.
 [[nodiscard]] QString traceHtml(const calc::Trace& trace, calc::Row row);
@@ -17,7 +17,4 @@ namespace brumalo::views {
 // empty when the trace holds nothing.
 [[nodiscard]] QString traceAppendixHtml(const calc::Trace& trace);
 
-// The warnings as lines of plain text, one per warning, each behind a bullet.
-[[nodiscard]] QString warningLines(const std::vector<calc::InputWarning>& warnings);
-
-} // namespace brumalo::views
+} // namespace brumalo::services

@@ -1,0 +1,41 @@
+#include "refdb/report_data.h"
+
+#include "model/project_record.h"
+#include "model/text.h"
+
+#include <algorithm>
+
+namespace brumalo::refdb {
+
+std::string shownNote(std::string_view field) {
+    std::string text(field);
+    std::erase(text, '\0');
+    return std::string(model::trimRight(text));
+}
+
+ReportData makeReportData(const calc::ResultTable& results, const model::ProjectRecord& record,
+                          std::string fileName, std::vector<calc::InputWarning> warnings,
+                          std::optional<calc::EquipmentSize> equipment,
+                          const calc::Trace* appendedTrace) {
+    ReportData data;
+    data.table = results;
+    data.customerInfo = shownNote(record.CustomerInfo);
+    data.projectInfo = shownNote(record.ProjectInfo);
+    data.fileName = std::move(fileName);
+    data.warnings = std::move(warnings);
+    data.equipment = std::move(equipment);
+    if (appendedTrace)
+        data.trace = *appendedTrace;
+    return data;
+}
+
+TotalsTexts totalsTexts(const ReportData& data) {
+    TotalsTexts texts;
+    for (int i = 0; i < calc::ResultTable::kCellCount; ++i)
+        texts[static_cast<std::size_t>(i)] = data.table.cell(i);
+    texts[calc::kCustomerInfoColumn] = data.customerInfo;
+    texts[calc::kProjectInfoColumn] = data.projectInfo;
+    return texts;
+}
+
+} // namespace brumalo::refdb

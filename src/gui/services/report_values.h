@@ -1,0 +1,32 @@
+#pragma once
+// The values the report template names, made from the report's value
+// (refdb::ReportData) alone, so that what the template can show is written
+// down in one place:
+//   plain  the columns of the print record ("gain wall 1", "ratio total",
+//          "gains", "Customer Info", …) with the same texts as the record,
+//          {{file}}, {{warnings}} (the warnings on the input, one a line behind
+//          a bullet), {{equipment load}} and {{equipment choice}} (empty
+//          without an equipment size) and {{chart}} ("1" while there is a load
+//          chart to show);
+//   rich   {{&trace}}, the trail of the calculation when it is appended;
+//   lists  {{*warnings}}, one item a warning, its text as {{text}}.
+// The engine adds {{program}} and {{date}}, which belong to the printing.
+
+#include "refdb/report_data.h"
+#include "services/report_template.h"
+
+#include <QString>
+#include <map>
+#include <vector>
+
+namespace brumalo::services {
+
+struct ReportValues {
+    std::map<QString, QString> plain;
+    std::map<QString, QString> rich;
+    std::map<QString, std::vector<TemplateItem>> lists;
+};
+
+[[nodiscard]] ReportValues reportValues(const refdb::ReportData& data);
+
+} // namespace brumalo::services
