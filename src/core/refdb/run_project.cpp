@@ -35,7 +35,7 @@ ProjectRun runProject(const model::ProjectRecord& record, RefTables& tables,
                       const RunOptions& options) {
     ProjectRun run;
     try {
-        run.shown = showProject(record, tables, unitSystem, fileName);
+        run.shown = showProject(record, tables, fileName);
     } catch (const Error& e) {
         run.failure = RunFailure{RunFailure::Stage::Show, e.what()};
         if (options.trace)

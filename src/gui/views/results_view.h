@@ -3,7 +3,8 @@
 // values and shares, and the customer and project notes.
 //
 // Data flow: each time the view becomes the active window the calculation
-// runs and the cells show the result table. Its texts and the two notes are
+// runs and the cells show the result table; while the trail window is open,
+// every edit of the project runs it too. Its texts and the two notes are
 // bound to the current record of "totals" in the print database, written
 // before every print and preview. A click on a source caption takes the user
 // to the input that drives the row; holding a mouse button on a category
@@ -31,6 +32,7 @@
 #include <memory>
 
 class QGridLayout;
+class QTimer;
 
 namespace brumalo::views {
 
@@ -147,6 +149,8 @@ private:
     std::unique_ptr<refdb::PrintRecord> m_print;
     calc::Trace m_trace;
     QPointer<TraceWindow> m_trailWindow;
+    // Recalculates the open trail after an edit (zero time: once per edit).
+    QTimer* m_followEdits = nullptr;
 };
 
 } // namespace brumalo::views
