@@ -4,6 +4,7 @@
 #include "calc/load_summary.h"
 #include "calc/trace.h"
 #include "damaged_record.h"
+#include "model/number_text.h"
 #include "model/project_file.h"
 #include "model/units.h"
 #include "refdb/run_project.h"
@@ -40,7 +41,7 @@ TEST(RunProject, GivesTheCellsHeadingsFiguresAndSizeOfTheSteps) {
             const ProjectRun run = runProject(record, db.tables, units, file, {.trace = &trace});
             ASSERT_FALSE(run.failure);
 
-            const ShownProject shown = showProject(record, db.tables, units, file);
+            const ShownProject shown = showProject(record, db.tables, file);
             EXPECT_EQ(run.shown.record, shown.record);
             calc::ResultTable steps;
             steps.gainsHeading() = model::gainsHeading(units);
@@ -79,18 +80,28 @@ TEST(RunProject, GivesTheCellsHeadingsFiguresAndSizeOfTheSteps) {
     }
 }
 
-// Both unit systems size the same room alike, and the figures are in watts
-// whatever the unit system shows.
-TEST(RunProject, FiguresAreWattsInBothUnitSystems) {
+// Both unit systems calculate the same room: the figures are the same watts,
+// every American cell shows them ÷ 0.293, and the size is the same.
+TEST(RunProject, BothUnitSystemsCalculateTheSameWatts) {
     Shipped db;
-    const model::ProjectRecord record = model::readProjectFile(kExamples[0]);
-    const ProjectRun si = runProject(record, db.tables, model::kInternational, "o");
-    const ProjectRun us = runProject(record, db.tables, model::kAmerican, "o");
-    ASSERT_TRUE(si.figures.of(Row::CoolingLoad) && us.figures.of(Row::CoolingLoad));
-    // The American showing re-rounds the room's sizes, so the loads differ a little.
-    EXPECT_NEAR(*us.figures.of(Row::CoolingLoad), *si.figures.of(Row::CoolingLoad),
-                0.01 * *si.figures.of(Row::CoolingLoad));
-    EXPECT_EQ(si.equipment()->choiceText(), us.equipment()->choiceText());
+    for (const char* file : kExamples) {
+        SCOPED_TRACE(file);
+        const model::ProjectRecord record = model::readProjectFile(file);
+        const ProjectRun si = runProject(record, db.tables, model::kInternational, file);
+        const ProjectRun us = runProject(record, db.tables, model::kAmerican, file);
+        ASSERT_FALSE(si.failure || us.failure);
+        EXPECT_EQ(si.shown.record, us.shown.record);
+        for (int r = 0; r < calc::kRowCount; ++r) {
+            const auto row = static_cast<Row>(r);
+            ASSERT_EQ(si.figures.of(row), us.figures.of(row)) << r;
+            if (!si.figures.of(row))
+                continue;
+            const double watts = *si.figures.of(row);
+            EXPECT_EQ(si.table.value(row), model::formatFixed(watts, 1)) << r;
+            EXPECT_EQ(us.table.value(row), model::formatFixed(watts / 0.293, 1)) << r;
+        }
+        EXPECT_EQ(si.equipment()->choiceText(), us.equipment()->choiceText());
+    }
 }
 
 // A project that cannot be shown fails at the showing, naming the file, and

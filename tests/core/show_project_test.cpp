@@ -42,22 +42,15 @@ CliRun runCalcCli(std::vector<std::string> args) {
 
 using ShowProject = TempFolder;
 
-TEST_F(ShowProject, ResetProjectInBothUnitSystems) {
+TEST_F(ShowProject, ResetProject) {
     RefTables t;
     ASSERT_TRUE(t.loadAll(standardDb()).empty());
-    const ShownProject si = showProject(ProjectRecord{}, t, 0, "x.rcf");
+    const ShownProject si = showProject(ProjectRecord{}, t, "x.rcf");
     EXPECT_EQ(si.record.WallLength[3], 2000); // copied from wall 1 in the rectangle
     EXPECT_EQ(si.record.WallLength[4], 2000);
     EXPECT_EQ(si.record.WallHeight, 2000);
     EXPECT_EQ(si.caches.city, (CityData{45, 35, 50}));
     EXPECT_EQ(si.isolShown[0], "(нет)");
-
-    const ShownProject us = showProject(ProjectRecord{}, t, 1, "x.rcf");
-    EXPECT_EQ(us.record.WallHeight, 2007);    // 79 in
-    EXPECT_EQ(us.record.WallLength[3], 2007); // the shown length of wall 1
-    EXPECT_EQ(us.record.ApertHeight[1], 25);  // 1 in
-    EXPECT_EQ(us.record.RoomTemp, 25);        // 77 °F
-    EXPECT_EQ(us.record.SanNorm, 20);         // 12 cu.ft/min
 }
 
 TEST_F(ShowProject, LShapedKeepsItsLengthsAndNothingIsClamped) {
@@ -68,7 +61,7 @@ TEST_F(ShowProject, LShapedKeepsItsLengthsAndNothingIsClamped) {
     r.WallLength = {0, 6000, 4000, 2500, 1500};
     r.RoomTemp = 45;       // above the field's maximum
     r.ShadePercent[2] = 0; // below it
-    const ShownProject s = showProject(r, t, 0, "x.rcf");
+    const ShownProject s = showProject(r, t, "x.rcf");
     EXPECT_EQ(s.record, r);
 }
 
@@ -82,7 +75,7 @@ TEST_F(ShowProject, UnknownNamesShowTheExtraEntryButStayInTheRecord) {
     model::setText(r.FenName[4], "Чужой продукт", model::kFenNameWidth);
     model::setText(r.CityName, "Город из другой базы", model::kCityNameWidth);
     r.Utopia = 1;
-    const ShownProject s = showProject(r, t, 0, "x.rcf");
+    const ShownProject s = showProject(r, t, "x.rcf");
     EXPECT_EQ(s.record.IsolName[2], r.IsolName[2]);
     EXPECT_EQ(s.isolShown[2], "(нет)");
     EXPECT_EQ(s.caches.isol[2], IsolData{});
@@ -113,7 +106,7 @@ TEST_F(ShowProject, ATableNameWithTrailingSpacesIsFoundAsTheListShowsIt) {
     model::setText(r.IsolName[1], "Вата", model::kIsolNameWidth);
     model::setText(r.FenName[1], "Окно", model::kFenNameWidth);
     model::setText(r.CityName, "Город", model::kCityNameWidth);
-    const ShownProject s = showProject(r, t, 0, "x.rcf");
+    const ShownProject s = showProject(r, t, "x.rcf");
     EXPECT_EQ(s.caches.isol[1], (IsolData{60, 0.05}));
     EXPECT_EQ(s.caches.fen[1], (FenData{3.0, 0.7}));
     EXPECT_EQ(s.caches.city, (CityData{50, 30, 40}));
@@ -142,7 +135,7 @@ TEST_F(ShowProject, PositionsOutsideTheirListsCannotBeShown) {
         ProjectRecord r;
         c.damage(r);
         try {
-            (void)showProject(r, t, 0, "/home/u/room.rcf");
+            (void)showProject(r, t, "/home/u/room.rcf");
             ADD_FAILURE() << c.field << " was shown";
         } catch (const DataError& e) {
             const std::string text = e.what();
@@ -152,7 +145,7 @@ TEST_F(ShowProject, PositionsOutsideTheirListsCannotBeShown) {
     }
     ProjectRecord greyed; // a greyed check box is a state, not a fault
     greyed.SanNormFlag = 2;
-    EXPECT_NO_THROW((void)showProject(greyed, t, 0, "x"));
+    EXPECT_NO_THROW((void)showProject(greyed, t, "x"));
 }
 
 TEST_F(ShowProject, ForeignFilesEitherShowOrFailCleanly) {
@@ -165,7 +158,7 @@ TEST_F(ShowProject, ForeignFilesEitherShowOrFailCleanly) {
         const ProjectRecord r = test::randomRecord(gen, round % 2 == 0);
         for (std::int16_t units : {0, 1}) {
             try {
-                const ShownProject s = showProject(r, t, units, "f");
+                const ShownProject s = showProject(r, t, "f");
                 calc::ResultTable table;
                 (void)calc::RunCalculation(s.calcInput(units), table);
                 ++shown;

@@ -12,7 +12,6 @@
 #include "model/number_text.h"
 #include "model/units.h"
 #include "refdb/parse_number.h"
-#include "refdb/show_project.h"
 
 #include <QLocale>
 #include <QString>
@@ -77,9 +76,12 @@ void typeIntoField(model::Kind kind, std::string_view text, std::int16_t units) 
     } catch (const OverflowError&) {
         stored = 0;
     }
-    // The shown text of the stored value reads back as a stored value.
-    (void)refdb::reshown(kind, stored, units);
-    (void)model::displayText(kind, stored, units);
+    // The shown text of the stored value reads back as a stored value (or
+    // overflows, as a huge temperature in °F may).
+    try {
+        (void)model::parseText(kind, model::displayText(kind, stored, units), units);
+    } catch (const OverflowError&) {
+    }
     double v = 0;
     try {
         v = model::toStorage(kind, model::readLeadingNumber(text), units);

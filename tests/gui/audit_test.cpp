@@ -3,8 +3,10 @@
 #include "gui_fixture.h"
 #include "gui_helpers.h"
 #include "model/text.h"
+#include "refdb/run_project.h"
 #include "services/report_engine.h"
 #include "services/report_template.h"
+#include "shell/file_commands.h"
 #include "shell/report_printer.h"
 #include "views/fenestration_view.h"
 #include "views/regime_view.h"
@@ -80,6 +82,58 @@ private slots:
         QCOMPARE(r->trailWindow()->lstRows->count(), calc::kRowCount);
         QCOMPARE(r->trailWindow()->lstRows->item(static_cast<int>(Row::Total))->text(),
                  t("Суммарный: ") + r->valueCell(Row::Total)->text());
+    }
+
+    // While the trail is open, every kind of edit in every input view
+    // recalculates it: it equals a fresh run of the record as it is now.
+    void theOpenTrailFollowsEveryEdit() {
+        GuiProgram p(m_db);
+        auto* r = p.views().results;
+        auto* s = p.views().structure;
+        auto* f = p.views().fenestration;
+        auto* g = p.views().regime;
+        p.window->activate(r);
+        r->openTrail(Row::Wall1);
+        const struct {
+            const char* what;
+            QWidget* view;
+            std::function<void()> edit;
+        } edits[] = {
+            {"a number", s, [s] { s->txtWallHeight->setText(t("2500")); }},
+            {"a list", s, [s] { s->cboIntPos[2]->setCurrentIndex(3); }},
+            {"a picklist", f, [f] { f->cboFenName[2]->setCurrentIndex(1); }},
+            {"a number and its copy", s, [s] { s->txtWallLength[1]->setText(t("5000")); }},
+            {"a number in the regime", g, [g] { g->txtPeople->setText(t("4")); }},
+            {"a check box", g, [g] { g->chkMiscDet->setCheckState(Qt::Unchecked); }},
+        };
+        auto traceTexts = [](const calc::Trace& trace) {
+            std::vector<std::string> texts;
+            for (int k = 0; k < calc::kRowCount; ++k)
+                texts.push_back(calc::traceText(trace, static_cast<Row>(k)));
+            return texts;
+        };
+        for (const std::int16_t units : {0, 1}) {
+            p.state.IsDirty = false;
+            p.window->files().fileNew();
+            p.window->setUnits(units);
+            makeWarm(p);
+            for (const auto& e : edits) {
+                const std::vector<std::string> before = traceTexts(r->trace());
+                p.window->activate(e.view);
+                e.edit();
+                QCoreApplication::processEvents(); // the edit's one recalculation
+                QVERIFY(isActive(p, e.view));
+                calc::Trace fresh;
+                const refdb::ProjectRun run =
+                    refdb::runProject(p.state.Record, p.tables, units, "f", {.trace = &fresh});
+                QVERIFY2(!run.failure, e.what);
+                const std::vector<std::string> now = traceTexts(fresh);
+                QVERIFY2(traceTexts(r->trace()) == now, e.what);
+                QVERIFY2(now != before, e.what); // the edit changed the figures
+                QCOMPARE(r->trailWindow()->lstRows->item(static_cast<int>(Row::Total))->text(),
+                         t("Суммарный: ") + views::qs(run.table.value(Row::Total)));
+            }
+        }
     }
 
     void theOpenTrailFollowsEachCalculationInBothUnitSystems() {

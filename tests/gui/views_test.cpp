@@ -128,12 +128,12 @@ private slots:
         QVERIFY(!p.state.IsDirty);
     }
 
-    void americanUnitsStoreTheShownWholeNumber() {
+    void americanUnitsStoreTheTypedWholeNumber() {
         GuiProgram p(m_db, 1);
         auto* s = p.views().structure;
         auto* r = p.views().regime;
         QCOMPARE(s->txtWallHeight->text(), t("79 in"));
-        QCOMPARE(p.state.Record.WallHeight, 2007);
+        QCOMPARE(p.state.Record.WallHeight, 2000);
         p.window->activate(r);
         typeAndLeave(r->txtRoomTemp, t("70"), r->cboCityName);
         QCOMPARE(p.state.Record.RoomTemp, 21);
@@ -276,13 +276,14 @@ private slots:
         QVERIFY(!p.state.IsDirty);
     }
 
-    void unitSwitchReroundsAndKeepsIsDirty() {
+    void unitSwitchKeepsTheValuesAndIsDirty() {
         GuiProgram p(m_db);
         p.state.IsDirty = true;
         p.window->setUnits(1);
         QVERIFY(p.window->actions().mnuUnitsOption[1]->isChecked());
         QVERIFY(!p.window->actions().mnuUnitsOption[0]->isChecked());
-        QCOMPARE(p.state.Record.WallHeight, 2007);
+        QCOMPARE(p.views().structure->txtWallHeight->text(), t("79 in"));
+        QCOMPARE(p.state.Record.WallHeight, 2000);
         QCOMPARE(p.views().regime->txtSanNorm->text(), t("12 cu.ft/min"));
         QCOMPARE(p.state.Record.SanNorm, 20);
         QCOMPARE(p.state.Record.RoomTemp, 25);
@@ -291,7 +292,7 @@ private slots:
         p.state.IsDirty = false;
         p.window->setUnits(0);
         QVERIFY(!p.state.IsDirty);
-        QCOMPARE(p.views().structure->txtWallHeight->text(), t("2007 мм"));
+        QCOMPARE(p.views().structure->txtWallHeight->text(), t("2000 мм"));
     }
 
     void theRefreshShowsWhatTheHeadlessShowingGives() {
@@ -326,7 +327,7 @@ private slots:
             for (std::size_t k = 0; k < projects.size(); ++k) {
                 showRecord(p, projects[k]);
                 QVERIFY2(p.messages.shown.isEmpty(), qPrintable(p.messages.shown.join("; ")));
-                const refdb::ShownProject s = refdb::showProject(projects[k], p.tables, units, "p");
+                const refdb::ShownProject s = refdb::showProject(projects[k], p.tables, "p");
                 QVERIFY2(p.state.Record == s.record,
                          qPrintable(QStringLiteral("project %1 units %2").arg(k).arg(units)));
                 QVERIFY(p.state.caches == s.caches);
@@ -340,9 +341,9 @@ private slots:
                 for (NumericField* f : p.window->findChildren<NumericField*>()) {
                     const std::int32_t held = f->value();
                     const QString text = f->text();
-                    QVERIFY2(text.isEmpty()
-                                 ? held == 0
-                                 : model::parseText(f->def().kind, views::str(text), units) == held,
+                    QVERIFY2(text.isEmpty() ? held == 0
+                                            : views::str(text) ==
+                                                  model::displayText(f->def().kind, held, units),
                              qPrintable(f->objectName() + QStringLiteral(": ") + text));
                 }
                 auto* structure = p.views().structure;

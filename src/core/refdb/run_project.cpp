@@ -33,7 +33,7 @@ void calculateProject(const calc::CalcInput& in, std::string_view cityShown,
 void runProject(const model::ProjectRecord& record, RefTables& tables, std::int16_t unitSystem,
                 std::string_view fileName, const RunOptions& options, ProjectRun& run) {
     try {
-        run.shown = showProject(record, tables, unitSystem, fileName);
+        run.shown = showProject(record, tables, fileName);
     } catch (const Error& e) {
         run.table = {};
         run.figures = {};

@@ -2,9 +2,9 @@
 // The one path from a project to its results, for every caller: the window,
 // the command line, the benchmarks and the fuzz targets.
 //
-// Data flow: runProject shows the stored record in a unit system
-// (show_project.h: the record and caches the views would hold, the names the
-// lists would show), then calculateProject calculates what is shown: the
+// Data flow: runProject shows the stored record (show_project.h: the record
+// and caches the views would hold, the names the lists would show; the same
+// in both unit systems), then calculateProject calculates what is shown: the
 // result table with its two headings, the figures of every row in watts, the
 // warnings on the input and, when asked, the audit trail. A caller that
 // already holds a shown project (the window, between edits) calls
@@ -74,7 +74,7 @@ struct ProjectRun : RunResult {
 void calculateProject(const calc::CalcInput& in, std::string_view cityShown,
                       const RunOptions& options, RunResult& out);
 
-// Shows `record` in `unitSystem` and calculates it. A project that cannot be
+// Shows `record` and calculates it, the cells in `unitSystem`. A project that cannot be
 // shown gives the failure (Stage::Show) and empty results; nothing throws
 // for bad data.
 [[nodiscard]] ProjectRun runProject(const model::ProjectRecord& record, RefTables& tables,

@@ -1,25 +1,26 @@
 #pragma once
 // Showing a project without a window: what the record and the caches become
-// when a project is written into the views in a unit system (the refresh),
-// and what the calculation then sees.
+// when a project is written into the views (the refresh), and what the
+// calculation then sees.
 //
-// Every numeric field goes through its display text and back (in American
-// units a 2000 mm height becomes 79 in and then 2007 mm); every list position
-// must exist in its list; a name that its table does not hold is shown as
-// the list's extra entry while the record keeps the file's name; in the
-// rectangular plan walls 3 and 4 take the shown lengths of walls 1 and 2.
+// The unit system changes how a value is shown, never the value: every
+// numeric field keeps its stored value (in American units a 2000 mm height
+// is shown as 79 in and stays 2000 mm), so both unit systems calculate the
+// same room and switching back and forth changes no byte of the record. Only
+// a number the user types is converted and rounded into the record. Every
+// list position must exist in its list; a name that its table does not hold
+// is shown as the list's extra entry while the record keeps the file's name;
+// in the rectangular plan walls 3 and 4 take the lengths of walls 1 and 2.
 // Nothing is clamped here. The window's refresh must give the same result.
 
 #include "calc/calc_input.h"
 #include "model/caches.h"
 #include "model/fields.h"
 #include "model/project_record.h"
-#include "model/units.h"
 #include "refdb/ref_table.h"
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,8 +35,8 @@ struct ShownProject {
     std::array<std::string, 7> isolShown;
     std::array<std::string, 9> fenShown;
     std::string cityShown;
-    // The numeric fields shown empty: their number overflows the field (or,
-    // for a wall length, the notch it makes), so they store 0.
+    // The wall length fields shown empty: the notch their lengths make
+    // overflows, so they store 0. Every other field shows its stored value.
     struct Emptied {
         const char* field; // the FieldDef's name
         int index;         // element of the control array, -1 for a single field
@@ -47,15 +48,9 @@ struct ShownProject {
 };
 
 // Throws DataError whose text is `fileName`, a line feed and a description
-// naming the field, when a list position does not exist in its list.
+// naming the field, when a list position does not exist in its list. The
+// unit system plays no part: the same record is shown in either.
 [[nodiscard]] ShownProject showProject(const model::ProjectRecord& stored, RefTables& tables,
-                                       std::int16_t unitSystem, std::string_view fileName);
-
-// The text a numeric field of `kind` shows for `stored`, read back as the
-// field stores it (0 when the shown number overflows: the field is emptied).
-[[nodiscard]] std::int32_t reshown(model::Kind kind, std::int32_t stored, std::int16_t unitSystem);
-// The same; none when the shown number overflows the field.
-[[nodiscard]] std::optional<std::int32_t> reshownValue(model::Kind kind, std::int32_t stored,
-                                                       std::int16_t unitSystem);
+                                       std::string_view fileName);
 
 } // namespace brumalo::refdb

@@ -20,11 +20,21 @@ std::int32_t& NumericField::value() const {
     return m_def.field(m_ctx.state.Record, m_index);
 }
 
-void NumericField::assign(const QString& text) {
-    if (this->text() == text)
-        emit textChanged(text); // the handling runs every time
-    else
-        setText(text);
+void NumericField::copyFrom(const NumericField& source) {
+    {
+        const QSignalBlocker quiet(this);
+        setText(source.text());
+    }
+    m_ctx.handle([&] {
+        value() = source.value();
+        afterStore();
+    });
+}
+
+void NumericField::afterStore() {
+    m_ctx.changed();
+    if (sideEffect)
+        sideEffect();
 }
 
 void NumericField::put(std::int32_t stored, bool empty) {
@@ -42,9 +52,7 @@ void NumericField::onTextChanged(const QString& text) {
     m_ctx.handle([&] {
         try {
             value() = model::parseText(m_def.kind, str(text), m_ctx.state.UnitSystem);
-            m_ctx.state.IsDirty = true;
-            if (sideEffect)
-                sideEffect();
+            afterStore();
         } catch (const OverflowError&) {
             // Too large for the field: it empties itself, which stores 0.
             setText(QString());

@@ -4,11 +4,12 @@
 // Its text is the only editing buffer. Every edit of the text (a key, a
 // paste, the length copy that follows an edit) reads the leading number, converts it
 // from the shown unit, rounds it halves-to-even and stores it into its record
-// field at once, without range checks, then sets IsDirty and runs the field's
-// side effect. Leaving the field clamps the value to its range (and the extra
+// field at once, without range checks, then calls ctx.changed() and runs the
+// field's side effect. Leaving the field clamps the value to its range (and the extra
 // clamp), rewrites the text in display form, and that rewrite stores the
 // final value. A number too large for the field empties it (storing 0).
-// The refresh only shows (put): the record it shows already holds the value.
+// The refresh only shows (put): the record keeps its value whatever the text
+// shows (in American units 2000 mm shows "79 in" and stays 2000 mm).
 
 #include "model/fields.h"
 #include "model/units.h"
@@ -37,13 +38,13 @@ public:
     // Applied after the range when the field is left (stored units).
     std::function<double(double)> extraClamp;
 
-    // Sets the text as the user's edit does (the length copy onto walls 3
-    // and 4): the change handling runs once even when the text is already
-    // shown, so the record takes the shown value.
-    void assign(const QString& text);
-    // The refresh: shows `stored` in display form, or nothing for a field the
-    // showing emptied, without the change handling (the record already holds
-    // the shown value).
+    // The length copy onto walls 3 and 4: takes the source's stored value
+    // (not its shown text read back, which in American units would lose up
+    // to half an inch) and its text, then goes on as an edit does.
+    void copyFrom(const NumericField& source);
+    // The refresh: shows `stored` in display form, or nothing for a wall
+    // field the showing emptied, without the change handling: the record
+    // holds the value and keeps it.
     void put(std::int32_t stored, bool empty = false);
     // put() of the field's value in a shown project.
     void show(const refdb::ShownProject& shown);
@@ -58,6 +59,8 @@ protected:
 
 private:
     void onTextChanged(const QString& text);
+    // The record field has taken a new value: the change and the side effect.
+    void afterStore();
     void clampAndReformat();
 
     ViewContext& m_ctx;

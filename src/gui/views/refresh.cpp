@@ -18,8 +18,7 @@ std::optional<std::string> refreshSteps(ViewContext& ctx, Views& views) {
     auto& state = ctx.state;
     refdb::ShownProject shown;
     try {
-        shown =
-            refdb::showProject(state.Record, ctx.tables, state.UnitSystem, state.CurrentFileName);
+        shown = refdb::showProject(state.Record, ctx.tables, state.CurrentFileName);
     } catch (const std::exception& e) {
         return std::string(e.what()); // the text begins with the file name
     }

@@ -4,7 +4,10 @@
 // (refdb::showProject): its record, caches and shown names become the
 // program's, and the views show them with their controls' handling silent,
 // so nothing shown is written back; then the labels, panels and visibility
-// that follow from the values are brought up to date.
+// that follow from the values are brought up to date. The unit system
+// changes only the texts: every value keeps its stored international form
+// (2000 mm is shown as 79 in and stays 2000 mm), so a unit switch there and
+// back leaves the record byte for byte as it was.
 //
 // A failure (in practice a list position that its list does not have) shows
 // one warning with the file name, a line feed and the failure's description;

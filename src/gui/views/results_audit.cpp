@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace brumalo::views {
@@ -71,9 +72,25 @@ void ResultsView::buildAuditPanel() {
         }
     }
     showAudit();
+
+    // While the trail window is open every edit of the project recalculates
+    // it, once per edit however many fields the edit writes (a length and
+    // its copy): the trail never shows figures of an earlier state.
+    m_followEdits = new QTimer(this);
+    m_followEdits->setSingleShot(true);
+    m_followEdits->setInterval(0);
+    connect(m_followEdits, &QTimer::timeout, this, [this] {
+        if (m_trailWindow && m_trailWindow->isVisible())
+            (void)calculate(m_ctx, m_views); // a failure shows in the trail: its rows stay empty
+    });
+    m_ctx.projectChanged = [this] {
+        if (m_trailWindow && m_trailWindow->isVisible())
+            m_followEdits->start();
+    };
 }
 
 ResultsView::~ResultsView() {
+    m_ctx.projectChanged = nullptr;
     // The trail window reads the trace, and the warnings' handler the
     // warnings: both go before the members they use.
     disconnect(lstWarnings, nullptr, this, nullptr);

@@ -126,7 +126,7 @@ ResultsView::ResultsView(ViewContext& ctx, Views& views, QWidget* parent)
     auto storeNote = [this](NoteEdit* edit, std::string& field) {
         connect(edit, &QPlainTextEdit::textChanged, this, [this, edit, &field] {
             model::setText(field, str(edit->toPlainText()), model::kInfoWidth);
-            m_ctx.state.IsDirty = true;
+            m_ctx.changed();
         });
     };
     storeNote(txtCustomerInfo, m_ctx.state.Record.CustomerInfo);

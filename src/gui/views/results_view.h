@@ -3,12 +3,13 @@
 // values and shares, and the customer and project notes.
 //
 // Data flow: each time the view becomes the active window the calculation
-// runs and the cells show the result table. Before every print, preview and
-// PDF the view gives the report's value (the result table, the notes, the
+// runs and the cells show the result table; while the trail window is open,
+// every edit of the project runs it too. Before every print, preview and PDF
+// the view gives the report's value (the result table, the notes, the
 // warnings, …), from which the current record of "totals" in the print
-// database is written; at the start the cells show that record. A click on a source caption takes
-// the user to the input that drives the row; holding a mouse button on a category caption sets its
-// source captions bold.
+// database is written; at the start the cells show that record. A click on a
+// source caption takes the user to the input that drives the row; holding a
+// mouse button on a category caption sets its source captions bold.
 //
 // Beside the tables, the load chart and the equipment size show the category
 // cells as displayed, redrawn whenever the cells change.
@@ -33,6 +34,7 @@
 #include <memory>
 
 class QGridLayout;
+class QTimer;
 
 namespace brumalo::views {
 
@@ -153,6 +155,8 @@ private:
     std::unique_ptr<refdb::PrintRecord> m_print;
     calc::Trace m_trace;
     QPointer<TraceWindow> m_trailWindow;
+    // Recalculates the open trail after an edit (zero time: once per edit).
+    QTimer* m_followEdits = nullptr;
 };
 
 } // namespace brumalo::views

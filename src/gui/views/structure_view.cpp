@@ -172,7 +172,7 @@ void StructureView::connectHandlers() {
     for (int i = 1; i <= 2; ++i) {
         txtWallLength[i]->sideEffect = [this, i] {
             if (currentText(cboRoomLayout) == lists::RoomLayout[0])
-                txtLWallLength[i + 2]->assign(txtWallLength[i]->text());
+                txtLWallLength[i + 2]->copyFrom(*txtWallLength[i]);
             showNotch(i + 4, rec().WallLength[i], rec().WallLength[i + 2]);
         };
         txtWallLength[i]->extraClamp = [this, i](double v) {
@@ -210,8 +210,8 @@ void StructureView::onWallOrient() {
 
 void StructureView::onRoomLayout() {
     if (currentText(cboRoomLayout) == lists::Rectangular) {
-        txtLWallLength[3]->assign(txtWallLength[1]->text());
-        txtLWallLength[4]->assign(txtWallLength[2]->text());
+        txtLWallLength[3]->copyFrom(*txtWallLength[1]);
+        txtLWallLength[4]->copyFrom(*txtWallLength[2]);
     }
     showLayout();
 }

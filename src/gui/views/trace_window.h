@@ -2,7 +2,9 @@
 // The window "Подробный расчёт": the audit trail of the results. The rows of
 // both tables are listed on the left with their values; the trail of the
 // chosen row, figure by figure, is on the right. The window shows the trace
-// of the results view's last calculation and follows it while open.
+// of the results view's last calculation and follows it; while the window is
+// open every edit of the project recalculates (ResultsView), so it always
+// shows the project as it is now.
 
 #include "calc/trace.h"
 

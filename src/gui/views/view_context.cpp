@@ -19,6 +19,12 @@ void ViewContext::handle(const std::function<void()>& action) {
     }
 }
 
+void ViewContext::changed() {
+    state.IsDirty = true;
+    if (projectChanged)
+        projectChanged();
+}
+
 void ViewContext::warn(const std::string& text) {
     messages.warning(dialogParent, qs(text));
 }
@@ -85,6 +91,10 @@ void onSelect(ViewContext& ctx, QComboBox* list, std::function<void(int)> handle
                      });
 }
 
+void notifyChanges(ViewContext& ctx, QCheckBox* box) {
+    QObject::connect(box, &QCheckBox::stateChanged, box, [&ctx](int) { ctx.changed(); });
+}
+
 std::vector<std::string> loadPicklist(ViewContext& ctx, refdb::RefTable& table) {
     services::BusyCursor busy;
     if (auto failure = table.load(ctx.state.DatabasePath)) {
@@ -99,7 +109,7 @@ void bindList(ViewContext& ctx, QComboBox* list, const model::ListDef& def, int 
     fillList(list, def.entries(index));
     onSelect(ctx, list, [&ctx, &def, index, then = std::move(then)](int position) {
         def.position(ctx.state.Record, index) = static_cast<std::int16_t>(position);
-        ctx.state.IsDirty = true;
+        ctx.changed();
         if (then)
             then();
     });
@@ -115,7 +125,7 @@ void bindPicklist(ViewContext& ctx, QComboBox* list, const model::PicklistDef& d
         const std::string text = currentText(list);
         model::setText(def.field(ctx.state.Record, index), text, def.width);
         shown = std::string(model::trimRight(text));
-        ctx.state.IsDirty = true;
+        ctx.changed();
         then(text);
     });
 }

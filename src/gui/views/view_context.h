@@ -3,10 +3,12 @@
 // tables behind their picklists, the result table, and the message seam.
 //
 // Every control writes its record field the moment the user changes it and
-// sets IsDirty; nothing is buffered in the views. The refresh goes the other
-// way only: it shows what the core's showing of the project gives
-// (refdb::showProject), with the controls' handling silent, so that nothing
-// shown is ever written back into the record.
+// then calls changed(): IsDirty, and the one "project changed" notification
+// (the open trail window recalculates on it). Nothing is buffered in the
+// views. The refresh goes the other way only: it shows what the core's
+// showing of the project gives (refdb::showProject), with the controls'
+// handling silent, so that nothing shown is ever written back into the
+// record: the unit system changes the texts, never the values.
 
 #include "calc/result_table.h"
 #include "model/app_state.h"
@@ -45,6 +47,13 @@ struct ViewContext {
     refdb::RunResult& run;
     services::MessageService& messages;
     QWidget* dialogParent = nullptr;
+    // Runs after every change the user makes to the project; empty when
+    // nothing listens. It may run several times in one edit (a length and its
+    // copy), so a listener coalesces.
+    std::function<void()> projectChanged;
+
+    // A control has written its record field: IsDirty, then projectChanged.
+    void changed();
 
     // Runs a control's handling, catching its failure (a slot must not throw)
     // and showing it in a warning box.
@@ -76,6 +85,9 @@ void SelectListItemByText(QComboBox* list, std::string_view text);
 
 // Runs `handler` (through ctx.handle) whenever the list's selection changes.
 void onSelect(ViewContext& ctx, QComboBox* list, std::function<void(int)> handler);
+// A check box whose own handler writes the record: its changes also call
+// ctx.changed() (after that handler, when connected after it).
+void notifyChanges(ViewContext& ctx, QCheckBox* box);
 
 // Loads a reference table for its picklists (hourglass pointer meanwhile);
 // a failure is shown in a warning box. Returns the lists' entries.
@@ -89,7 +101,7 @@ void onSelect(ViewContext& ctx, QComboBox* list, std::function<void(int)> handle
 }
 
 // A fixed list bound to its record field: its entries are filled in, and a
-// selection stores the position, sets IsDirty and then runs `then`. `index`
+// selection stores the position, calls ctx.changed() and then runs `then`. `index`
 // is the control's index in its array, or -1 for a single list.
 void bindList(ViewContext& ctx, QComboBox* list, const model::ListDef& def, int index,
               std::function<void()> then = {});
@@ -97,8 +109,8 @@ void bindList(ViewContext& ctx, QComboBox* list, const model::ListDef& def, int 
 void showPosition(ViewContext& ctx, QComboBox* list, const model::ListDef& def, int index);
 
 // A picklist bound to its name field: a selection stores the entry's text
-// (cut to the field's width) and the name shown in `shown`, sets IsDirty and
-// then runs `then` with it.
+// (cut to the field's width) and the name shown in `shown`, calls
+// ctx.changed() and then runs `then` with it.
 void bindPicklist(ViewContext& ctx, QComboBox* list, const model::PicklistDef& def, int index,
                   std::string& shown, std::function<void(const std::string&)> then);
 
