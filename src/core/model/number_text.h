@@ -18,6 +18,18 @@ namespace brumalo::model {
 // beyond the double range; a number too small for it reads 0.
 [[nodiscard]] double readLeadingNumber(std::string_view text);
 
+// A number the user typed into an entry field: read as readLeadingNumber
+// reads it, except that a decimal comma counts as the point ("24,5" reads
+// 24.5, "1,5e2" 150; a text without a comma reads the same), and with the
+// part of the text the reading left out ("abc" of "24abc", all of "abc").
+// Blanks around the number, and a text that is only the start of a number
+// ("-", "-,"), leave nothing out. Throws OverflowError as readLeadingNumber.
+struct EnteredNumber {
+    double value;
+    std::string_view rest; // a view into the text read
+};
+[[nodiscard]] EnteredNumber readEnteredNumber(std::string_view text);
+
 // Nearest whole number, a half going to the even neighbour (2.5 → 2, 3.5 → 4).
 // Throws OverflowError when it does not fit a 32-bit signed integer.
 [[nodiscard]] std::int32_t roundHalfEven32(double value);

@@ -127,6 +127,7 @@ ResultsView::ResultsView(ViewContext& ctx, Views& views, QWidget* parent)
         connect(edit, &QPlainTextEdit::textChanged, this, [this, edit, &field] {
             model::setText(field, str(edit->toPlainText()), model::kInfoWidth);
             m_ctx.state.IsDirty = true;
+            tellOutsideCodePage(m_ctx, edit, edit->toPlainText());
         });
     };
     storeNote(txtCustomerInfo, m_ctx.state.Record.CustomerInfo);
@@ -263,10 +264,10 @@ void ResultsView::showResults() {
 }
 
 void ResultsView::refreshNotes() {
-    // A file cut short reads its missing bytes as NUL characters: not shown.
-    auto shown = [](std::string text) {
-        std::erase(text, '\0');
-        return qs(model::trimRight(text));
+    // A file cut short reads its missing bytes as NUL characters: a note
+    // ends at the first.
+    auto shown = [](const std::string& text) {
+        return qs(model::trimRight(model::untilNul(text)));
     };
     // Shown only: the record holds them already.
     for (auto [edit, text] : {std::pair{txtCustomerInfo, &m_ctx.state.Record.CustomerInfo},
