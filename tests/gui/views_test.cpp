@@ -269,7 +269,7 @@ private slots:
         views::RefreshAllViews(p.ctx, p.views());
         QCOMPARE(p.messages.shown.size(), 1);
         QVERIFY(p.messages.shown[0].startsWith(QString::fromStdString(file) + QLatin1Char('\n')));
-        QVERIFY(p.messages.shown[0].contains(QStringLiteral("IntPos(6)")));
+        QVERIFY(p.messages.shown[0].contains(QStringLiteral("«Тип ограждения (пол)»")));
         QCOMPARE(p.state.CurrentFileName, std::string(model::UntitledName));
         QCOMPARE(p.window->windowTitle(), t("Brumalo 2.0r - Безымянный"));
         QCOMPARE(p.state.Record.People, 0);
