@@ -2,8 +2,8 @@
 #include "gui_fixture.h"
 #include "gui_helpers.h"
 #include "model/text.h"
-#include "services/report_template.h"
 #include "refdb/print_record.h"
+#include "services/report_template.h"
 #include "shell/report_printer.h"
 #include "views/fenestration_view.h"
 #include "views/regime_view.h"
@@ -14,6 +14,7 @@
 #include <QMdiSubWindow>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <SQLiteCpp/SQLiteCpp.h>
 
@@ -123,7 +124,8 @@ private slots:
         for (Row row : {Row::Air, Row::Ventilation, Row::Infiltration})
             QVERIFY(!r->caption(row)->font().bold());
         QTest::mousePress(r->caption(Row::EnclosureSolar), Qt::LeftButton);
-        QVERIFY(r->caption(Row::Wall0)->font().bold() && r->caption(Row::EnclosureTemp)->font().bold());
+        QVERIFY(r->caption(Row::Wall0)->font().bold() &&
+                r->caption(Row::EnclosureTemp)->font().bold());
         QTest::mouseRelease(r->caption(Row::EnclosureSolar), Qt::LeftButton);
         QVERIFY(!r->caption(Row::Floor)->font().bold());
         QVERIFY(isActive(p, r)); // no drill-down from a category caption
@@ -145,6 +147,30 @@ private slots:
         p.state.IsDirty = false;
         p.window->setUnits(0);
         QCOMPARE(r->txtCustomerInfo->toPlainText(), t("ООО «Север»"));
+    }
+
+    // Characters the project file cannot hold are told as they are typed,
+    // with what the file holds instead; a note without them tells nothing.
+    void notesTellWhatTheFileCannotHold() {
+        GuiProgram p(m_db);
+        auto* r = p.views().results;
+        p.window->activate(r);
+        r->txtCustomerInfo->setPlainText(t("ООО «Север», №5 — €"));
+        QVERIFY(p.window->statusBar()->currentMessage().isEmpty());
+        QVERIFY(r->txtCustomerInfo->toolTip().isEmpty());
+        for (auto* note : {r->txtCustomerInfo, r->txtProjectInfo}) {
+            note->setPlainText(t("Офис 3×4 м, t ≤ 24 °C 😀 ×"));
+            const QString told = p.window->statusBar()->currentMessage();
+            QVERIFY2(told.contains(t("«×», «≤», «😀»")), qPrintable(told));
+            QVERIFY(told.contains(t("как «?»")));
+            QCOMPARE(note->toolTip(), told);
+        }
+        // Saved and read back, exactly these came back as '?'.
+        QCOMPARE(std::string(model::trimRight(
+                     model::fromCp1251(model::toCp1251(p.state.Record.ProjectInfo)))),
+                 std::string("Офис 3?4 м, t ? 24 °C ? ?"));
+        r->txtProjectInfo->setPlainText(t("Офис 3x4"));
+        QVERIFY(r->txtProjectInfo->toolTip().isEmpty());
     }
 
     void printWritesTheShownTextsAndNotesFirst() {

@@ -129,20 +129,26 @@ inline constexpr ListDef RoomConstrList{"cboRoomConstr", "RoomConstr", "Конс
 inline constexpr ListDef IntPosList{"cboIntPos", "IntPos", "Тип ограждения", &lists::intPosList,
                                     &recordField<&ProjectRecord::IntPos>};
 // Fenestration view.
-inline constexpr ListDef InstPlaceList{"cboInstPlace", "InstPlace", "Место установки", &sameEntries<lists::InstPlace>,
+inline constexpr ListDef InstPlaceList{"cboInstPlace", "InstPlace", "Место установки",
+                                       &sameEntries<lists::InstPlace>,
                                        &recordField<&ProjectRecord::InstPlace>};
-inline constexpr ListDef ExtShadeList{"cboExtShade", "ExtShade", "Внешнее затенение", &sameEntries<lists::ExtShade>,
+inline constexpr ListDef ExtShadeList{"cboExtShade", "ExtShade", "Внешнее затенение",
+                                      &sameEntries<lists::ExtShade>,
                                       &recordField<&ProjectRecord::ExtShade>};
-inline constexpr ListDef IntShadeList{"cboIntShade", "IntShade", "Внутреннее затенение", &sameEntries<lists::IntShade>,
+inline constexpr ListDef IntShadeList{"cboIntShade", "IntShade", "Внутреннее затенение",
+                                      &sameEntries<lists::IntShade>,
                                       &recordField<&ProjectRecord::IntShade>};
 // Regime view.
-inline constexpr ListDef RoomAmbList{"cboRoomAmb", "RoomAmb", "Вентиляция помещения", &sameEntries<lists::RoomAmb>,
+inline constexpr ListDef RoomAmbList{"cboRoomAmb", "RoomAmb", "Вентиляция помещения",
+                                     &sameEntries<lists::RoomAmb>,
                                      &recordField<&ProjectRecord::RoomAmb>};
 inline constexpr ListDef UtopiaList{"cboUtopia", "Utopia", "Полушарие", &sameEntries<lists::Utopia>,
                                     &recordField<&ProjectRecord::Utopia>};
-inline constexpr ListDef CracksList{"cboCracks", "Cracks", "Инфильтрация", &sameEntries<lists::Cracks>,
+inline constexpr ListDef CracksList{"cboCracks", "Cracks", "Инфильтрация",
+                                    &sameEntries<lists::Cracks>,
                                     &recordField<&ProjectRecord::Cracks>};
-inline constexpr ListDef ActivityList{"cboActivity", "Activity", "Уровень активности", &sameEntries<lists::Activity>,
+inline constexpr ListDef ActivityList{"cboActivity", "Activity", "Уровень активности",
+                                      &sameEntries<lists::Activity>,
                                       &recordField<&ProjectRecord::Activity>};
 
 // The check boxes the record keeps as positions 0..2 (unchecked, checked,

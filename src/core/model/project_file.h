@@ -27,8 +27,7 @@ using RecordBytes = std::array<unsigned char, kRecordSize>;
 // Throw FileError with a description naming the file and the cause.
 // `length`, when given, gets the number of bytes the file gave: less than
 // kRecordSize for a file cut short.
-[[nodiscard]] ProjectRecord readProjectFile(const std::string& path,
-                                            std::size_t* length = nullptr);
+[[nodiscard]] ProjectRecord readProjectFile(const std::string& path, std::size_t* length = nullptr);
 void writeProjectFile(const std::string& path, const ProjectRecord& record);
 
 // The one warning of a project file shorter than a record: its length, and

@@ -82,9 +82,12 @@ ShownProject showProject(const model::ProjectRecord& stored, RefTables& tables,
     const auto us = unitSystem;
     try {
         // Structure: plan, construction, orientation; then the lengths.
-        checkPosition(r.RoomConstr, lists::RoomConstr.size(), model::listLabel(F::RoomConstrList, -1));
-        checkPosition(r.RoomLayout, lists::RoomLayout.size(), model::listLabel(F::RoomLayoutList, -1));
-        checkPosition(r.WallOrient, lists::WallOrient.size(), model::listLabel(F::WallOrientList, -1));
+        checkPosition(r.RoomConstr, lists::RoomConstr.size(),
+                      model::listLabel(F::RoomConstrList, -1));
+        checkPosition(r.RoomLayout, lists::RoomLayout.size(),
+                      model::listLabel(F::RoomLayoutList, -1));
+        checkPosition(r.WallOrient, lists::WallOrient.size(),
+                      model::listLabel(F::WallOrientList, -1));
         const bool rectangular =
             lists::RoomLayout[static_cast<std::size_t>(r.RoomLayout)] == lists::RoomLayout[0];
         reshow(s, F::WallHeight, us);
@@ -119,7 +122,8 @@ ShownProject showProject(const model::ProjectRecord& stored, RefTables& tables,
             s.isolShown[k] = shownName(tables.isol, r.IsolName[k]);
             FillIsolData(s.caches, tables.isol, i, s.isolShown[k]);
             reshow(s, F::IsolCount, us, i);
-            checkPosition(r.IntPos[k], lists::intPosList(i).size(), model::listLabel(F::IntPosList, i));
+            checkPosition(r.IntPos[k], lists::intPosList(i).size(),
+                          model::listLabel(F::IntPosList, i));
             reshow(s, F::IntTemp, us, i);
         }
         for (int i = 0; i <= 5; ++i)
@@ -130,13 +134,16 @@ ShownProject showProject(const model::ProjectRecord& stored, RefTables& tables,
             const auto k = static_cast<std::size_t>(b);
             s.fenShown[k] = shownName(tables.fen, r.FenName[k]);
             FillFenData(s.caches, tables.fen, b, s.fenShown[k]);
-            checkPosition(r.InstPlace[k], lists::InstPlace.size(), model::listLabel(F::InstPlaceList, b));
+            checkPosition(r.InstPlace[k], lists::InstPlace.size(),
+                          model::listLabel(F::InstPlaceList, b));
             reshow(s, F::ApertHeight, us, b);
             reshow(s, F::ApertWidth, us, b);
             reshow(s, F::FenNumber, us, b);
-            checkPosition(r.ExtShade[k], lists::ExtShade.size(), model::listLabel(F::ExtShadeList, b));
+            checkPosition(r.ExtShade[k], lists::ExtShade.size(),
+                          model::listLabel(F::ExtShadeList, b));
             reshow(s, F::ShadePercent, us, b);
-            checkPosition(r.IntShade[k], lists::IntShade.size(), model::listLabel(F::IntShadeList, b));
+            checkPosition(r.IntShade[k], lists::IntShade.size(),
+                          model::listLabel(F::IntShadeList, b));
         }
 
         // Regime. A check box holds 0, 1 or 2 (greyed).

@@ -54,7 +54,8 @@ void NumericField::onTextChanged(const QString& text) {
                 sideEffect();
         } catch (const OverflowError&) {
             // Too large for the field: it empties itself, which stores 0.
-            m_ctx.tell("Число «" + str(text) + "» слишком велико: поле очищено, записано 0 (допустимо " +
+            m_ctx.tell("Число «" + str(text) +
+                       "» слишком велико: поле очищено, записано 0 (допустимо " +
                        rangeText(m_def, us) + ").");
             setText(QString());
         }

@@ -47,9 +47,9 @@ void tellOutsideCodePage(ViewContext& ctx, QWidget* field, const QString& text) 
         list += (list.empty() ? "«" : ", «") + model::toUtf8(std::u32string(1, c)) + "»";
     const std::string substitute(1, model::kCp1251Substitute);
     const std::string message =
-        (outside.size() == 1 ? "Символ " + list + " не сохраняется в файле проекта: он будет записан"
-                             : "Символы " + list +
-                                   " не сохраняются в файле проекта: они будут записаны") +
+        (outside.size() == 1
+             ? "Символ " + list + " не сохраняется в файле проекта: он будет записан"
+             : "Символы " + list + " не сохраняются в файле проекта: они будут записаны") +
         " как «" + substitute + "».";
     field->setToolTip(qs(message));
     ctx.tell(message);
