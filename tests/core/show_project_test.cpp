@@ -231,7 +231,7 @@ TEST_F(ShowProject, CliCalcExitStatuses) {
     const CliRun d = runCalcCli({"calc", damaged, "--db", db});
     EXPECT_EQ(d.code, 3);
     EXPECT_NE(d.err.find(damaged), std::string::npos);
-    EXPECT_NE(d.err.find("IntPos(6)"), std::string::npos);
+    EXPECT_NE(d.err.find("«Тип ограждения (пол)»"), std::string::npos);
     EXPECT_EQ(runCalcCli({"calc", missing, "--db", db}).code, 2);
     const CliRun f = runCalcCli({"calc", failing, "--db", db});
     EXPECT_EQ(f.code, 5);

@@ -191,11 +191,14 @@ private slots:
     // zeros filled in; no NUL character shows anywhere; it is not offered
     // among the recent files.
     void aDamagedFileWarnsOnceShowsNoNulAndIsNotRemembered() {
+        model::ProjectRecord saved;
+        model::resetRecord(saved);
+        const model::RecordBytes whole = model::encodeRecord(saved);
         for (const int length : {0, 100}) {
             const QString file = path("damaged.rcf");
             QFile f(file);
             QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            f.write(QByteArray(length, 'A'));
+            f.write(reinterpret_cast<const char*>(whole.data()), length);
             f.close();
             GuiProgram p(m_db);
             p.dialogs.open = file;
