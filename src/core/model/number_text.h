@@ -4,9 +4,10 @@
 // Entry: the leading number of a text is read ("." only, blanks inside the
 // number skipped, exponent with E or D, reading stops at the first other
 // character, no number reads 0), then rounded halves-to-even into a 32-bit
-// integer. Display: a value is formatted with 0, 1 or 3 decimals by rounding
-// its 15-significant-digit decimal form half away from zero, so 0.15 shows
-// "0.2" and 2.5 shows "3"; "-0" and "-0.0" are never shown.
+// integer. What the user types into an entry field is read the same way,
+// except that a decimal comma counts as the point (readEnteredNumber). Display: a value is
+// formatted with 0, 1 or 3 decimals by rounding its 15-significant-digit decimal form half away
+// from zero, so 0.15 shows "0.2" and 2.5 shows "3"; "-0" and "-0.0" are never shown.
 
 #include <cstdint>
 #include <string>
