@@ -65,12 +65,15 @@ int cmdNew(const std::string& file, std::ostream& err) {
 
 int cmdShow(const std::string& file, std::ostream& out, std::ostream& err) {
     model::ProjectRecord record;
+    std::size_t length = model::kRecordSize;
     try {
-        record = model::readProjectFile(file);
+        record = model::readProjectFile(file, &length);
     } catch (const FileError& e) {
         err << "brumalo-cli: " << e.what() << '\n';
         return kFileError;
     }
+    if (length < model::kRecordSize)
+        err << "brumalo-cli: " << model::shortFileWarning(file, length) << '\n';
     Json json = Json::object();
     model::visitFields(record, JsonWriter{json});
     out << json.dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
@@ -233,13 +236,16 @@ int cmdCalc(const CalcOptions& opt, const std::string& programDir, std::ostream&
         ++done;
         showProgress(false);
         model::ProjectRecord record;
+        std::size_t length = model::kRecordSize;
         try {
-            record = model::readProjectFile(file);
+            record = model::readProjectFile(file, &length);
         } catch (const FileError& e) {
             err << "brumalo-cli: " << e.what() << '\n';
             status = std::max<int>(status, kFileError);
             continue;
         }
+        if (length < model::kRecordSize)
+            err << "brumalo-cli: " << model::shortFileWarning(file, length) << '\n';
         calc::Trace trace;
         const refdb::ProjectRun run =
             refdb::runProject(record, tables, units, file,

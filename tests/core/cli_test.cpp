@@ -82,3 +82,17 @@ TEST(Cli, ExampleProjectGivesItsExpectedResultsInBothUnitSystems) {
         EXPECT_EQ(calc.out, expected);
     }
 }
+
+// A file cut short is shown and calculated with its zeros, after one warning
+// naming its length on the error stream.
+TEST(Cli, AShortFileIsToldAsDamaged) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("brumalo-cli-short-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string file = (dir / "short.rcf").string();
+    std::ofstream(file, std::ios::binary) << std::string(100, 'A');
+    const CliRun shown = run({"show", file});
+    EXPECT_EQ(shown.code, 0);
+    EXPECT_EQ(shown.err, "brumalo-cli: " + model::shortFileWarning(file, 100) + "\n");
+    fs::remove_all(dir);
+}

@@ -33,6 +33,66 @@ TEST(LeadingNumber, ReadsLikeTheEntryFieldsDo) {
         EXPECT_DOUBLE_EQ(readLeadingNumber(c.text), c.value) << '"' << c.text << '"';
 }
 
+// An entry field reads a decimal comma as the point and tells what it left out.
+TEST(EnteredNumber, ReadsTheDecimalCommaAndTellsTheRest) {
+    const struct {
+        const char* text;
+        double value;
+        const char* rest;
+    } cases[] = {
+        {"24,5", 24.5, ""},
+        {"24.5", 24.5, ""},
+        {"-0,5", -0.5, ""},
+        {"1,5e2", 150, ""},
+        {",5", 0.5, ""},
+        {"4 500", 4500, ""},
+        {"1 500,5 мм", 1500.5, "мм"},
+        {"24abc", 24, "abc"},
+        {"abc", 0, "abc"},
+        {"", 0, ""},
+        {"-", 0, ""},
+        {"- ,", 0, ""},
+        {"1,2,3", 1.2, ",3"},
+        {"1.5,5", 1.5, ",5"},
+        {"2e", 2, ""},
+        {"  7  ", 7, ""},
+        {"25 °C", 25, "°C"},
+        {"-x", 0, "-x"},
+    };
+    for (const auto& c : cases) {
+        const EnteredNumber read = readEnteredNumber(c.text);
+        EXPECT_DOUBLE_EQ(read.value, c.value) << '"' << c.text << '"';
+        EXPECT_EQ(read.rest, c.rest) << '"' << c.text << '"';
+    }
+    EXPECT_THROW((void)readEnteredNumber("1e400"), OverflowError);
+}
+
+// Without a comma an entry reads exactly as the leading number always did.
+TEST(EnteredNumber, TextsWithoutACommaReadAsBefore) {
+    std::mt19937 gen(7);
+    const std::string alphabet = "0123456789.-+eEdD x\t";
+    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1), length(0, 12);
+    for (int k = 0; k < 20000; ++k) {
+        std::string text;
+        for (std::size_t n = length(gen); n > 0; --n)
+            text += alphabet[pick(gen)];
+        double before = 0, after = 0;
+        bool threwBefore = false, threwAfter = false;
+        try {
+            before = readLeadingNumber(text);
+        } catch (const OverflowError&) {
+            threwBefore = true;
+        }
+        try {
+            after = readEnteredNumber(text).value;
+        } catch (const OverflowError&) {
+            threwAfter = true;
+        }
+        ASSERT_EQ(threwBefore, threwAfter) << text;
+        ASSERT_EQ(before, after) << text;
+    }
+}
+
 TEST(LeadingNumber, BeyondTheDoubleRangeOverflows) {
     EXPECT_THROW((void)readLeadingNumber("1e400"), OverflowError);
     EXPECT_THROW((void)readLeadingNumber(std::string(400, '9')), OverflowError);

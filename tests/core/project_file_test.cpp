@@ -3,6 +3,7 @@
 #include "model/text.h"
 #include "temp_folder.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -169,6 +170,42 @@ TEST_F(ProjectFile, ShortFileReadsAndLongFileKeepsItsTail) {
     struct stat st {};
     ::stat(path("long.rcf").c_str(), &st);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+// A file shorter than a record loads, with one warning naming its length and
+// the zeros filled in; a whole file (and a longer one) loads without.
+TEST_F(ProjectFile, AShortFileLoadsWithAWarningNamingItsLength) {
+    const RecordBytes reset = encodeRecord(ProjectRecord{});
+    const std::string whole(reinterpret_cast<const char*>(reset.data()), kRecordSize);
+    const struct {
+        std::size_t length;
+        bool warned;
+    } cases[] = {{0, true},
+                 {100, true},
+                 {kRecordSize - 1, true},
+                 {kRecordSize, false},
+                 {kRecordSize + 10, false}};
+    for (const auto& c : cases) {
+        std::string bytes = whole.substr(0, std::min(c.length, whole.size()));
+        bytes.resize(c.length, 'x');
+        writeAll(path("p.rcf"), bytes);
+        AppState state;
+        state.CurrentFileName = path("p.rcf");
+        std::string warning = "stale";
+        LoadProject(state, &warning);
+        EXPECT_EQ(!warning.empty(), c.warned) << c.length;
+        if (c.warned) {
+            EXPECT_EQ(warning, shortFileWarning(path("p.rcf"), c.length));
+            EXPECT_NE(warning.find(path("p.rcf")), std::string::npos);
+            EXPECT_NE(warning.find(" " + std::to_string(c.length) + " байт"), std::string::npos)
+                << warning;
+            EXPECT_NE(warning.find("заполнены нулями"), std::string::npos);
+        }
+    }
+    AppState untitled;
+    std::string warning = "stale";
+    LoadProject(untitled, &warning);
+    EXPECT_TRUE(warning.empty());
 }
 
 TEST_F(ProjectFile, FailedSavesLeaveTheOldFileAndNoLitter) {

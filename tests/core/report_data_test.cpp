@@ -29,7 +29,7 @@ TEST(ReportData, NotesAsShownWithoutNulCharactersAndPadding) {
         std::string shown;
     } cases[] = {
         {model::fixedWidth("ООО «Север»", model::kInfoWidth), "ООО «Север»"},
-        {"Офис\0\0 3\0  "s, "Офис 3"}, // a file cut short reads NULs
+        {"Офис\0\0 3\0  "s, "Офис"}, // a file cut short reads NULs: the note ends at the first
         {"  слева", "  слева"},
         {"строка  \nвторая \n  ", "строка  \nвторая \n"},
         {"\0\0\0"s, ""},

@@ -123,13 +123,17 @@ TEST_F(ShowProject, PositionsOutsideTheirListsCannotBeShown) {
         void (*damage)(ProjectRecord&);
         const char* field;
     } cases[] = {
-        {[](ProjectRecord& r) { r.IntPos[6] = 7; }, "IntPos(6)"},
-        {[](ProjectRecord& r) { r.IntPos[5] = 5; }, "IntPos(5)"},
-        {[](ProjectRecord& r) { r.IntPos[0] = 4; }, "IntPos(0)"},
-        {[](ProjectRecord& r) { r.RoomLayout = -1; }, "RoomLayout"},
-        {[](ProjectRecord& r) { r.InstPlace[8] = 7; }, "InstPlace(8)"},
-        {[](ProjectRecord& r) { r.MiscDetFlag = 3; }, "MiscDetFlag"},
-        {[](ProjectRecord& r) { r.Utopia = 2; }, "Utopia"},
+        // Named by the Russian label of the view's row, never the record's name.
+        {[](ProjectRecord& r) { r.IntPos[6] = 7; }, "поля «Тип ограждения (пол)»: 7"},
+        {[](ProjectRecord& r) { r.IntPos[5] = 5; }, "поля «Тип ограждения (потолок)»: 5"},
+        {[](ProjectRecord& r) { r.IntPos[0] = 4; }, "поля «Тип ограждения (стены 5 и 6)»"},
+        {[](ProjectRecord& r) { r.IntPos[2] = 4; }, "поля «Тип ограждения (стена 2)»"},
+        {[](ProjectRecord& r) { r.RoomConstr = 3; }, "поля «Конструкция помещения»: 3"},
+        {[](ProjectRecord& r) { r.RoomLayout = -1; }, "поля «Конфигурация помещения»"},
+        {[](ProjectRecord& r) { r.InstPlace[8] = 7; }, "поля «Место установки (проём 8)»"},
+        {[](ProjectRecord& r) { r.MiscDetFlag = 3; }, "«Эксплуатационные теплопритоки: подробно»"},
+        {[](ProjectRecord& r) { r.Utopia = 2; }, "поля «Полушарие»: 2 (допустимо от 0 до 1)"},
+        {[](ProjectRecord& r) { r.Cracks = 9; }, "поля «Инфильтрация»"},
     };
     for (const auto& c : cases) {
         ProjectRecord r;
@@ -220,7 +224,7 @@ TEST_F(ShowProject, CliCalcExitStatuses) {
     const CliRun d = runCalcCli({"calc", damaged, "--db", db});
     EXPECT_EQ(d.code, 3);
     EXPECT_NE(d.err.find(damaged), std::string::npos);
-    EXPECT_NE(d.err.find("IntPos(6)"), std::string::npos);
+    EXPECT_NE(d.err.find("«Тип ограждения (пол)»"), std::string::npos);
     EXPECT_EQ(runCalcCli({"calc", missing, "--db", db}).code, 2);
     const CliRun f = runCalcCli({"calc", failing, "--db", db});
     EXPECT_EQ(f.code, 5);

@@ -52,3 +52,35 @@ TEST(FixedWidth, PadsAndCutsByCharacters) {
     EXPECT_EQ(trimRight("Юг   "), "Юг");
     EXPECT_EQ(trimRight("   "), "");
 }
+
+// What the notes tell the user before saving: the characters the file will
+// hold as '?', each once, in the order typed.
+TEST(Cp1251, TellsWhichCharactersTheCodePageCannotHold) {
+    const struct {
+        const char* text;
+        std::u32string outside;
+    } cases[] = {
+        {"Офис 3×4 м, t ≤ 24 °C", U"×≤"},
+        {"Ёё №5 «кавычки» — €", U""}, // all in the code page
+        {"😀 и 😀 и ×", U"😀×"},
+        {"", U""},
+        {"a\xFF"
+         "b",
+         U"\uFFFD"}, // an invalid UTF-8 byte
+        {"ä漢", U"ä漢"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(outsideCp1251(c.text), c.outside) << c.text;
+        // Exactly these come back from the file as the substitute.
+        const std::string back = fromCp1251(toCp1251(c.text));
+        EXPECT_EQ(std::string(c.text) == back, c.outside.empty()) << c.text;
+    }
+    EXPECT_EQ(kCp1251Substitute, '?');
+    EXPECT_EQ(toUtf8(U"×≤😀"), "×≤😀");
+}
+
+TEST(UntilNul, TextsEndAtTheFirstNul) {
+    EXPECT_EQ(untilNul(std::string_view("Офис\0\0мусор", 19)), "Офис");
+    EXPECT_EQ(untilNul(std::string(5, '\0')), "");
+    EXPECT_EQ(untilNul("без нулей"), "без нулей");
+}

@@ -73,3 +73,37 @@ TEST(Units, ParseOfEnteredTexts) {
     EXPECT_THROW((void)parseText(Kind::Count, "99999999999", kInternational), OverflowError);
     EXPECT_THROW((void)parseText(Kind::Length, "99999999", kAmerican), OverflowError);
 }
+
+// A field says so when its text was cut: anything but blanks and its own
+// unit (or the start of it) after the number.
+TEST(Units, ParseEntryTellsWhetherTheTextWasCut) {
+    const struct {
+        Kind kind;
+        const char* text;
+        std::int16_t units;
+        std::int32_t stored;
+        bool cut;
+    } cases[] = {
+        {Kind::Length, "24,5", kInternational, 24, false},
+        {Kind::Length, "25,5 мм", kInternational, 26, false},
+        {Kind::Length, "2000 м", kInternational, 2000, false}, // the unit being erased
+        {Kind::Length, "24abc", kInternational, 24, true},
+        {Kind::Length, "abc", kInternational, 0, true},
+        {Kind::Length, "", kInternational, 0, false},
+        {Kind::Length, "-", kInternational, 0, false},
+        {Kind::Length, "79 in", kAmerican, 2007, false},
+        {Kind::Length, "79 мм", kAmerican, 2007, true}, // not the unit shown
+        {Kind::Temperature, "25 °C", kInternational, 25, false},
+        {Kind::Temperature, "70 °F", kInternational, 70, true},
+        {Kind::Count, "3 шт", kInternational, 3, true},
+        {Kind::Count, " 3 ", kInternational, 3, false},
+        {Kind::Percentage, "0,5", kInternational, 0, false},
+        {Kind::Percentage, "1,5", kInternational, 2, false},
+    };
+    for (const auto& c : cases) {
+        const ParsedEntry e = parseEntry(c.kind, c.text, c.units);
+        EXPECT_EQ(e.stored, c.stored) << c.text;
+        EXPECT_EQ(e.cut, c.cut) << c.text;
+        EXPECT_EQ(parseText(c.kind, c.text, c.units), c.stored) << c.text;
+    }
+}

@@ -5,6 +5,8 @@
 #include "model/errors.h"
 #include "refdb/parse_number.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
@@ -67,6 +69,31 @@ private slots:
         QCOMPARE(fen->lblNumber[0]->text(), t("Полный коэффициент теплопередачи, Вт/(кв.м ·°C)"));
         QCOMPARE(fen->txtNumber[0]->text(), t("2.8")); // as stored
         QCOMPARE(fen->txtName->maxLength(), 25);
+    }
+
+    // The name box keeps the table's width and says so when it cuts a typed
+    // or pasted name; showing another row takes the hint away.
+    void aNameCutToTheTablesWidthIsTold() {
+        Editing s(0);
+        auto e = s.open(TableKind::Isol);
+        e->show();
+        focusField(e->txtName);
+        e->txtName->selectAll();
+        QTest::keyClicks(e->txtName, QStringLiteral("Mineral wool 12345"));
+        QVERIFY(e->lblNameHint->isHidden()); // 18 characters fit
+        QTest::keyClicks(e->txtName, QStringLiteral("678"));
+        QCOMPARE(e->txtName->text(), QStringLiteral("Mineral wool 1234567"));
+        QVERIFY(!e->lblNameHint->isHidden());
+        QCOMPARE(e->lblNameHint->text(), t("Наименование длиннее 20 символов: лишнее отброшено."));
+        e->moveTo(NavigationBar::Move::Next);
+        QVERIFY(e->lblNameHint->isHidden());
+        // A paste that the box cuts.
+        focusField(e->txtName);
+        e->txtName->selectAll();
+        QGuiApplication::clipboard()->setText(QString(25, QLatin1Char('y')));
+        QTest::keySequence(e->txtName, QKeySequence::Paste);
+        QCOMPARE(e->txtName->text(), QString(20, QLatin1Char('y')));
+        QVERIFY(!e->lblNameHint->isHidden());
     }
 
     void leavingAChangedNumberClampsItToTheColumnsLimits() {

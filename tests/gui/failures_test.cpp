@@ -27,10 +27,10 @@
 #include <sys/mount.h>
 
 using namespace brumalo;
-using services::MessageAnswer;
 using refdb::NavigationBar;
 using refdb::RecordEditor;
 using refdb::TableKind;
+using services::MessageAnswer;
 using test::OrdinaryUser;
 
 namespace {
@@ -224,8 +224,9 @@ private slots:
         const struct {
             QString path;
             const char* cause;
-        } cases[] = {
-            {folder, "это папка"}, {foreign, "ExtShade(3)"}, {unreadable, "нет прав доступа"}};
+        } cases[] = {{folder, "это папка"},
+                     {foreign, "«Внешнее затенение (проём 3)»"},
+                     {unreadable, "нет прав доступа"}};
         for (const auto& c : cases) {
             GuiProgram p(m_db);
             p.window->activate(p.views().regime);

@@ -4,10 +4,15 @@
 #include "gui_helpers.h"
 #include "model/project_file.h"
 #include "shell/file_commands.h"
+#include "shell/recent_files.h"
 #include "views/regime_view.h"
 #include "views/results_view.h"
 
+#include <QComboBox>
 #include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 
 using namespace brumalo;
@@ -176,9 +181,48 @@ private slots:
         GuiProgram p(m_db);
         p.dialogs.open = path("short.rcf");
         p.window->files().fileOpen();
-        QVERIFY(p.messages.shown.isEmpty());
+        QCOMPARE(p.messages.shown.size(), 1); // told as damaged, once
+        QVERIFY(p.messages.shown[0].contains(QString::number(cut + 20) + t(" байт")));
         QCOMPARE(p.views().results->txtCustomerInfo->toPlainText(), t("ООО «Север»"));
         QCOMPARE(p.views().results->txtProjectInfo->toPlainText(), QString());
+    }
+
+    // A file cut short opens with one warning naming its length and the
+    // zeros filled in; no NUL character shows anywhere; it is not offered
+    // among the recent files.
+    void aDamagedFileWarnsOnceShowsNoNulAndIsNotRemembered() {
+        model::ProjectRecord saved;
+        model::resetRecord(saved);
+        const model::RecordBytes whole = model::encodeRecord(saved);
+        for (const int length : {0, 100}) {
+            const QString file = path("damaged.rcf");
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(reinterpret_cast<const char*>(whole.data()), length);
+            f.close();
+            GuiProgram p(m_db);
+            p.dialogs.open = file;
+            p.window->files().fileOpen();
+            QCOMPARE(p.messages.shown.size(), 1);
+            QCOMPARE(p.messages.icons.back(), services::MessageIcon::Warning);
+            QVERIFY(p.messages.shown[0].contains(file));
+            QVERIFY(p.messages.shown[0].contains(QString::number(length) + t(" байт")));
+            QVERIFY(p.messages.shown[0].contains(t("заполнены нулями")));
+            QCOMPARE(p.state.CurrentFileName, file.toStdString()); // opened, all the same
+            QStringList texts{p.window->windowTitle()};
+            for (auto* w : p.window->findChildren<QLineEdit*>())
+                texts << w->text();
+            for (auto* w : p.window->findChildren<QPlainTextEdit*>())
+                texts << w->toPlainText();
+            for (auto* w : p.window->findChildren<QLabel*>())
+                texts << w->text();
+            for (auto* w : p.window->findChildren<QComboBox*>())
+                for (int k = 0; k < w->count(); ++k)
+                    texts << w->itemText(k);
+            for (const QString& text : texts)
+                QVERIFY2(!text.contains(QChar(u'\0')), qPrintable(text));
+            QVERIFY(!shell::RecentFiles(p.settings).paths().contains(file));
+        }
     }
 };
 

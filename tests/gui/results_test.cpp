@@ -15,6 +15,7 @@
 #include <QMdiSubWindow>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <SQLiteCpp/SQLiteCpp.h>
 
@@ -147,6 +148,30 @@ private slots:
         p.state.IsDirty = false;
         p.window->setUnits(0);
         QCOMPARE(r->txtCustomerInfo->toPlainText(), t("ООО «Север»"));
+    }
+
+    // Characters the project file cannot hold are told as they are typed,
+    // with what the file holds instead; a note without them tells nothing.
+    void notesTellWhatTheFileCannotHold() {
+        GuiProgram p(m_db);
+        auto* r = p.views().results;
+        p.window->activate(r);
+        r->txtCustomerInfo->setPlainText(t("ООО «Север», №5 — €"));
+        QVERIFY(p.window->statusBar()->currentMessage().isEmpty());
+        QVERIFY(r->txtCustomerInfo->toolTip().isEmpty());
+        for (auto* note : {r->txtCustomerInfo, r->txtProjectInfo}) {
+            note->setPlainText(t("Офис 3×4 м, t ≤ 24 °C 😀 ×"));
+            const QString told = p.window->statusBar()->currentMessage();
+            QVERIFY2(told.contains(t("«×», «≤», «😀»")), qPrintable(told));
+            QVERIFY(told.contains(t("как «?»")));
+            QCOMPARE(note->toolTip(), told);
+        }
+        // Saved and read back, exactly these came back as '?'.
+        QCOMPARE(std::string(model::trimRight(
+                     model::fromCp1251(model::toCp1251(p.state.Record.ProjectInfo)))),
+                 std::string("Офис 3?4 м, t ? 24 °C ? ?"));
+        r->txtProjectInfo->setPlainText(t("Офис 3x4"));
+        QVERIFY(r->txtProjectInfo->toolTip().isEmpty());
     }
 
     void printWritesTheShownTextsAndNotesFirst() {

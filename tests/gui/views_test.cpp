@@ -10,6 +10,7 @@
 #include "views/structure_view.h"
 
 #include <QComboBox>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <SQLiteCpp/SQLiteCpp.h>
 
@@ -79,7 +80,7 @@ private slots:
             {r->txtSafety, "2.5", 2, "3 %", 3},
             {s->txtWallHeight, "1 500", 1500, "2000 мм", 2000},
             {s->txtWallHeight, "2700", 2700, "2700 мм", 2700},
-            {r->txtSafety, "2,5", 2, "2 %", 2},
+            {r->txtSafety, "2,5", 2, "3 %", 3}, // a decimal comma reads as the point
             {r->txtSafety, "abc", 0, "0 %", 0},
             {r->txtRoomTemp, "45", 45, "40 °C", 40},
             {r->txtRoomTemp, "", 0, "0 °C", 0},
@@ -119,6 +120,54 @@ private slots:
         typeAndLeave(f->txtShadePercent[1], t("0"), f->cboFenName[1]);
         QCOMPARE(f->txtShadePercent[1]->text(), t("1 %"));
         QCOMPARE(p.state.Record.ShadePercent[1], 1);
+    }
+
+    // A typed text the field cuts or a value it clamps is told at once in the
+    // status bar, in the units shown; a decimal comma is no cut.
+    void cutsAndClampsAreToldInTheStatusBar() {
+        GuiProgram p(m_db);
+        auto* r = p.views().regime;
+        p.window->activate(r);
+        std::vector<std::string> told;
+        p.ctx.notice = [&told](const std::string& text) { told.push_back(text); };
+        for (const char* typed : {"24,5", "24.5"}) {
+            focusField(r->txtSafety);
+            typeText(r->txtSafety, t(typed));
+            QCOMPARE(p.state.Record.Safety, 24); // 24.5 rounded halves-to-even
+            focusField(r->cboCityName);
+            QCOMPARE(r->txtSafety->text(), t("25 %"));
+            QCOMPARE(p.state.Record.Safety, 25);
+        }
+        QVERIFY(told.empty());
+        const struct {
+            NumericField* field;
+            const char* typed;
+            std::int32_t stored;
+            std::vector<const char*> said;
+        } cases[] = {
+            {r->txtSafety, "24abc", 24, {"«24abc»", "записано 24 %", "от 0 до 100 %"}},
+            {r->txtSafety, "abc", 0, {"«abc»", "записано 0 %"}},
+            {r->txtRoomTemp, "55", 40, {"55 °C", "от 0 до 40 °C", "записано 40 °C"}},
+            {r->txtPeople, "-3", 0, {"-3", "не меньше 0", "записано 0"}},
+        };
+        for (const auto& c : cases) {
+            told.clear();
+            typeAndLeave(c.field, t(c.typed), r->cboCityName);
+            QCOMPARE(c.field->value(), c.stored);
+            QVERIFY(!told.empty());
+            for (const char* part : c.said)
+                QVERIFY2(told.back().find(part) != std::string::npos, told.back().c_str());
+        }
+        QVERIFY(p.messages.shown.isEmpty()); // no box: the status bar says it
+        // The main window shows the notices in its status bar; American units
+        // in their own words.
+        GuiProgram us(m_db, model::kAmerican);
+        auto* ur = us.views().regime;
+        us.window->activate(ur);
+        typeAndLeave(ur->txtRoomTemp, t("200"), ur->cboCityName);
+        const QString message = us.window->statusBar()->currentMessage();
+        QVERIFY2(message.contains(t("от 32 до 104 °F")), qPrintable(message));
+        QVERIFY(message.contains(t("записано 104 °F")));
     }
 
     void passingThroughAFieldChangesNothing() {
@@ -269,7 +318,7 @@ private slots:
         views::RefreshAllViews(p.ctx, p.views());
         QCOMPARE(p.messages.shown.size(), 1);
         QVERIFY(p.messages.shown[0].startsWith(QString::fromStdString(file) + QLatin1Char('\n')));
-        QVERIFY(p.messages.shown[0].contains(QStringLiteral("IntPos(6)")));
+        QVERIFY(p.messages.shown[0].contains(QStringLiteral("«Тип ограждения (пол)»")));
         QCOMPARE(p.state.CurrentFileName, std::string(model::UntitledName));
         QCOMPARE(p.window->windowTitle(), t("Brumalo 2.0r - Безымянный"));
         QCOMPARE(p.state.Record.People, 0);

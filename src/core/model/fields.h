@@ -99,10 +99,12 @@ inline constexpr FieldDef Safety{"txtSafety", Kind::Percentage, 0, 100,
 } // namespace fields
 
 // A fixed drop-down list bound to the record: its control name, the record
-// field's name (for a failure text), its entries and the position it stores.
+// field's name, the Russian label of its row in the view (what a failure
+// text names), its entries and the position it stores.
 struct ListDef {
     const char* name;
     const char* field;
+    const char* label;
     lists::List (*entries)(int index);
     std::int16_t& (*position)(ProjectRecord&, int index);
 };
@@ -115,35 +117,66 @@ template <const auto& Entries> lists::List sameEntries(int) {
 namespace fields {
 
 // Structure view.
-inline constexpr ListDef WallOrientList{"cboWallOrient", "WallOrient",
+inline constexpr ListDef WallOrientList{"cboWallOrient", "WallOrient", "Ориентация стены 1",
                                         &sameEntries<lists::WallOrient>,
                                         &recordField<&ProjectRecord::WallOrient>};
-inline constexpr ListDef RoomLayoutList{"cboRoomLayout", "RoomLayout",
+inline constexpr ListDef RoomLayoutList{"cboRoomLayout", "RoomLayout", "Конфигурация помещения",
                                         &sameEntries<lists::RoomLayout>,
                                         &recordField<&ProjectRecord::RoomLayout>};
-inline constexpr ListDef RoomConstrList{"cboRoomConstr", "RoomConstr",
+inline constexpr ListDef RoomConstrList{"cboRoomConstr", "RoomConstr", "Конструкция помещения",
                                         &sameEntries<lists::RoomConstr>,
                                         &recordField<&ProjectRecord::RoomConstr>};
-inline constexpr ListDef IntPosList{"cboIntPos", "IntPos", &lists::intPosList,
+inline constexpr ListDef IntPosList{"cboIntPos", "IntPos", "Тип ограждения", &lists::intPosList,
                                     &recordField<&ProjectRecord::IntPos>};
 // Fenestration view.
-inline constexpr ListDef InstPlaceList{"cboInstPlace", "InstPlace", &sameEntries<lists::InstPlace>,
+inline constexpr ListDef InstPlaceList{"cboInstPlace", "InstPlace", "Место установки",
+                                       &sameEntries<lists::InstPlace>,
                                        &recordField<&ProjectRecord::InstPlace>};
-inline constexpr ListDef ExtShadeList{"cboExtShade", "ExtShade", &sameEntries<lists::ExtShade>,
+inline constexpr ListDef ExtShadeList{"cboExtShade", "ExtShade", "Внешнее затенение",
+                                      &sameEntries<lists::ExtShade>,
                                       &recordField<&ProjectRecord::ExtShade>};
-inline constexpr ListDef IntShadeList{"cboIntShade", "IntShade", &sameEntries<lists::IntShade>,
+inline constexpr ListDef IntShadeList{"cboIntShade", "IntShade", "Внутреннее затенение",
+                                      &sameEntries<lists::IntShade>,
                                       &recordField<&ProjectRecord::IntShade>};
 // Regime view.
-inline constexpr ListDef RoomAmbList{"cboRoomAmb", "RoomAmb", &sameEntries<lists::RoomAmb>,
+inline constexpr ListDef RoomAmbList{"cboRoomAmb", "RoomAmb", "Вентиляция помещения",
+                                     &sameEntries<lists::RoomAmb>,
                                      &recordField<&ProjectRecord::RoomAmb>};
-inline constexpr ListDef UtopiaList{"cboUtopia", "Utopia", &sameEntries<lists::Utopia>,
+inline constexpr ListDef UtopiaList{"cboUtopia", "Utopia", "Полушарие", &sameEntries<lists::Utopia>,
                                     &recordField<&ProjectRecord::Utopia>};
-inline constexpr ListDef CracksList{"cboCracks", "Cracks", &sameEntries<lists::Cracks>,
+inline constexpr ListDef CracksList{"cboCracks", "Cracks", "Инфильтрация",
+                                    &sameEntries<lists::Cracks>,
                                     &recordField<&ProjectRecord::Cracks>};
-inline constexpr ListDef ActivityList{"cboActivity", "Activity", &sameEntries<lists::Activity>,
+inline constexpr ListDef ActivityList{"cboActivity", "Activity", "Уровень активности",
+                                      &sameEntries<lists::Activity>,
                                       &recordField<&ProjectRecord::Activity>};
 
+// The check boxes the record keeps as positions 0..2 (unchecked, checked,
+// greyed), by the labels the view shows.
+inline constexpr const char* SanNormFlagLabel = "Санитарная норма";
+inline constexpr const char* MiscDetFlagLabel = "Эксплуатационные теплопритоки: подробно";
+
 } // namespace fields
+
+// The label of list `def` for element `index` of its control array, in the
+// words of the view: "Тип ограждения (потолок)", "Место установки (проём 3)";
+// a single list (index −1) has its label alone.
+[[nodiscard]] inline std::string listLabel(const ListDef& def, int index) {
+    std::string label = def.label;
+    if (index < 0)
+        return label;
+    const std::string field = def.field;
+    if (field == "IntPos") {
+        if (index == 0)
+            return label + " (стены 5 и 6)";
+        if (index == 5)
+            return label + " (потолок)";
+        if (index == 6)
+            return label + " (пол)";
+        return label + " (стена " + std::to_string(index) + ")";
+    }
+    return label + " (проём " + std::to_string(index) + ")";
+}
 
 // A picklist of reference-table names bound to the record: its control name
 // and the fixed-width name field it stores the chosen entry into.

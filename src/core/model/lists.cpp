@@ -23,7 +23,7 @@ void checkPosition(std::int32_t value, std::size_t size, const std::string& fiel
         return;
     std::string text = "Недопустимое значение";
     if (!field.empty())
-        text += " поля " + field;
+        text += " поля «" + field + "»";
     text += ": " + std::to_string(value);
     text +=
         size == 0 ? " (список пуст)." : " (допустимо от 0 до " + std::to_string(size - 1) + ").";

@@ -137,7 +137,15 @@ void fifteenDigits(double value, bool& negative, char* digits, int& nd, int& exp
 
 } // namespace
 
-double readLeadingNumber(std::string_view text) {
+namespace {
+
+// The leading number of `text`; `comma` reads a decimal comma as the point.
+// `consumed` gets the length of the text the reading took: the number with
+// the blanks around it, all of a text that holds only the start of a number
+// ("-", "-,"), none of a text without a number.
+double readNumber(std::string_view text, bool comma, std::size_t& consumed) {
+    auto isPoint = [comma](char c) { return c == '.' || (comma && c == ','); };
+    consumed = text.size();
     static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     // Most texts are what the program wrote itself: an optional "-", a few
@@ -157,7 +165,7 @@ double readLeadingNumber(std::string_view text) {
                 whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
                 ++count;
                 decimals += decimals >= 0 ? 1 : 0;
-            } else if (c == '.' && decimals < 0) {
+            } else if (isPoint(c) && decimals < 0) {
                 decimals = 0;
             } else {
                 break;
@@ -199,12 +207,17 @@ double readLeadingNumber(std::string_view text) {
     if (pos < text.size() && (text[pos] == '+' || text[pos] == '-'))
         negative = text[pos++] == '-';
     bool mantissa = digits();
-    if (pos < text.size() && text[pos] == '.') {
-        plain[n++] = text[pos++];
+    if (pos < text.size() && isPoint(text[pos])) {
+        plain[n++] = '.';
+        ++pos;
         mantissa = digits() || mantissa;
     }
-    if (!mantissa)
+    if (!mantissa) {
+        skipBlanks();
+        if (pos < text.size())
+            consumed = 0;
         return 0;
+    }
     if (pos < text.size() &&
         (text[pos] == 'e' || text[pos] == 'E' || text[pos] == 'd' || text[pos] == 'D')) {
         ++pos;
@@ -216,6 +229,8 @@ double readLeadingNumber(std::string_view text) {
         if (!digits()) // "2e" reads 2
             n = before;
     }
+    skipBlanks();
+    consumed = pos;
     double v = 0;
     // Plain digits with a point among blanks or followed by other text: the
     // same exact division as above.
@@ -250,6 +265,19 @@ double readLeadingNumber(std::string_view text) {
             throw OverflowError("Переполнение: число «" + std::string(text) + "» слишком велико.");
     }
     return negative ? -v : v;
+}
+
+} // namespace
+
+double readLeadingNumber(std::string_view text) {
+    std::size_t consumed = 0;
+    return readNumber(text, false, consumed);
+}
+
+EnteredNumber readEnteredNumber(std::string_view text) {
+    std::size_t consumed = 0;
+    const double value = readNumber(text, true, consumed);
+    return {value, text.substr(consumed)};
 }
 
 std::int32_t roundHalfEven32(double value) {

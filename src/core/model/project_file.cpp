@@ -185,7 +185,7 @@ ProjectRecord decodeRecord(std::span<const unsigned char> bytes) {
     return record;
 }
 
-ProjectRecord readProjectFile(const std::string& path) {
+ProjectRecord readProjectFile(const std::string& path, std::size_t* length) {
     if (path.empty())
         failRead(path, ENOENT);
     os::File file;
@@ -197,6 +197,8 @@ ProjectRecord readProjectFile(const std::string& path) {
     std::size_t got = 0;
     if (const int err = file.read(buf, got))
         failRead(path, err);
+    if (length)
+        *length = got;
     return decodeRecord(std::span<const unsigned char>(buf.data(), got));
 }
 
@@ -233,11 +235,24 @@ void writeProjectFile(const std::string& path, const ProjectRecord& record) {
     replaceFile(path, target, true, bytes);
 }
 
-void LoadProject(AppState& state) {
-    if (state.CurrentFileName == UntitledName)
+std::string shortFileWarning(const std::string& path, std::size_t length) {
+    return "Файл «" + path + "» повреждён: его длина " + std::to_string(length) +
+           " байт, а запись проекта занимает " + std::to_string(kRecordSize) +
+           " байт. Недостающие данные заполнены нулями: числа равны 0, в списках выбраны "
+           "первые строки, тексты и наименования пусты. Проверьте проект перед сохранением.";
+}
+
+void LoadProject(AppState& state, std::string* warning) {
+    if (warning)
+        warning->clear();
+    if (state.CurrentFileName == UntitledName) {
         resetRecord(state.Record);
-    else
-        state.Record = readProjectFile(state.CurrentFileName);
+    } else {
+        std::size_t length = kRecordSize;
+        state.Record = readProjectFile(state.CurrentFileName, &length);
+        if (warning && length < kRecordSize)
+            *warning = shortFileWarning(state.CurrentFileName, length);
+    }
     state.Caption = captionText(state.CurrentFileName);
 }
 

@@ -25,13 +25,22 @@ using RecordBytes = std::array<unsigned char, kRecordSize>;
 [[nodiscard]] ProjectRecord decodeRecord(std::span<const unsigned char> bytes);
 
 // Throw FileError with a description naming the file and the cause.
-[[nodiscard]] ProjectRecord readProjectFile(const std::string& path);
+// `length`, when given, gets the number of bytes the file gave: less than
+// kRecordSize for a file cut short.
+[[nodiscard]] ProjectRecord readProjectFile(const std::string& path, std::size_t* length = nullptr);
 void writeProjectFile(const std::string& path, const ProjectRecord& record);
+
+// The one warning of a project file shorter than a record: its length, and
+// that the missing fields read as zeros (numbers 0, lists their first entry,
+// texts and names empty).
+[[nodiscard]] std::string shortFileWarning(const std::string& path, std::size_t length);
 
 // If CurrentFileName is UntitledName, resets the record; otherwise reads it
 // from that file. Then sets the caption. IsDirty is left alone. On a read
-// failure (FileError) the record and the caption are left unchanged.
-void LoadProject(AppState& state);
+// failure (FileError) the record and the caption are left unchanged. A file
+// that read but is shorter than a record puts its shortFileWarning into
+// `warning` (when given; otherwise it is cleared).
+void LoadProject(AppState& state, std::string* warning = nullptr);
 
 // Unless CurrentFileName is UntitledName, writes the record to that file and
 // clears IsDirty. Then sets the caption. On a write failure (FileError) the

@@ -93,15 +93,25 @@ void appendUtf8(std::string& out, char32_t cp) {
     }
 }
 
-char encodeChar(char32_t cp) {
+// The byte of a character in Windows-1251; 0 when the code page has none
+// (NUL itself is U+0000, handled by the caller).
+unsigned char cp1251Byte(char32_t cp) {
     if (cp < 0x80)
-        return static_cast<char>(cp);
+        return static_cast<unsigned char>(cp);
     if (cp >= 0x0410 && cp <= 0x044F) // the Cyrillic alphabet proper
-        return static_cast<char>(0xC0 + (cp - 0x0410));
+        return static_cast<unsigned char>(0xC0 + (cp - 0x0410));
     for (std::size_t k = 0; k < kHighHalf.size(); ++k)
         if (kHighHalf[k] == cp)
-            return static_cast<char>(0x80 + k);
-    return '?';
+            return static_cast<unsigned char>(0x80 + k);
+    return 0;
+}
+
+bool inCp1251(char32_t cp) {
+    return cp == 0 || cp1251Byte(cp) != 0;
+}
+
+char encodeChar(char32_t cp) {
+    return inCp1251(cp) ? static_cast<char>(cp1251Byte(cp)) : kCp1251Substitute;
 }
 
 } // namespace
@@ -159,6 +169,27 @@ std::string toCp1251(std::string_view utf8) {
     out.reserve(utf8.size());
     for (std::size_t pos = 0; pos < utf8.size();)
         out += encodeChar(nextChar(utf8, pos));
+    return out;
+}
+
+std::u32string outsideCp1251(std::string_view utf8) {
+    std::u32string out;
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        const char32_t c = nextChar(utf8, pos);
+        if (!inCp1251(c) && out.find(c) == std::u32string::npos)
+            out += c;
+    }
+    return out;
+}
+
+std::string_view untilNul(std::string_view text) {
+    return text.substr(0, text.find('\0'));
+}
+
+std::string toUtf8(std::u32string_view text) {
+    std::string out;
+    for (const char32_t c : text)
+        appendUtf8(out, c);
     return out;
 }
 

@@ -24,9 +24,24 @@ namespace brumalo::model {
 // The text without its trailing spaces (only the space character, as names are compared).
 [[nodiscard]] std::string_view trimRight(std::string_view text);
 
+// What the project file holds in place of a character Windows-1251 cannot hold.
+inline constexpr char kCp1251Substitute = '?';
+
 // UTF-8 to Windows-1251, one byte per character; a character the code page
-// cannot hold (and an invalid UTF-8 byte) becomes '?'.
+// cannot hold (and an invalid UTF-8 byte) becomes kCp1251Substitute.
 [[nodiscard]] std::string toCp1251(std::string_view utf8);
+
+// The characters of a UTF-8 text that Windows-1251 cannot hold, each once,
+// in the order they first appear (an invalid byte as U+FFFD): what toCp1251
+// replaces, told to the user before the text is saved.
+[[nodiscard]] std::u32string outsideCp1251(std::string_view utf8);
+
+// The text up to its first NUL character: a file cut short reads its missing
+// bytes as NULs, which are never shown.
+[[nodiscard]] std::string_view untilNul(std::string_view text);
+
+// Code points as UTF-8.
+[[nodiscard]] std::string toUtf8(std::u32string_view text);
 
 // Windows-1251 to UTF-8. Every byte maps to a character (the one unassigned
 // byte 0x98 to U+0098), so reading and writing back keeps the bytes.

@@ -1,7 +1,9 @@
 #include "model/units.h"
 
 #include "model/number_text.h"
+#include "model/text.h"
 
+#include <algorithm>
 #include <array>
 
 namespace brumalo::model {
@@ -57,7 +59,17 @@ std::string displayText(Kind kind, double stored, std::int16_t unitSystem) {
 }
 
 std::int32_t parseText(Kind kind, std::string_view text, std::int16_t unitSystem) {
-    return roundHalfEven32(toStorage(kind, readLeadingNumber(text), unitSystem));
+    return roundHalfEven32(toStorage(kind, readEnteredNumber(text).value, unitSystem));
+}
+
+ParsedEntry parseEntry(Kind kind, std::string_view text, std::int16_t unitSystem) {
+    const EnteredNumber read = readEnteredNumber(text);
+    const auto stored = roundHalfEven32(toStorage(kind, read.value, unitSystem));
+    // The rest begins after the blanks that follow the number.
+    const std::string_view rest = trimRight(read.rest);
+    std::string_view unit = suffixOf(kind, unitSystem);
+    unit.remove_prefix(std::min(unit.find_first_not_of(' '), unit.size()));
+    return {stored, !rest.empty() && !unit.starts_with(rest)};
 }
 
 std::string_view gainsHeading(std::int16_t unitSystem) {

@@ -79,7 +79,16 @@ inline constexpr double kFahrenheitPerKelvin = 1.8;
 [[nodiscard]] std::string displayText(Kind kind, double stored, std::int16_t unitSystem);
 // The leading number of an entered text, converted to stored units and
 // rounded halves-to-even. Throws OverflowError.
+// A decimal comma counts as the point (readEnteredNumber).
 [[nodiscard]] std::int32_t parseText(Kind kind, std::string_view text, std::int16_t unitSystem);
+// parseText's value, and whether the reading dropped some of the text: what
+// follows the number other than blanks and the kind's suffix in the shown
+// units (or the start of it, as while the suffix is typed or erased).
+struct ParsedEntry {
+    std::int32_t stored;
+    bool cut;
+};
+[[nodiscard]] ParsedEntry parseEntry(Kind kind, std::string_view text, std::int16_t unitSystem);
 
 // The value-column headings of the two result tables.
 [[nodiscard]] std::string_view gainsHeading(std::int16_t unitSystem);

@@ -65,6 +65,17 @@ bool blankName(std::string_view name) {
     return std::all_of(chars.begin(), chars.end(), isBlank);
 }
 
+std::optional<std::string> cutName(const TableSchema& schema, std::string_view name) {
+    if (model::charCount(name) <= schema.nameWidth)
+        return std::nullopt;
+    return model::fixedWidth(name, schema.nameWidth); // exactly the first characters
+}
+
+std::string nameCutHint(const TableSchema& schema) {
+    return "Наименование длиннее " + std::to_string(schema.nameWidth) +
+           " символов: лишнее отброшено.";
+}
+
 double clampToColumn(const ColumnDef& column, double stored) {
     double x = std::isfinite(stored) ? stored : 0;
     if (x < column.min)

@@ -48,6 +48,13 @@ using NumberReader = std::function<double(const std::string& text)>;
 // Whether a name holds nothing but blanks (spaces, tabs, line breaks and the
 // other Unicode separators).
 [[nodiscard]] bool blankName(std::string_view name);
+// A typed name longer than the table's names may be (nameWidth characters):
+// its first nameWidth characters, which the name box keeps and says so; nothing
+// for a name that fits.
+[[nodiscard]] std::optional<std::string> cutName(const TableSchema& schema, std::string_view name);
+// What the name box says when it has cut a name, e.g. "Наименование длиннее
+// 30 символов: лишнее отброшено." (the width of `schema`).
+[[nodiscard]] std::string nameCutHint(const TableSchema& schema);
 // A value in international units within the column's limits; a value that is
 // not finite is 0 first.
 [[nodiscard]] double clampToColumn(const ColumnDef& column, double stored);

@@ -8,9 +8,9 @@
 namespace brumalo::refdb {
 
 std::string shownNote(std::string_view field) {
-    std::string text(field);
-    std::erase(text, '\0');
-    return std::string(model::trimRight(text));
+    // A file cut short reads its missing bytes as NUL characters: a note
+    // ends at the first.
+    return std::string(model::trimRight(model::untilNul(field)));
 }
 
 ReportData makeReportData(const calc::ResultTable& results, const model::ProjectRecord& record,

@@ -19,14 +19,13 @@ bool subtractionOverflows(std::int32_t a, std::int32_t b) {
 
 using lists::checkPosition;
 
-std::string indexed(const char* field, int i) {
-    return std::string(field) + "(" + std::to_string(i) + ")";
-}
-
 // The name the list shows for a stored name.
+// A name ends at its first NUL character (the missing bytes of a file cut
+// short): what precedes it is the name, and no NUL is ever shown.
 std::string shownName(const RefTable& table, const std::string& stored) {
-    return table.holds(stored) ? std::string(model::trimRight(stored))
-                               : std::string(table.layout().extra);
+    const std::string name(model::untilNul(stored));
+    return table.holds(name) ? std::string(model::trimRight(name))
+                             : std::string(table.layout().extra);
 }
 
 } // namespace
@@ -49,9 +48,12 @@ ShownProject showProject(const model::ProjectRecord& stored, RefTables& tables,
     auto& r = s.record;
     try {
         // Structure: plan, construction, orientation; then the lengths.
-        checkPosition(r.RoomConstr, lists::RoomConstr.size(), "RoomConstr");
-        checkPosition(r.RoomLayout, lists::RoomLayout.size(), "RoomLayout");
-        checkPosition(r.WallOrient, lists::WallOrient.size(), "WallOrient");
+        checkPosition(r.RoomConstr, lists::RoomConstr.size(),
+                      model::listLabel(F::RoomConstrList, -1));
+        checkPosition(r.RoomLayout, lists::RoomLayout.size(),
+                      model::listLabel(F::RoomLayoutList, -1));
+        checkPosition(r.WallOrient, lists::WallOrient.size(),
+                      model::listLabel(F::WallOrientList, -1));
         const bool rectangular =
             lists::RoomLayout[static_cast<std::size_t>(r.RoomLayout)] == lists::RoomLayout[0];
         // The lengths keep their stored values; only the notch they make
@@ -78,7 +80,8 @@ ShownProject showProject(const model::ProjectRecord& stored, RefTables& tables,
             const auto k = static_cast<std::size_t>(i);
             s.isolShown[k] = shownName(tables.isol, r.IsolName[k]);
             FillIsolData(s.caches, tables.isol, i, s.isolShown[k]);
-            checkPosition(r.IntPos[k], lists::intPosList(i).size(), indexed("IntPos", i));
+            checkPosition(r.IntPos[k], lists::intPosList(i).size(),
+                          model::listLabel(F::IntPosList, i));
         }
 
         // Apertures.
@@ -86,23 +89,26 @@ ShownProject showProject(const model::ProjectRecord& stored, RefTables& tables,
             const auto k = static_cast<std::size_t>(b);
             s.fenShown[k] = shownName(tables.fen, r.FenName[k]);
             FillFenData(s.caches, tables.fen, b, s.fenShown[k]);
-            checkPosition(r.InstPlace[k], lists::InstPlace.size(), indexed("InstPlace", b));
-            checkPosition(r.ExtShade[k], lists::ExtShade.size(), indexed("ExtShade", b));
-            checkPosition(r.IntShade[k], lists::IntShade.size(), indexed("IntShade", b));
+            checkPosition(r.InstPlace[k], lists::InstPlace.size(),
+                          model::listLabel(F::InstPlaceList, b));
+            checkPosition(r.ExtShade[k], lists::ExtShade.size(),
+                          model::listLabel(F::ExtShadeList, b));
+            checkPosition(r.IntShade[k], lists::IntShade.size(),
+                          model::listLabel(F::IntShadeList, b));
         }
 
         // Regime. A check box holds 0, 1 or 2 (greyed).
-        checkPosition(r.SanNormFlag, 3, "SanNormFlag");
-        checkPosition(r.RoomAmb, lists::RoomAmb.size(), "RoomAmb");
+        checkPosition(r.SanNormFlag, 3, F::SanNormFlagLabel);
+        checkPosition(r.RoomAmb, lists::RoomAmb.size(), model::listLabel(F::RoomAmbList, -1));
         s.cityShown = shownName(tables.city, r.CityName);
         FillCityData(s.caches, tables.city, s.cityShown, "");
-        checkPosition(r.Utopia, lists::Utopia.size(), "Utopia");
+        checkPosition(r.Utopia, lists::Utopia.size(), model::listLabel(F::UtopiaList, -1));
         if (s.cityShown == model::kDefaultCity)
             FillCityData(s.caches, tables.city, s.cityShown,
                          lists::Utopia[static_cast<std::size_t>(r.Utopia)]);
-        checkPosition(r.Cracks, lists::Cracks.size(), "Cracks");
-        checkPosition(r.Activity, lists::Activity.size(), "Activity");
-        checkPosition(r.MiscDetFlag, 3, "MiscDetFlag");
+        checkPosition(r.Cracks, lists::Cracks.size(), model::listLabel(F::CracksList, -1));
+        checkPosition(r.Activity, lists::Activity.size(), model::listLabel(F::ActivityList, -1));
+        checkPosition(r.MiscDetFlag, 3, F::MiscDetFlagLabel);
     } catch (const Error& e) {
         throw DataError(std::string(fileName) + "\n" + e.what());
     }

@@ -2,8 +2,11 @@
 
 #include "views/numeric_field.h"
 
+#include <QClipboard>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
 #include <QStyle>
@@ -18,6 +21,25 @@ void centreOnScreen(QWidget* window) {
         frame.moveCenter(screen->availableGeometry().center());
         window->move(frame.topLeft());
     }
+}
+
+void EditorBox::keyPressEvent(QKeyEvent* event) {
+    // QLineEdit cuts an insertion to its maximum length without a word; the
+    // text it would have held is worked out first, so that the cut is told.
+    QString inserted;
+    if (event->matches(QKeySequence::Paste))
+        inserted = QGuiApplication::clipboard()->text();
+    else if (!event->text().isEmpty() && event->text().at(0).isPrint())
+        inserted = event->text();
+    QString uncut;
+    if (onCut && !inserted.isEmpty() && !isReadOnly()) {
+        uncut = text();
+        const int from = hasSelectedText() ? selectionStart() : cursorPosition();
+        uncut.replace(from, hasSelectedText() ? selectedText().size() : 0, inserted);
+    }
+    QLineEdit::keyPressEvent(event);
+    if (uncut.size() > maxLength())
+        onCut(uncut);
 }
 
 void EditorBox::focusInEvent(QFocusEvent* event) {

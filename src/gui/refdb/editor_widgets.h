@@ -23,8 +23,12 @@ class EditorBox final : public QLineEdit {
 public:
     using QLineEdit::QLineEdit;
     std::function<void()> onLeave;
+    // A typed or pasted text that the box's maximum length cuts: called with
+    // the whole text the box would have held, after the box has cut it.
+    std::function<void(const QString& uncut)> onCut;
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 };

@@ -106,6 +106,7 @@ void RecordEditor::showCurrentRow() {
     for (std::size_t box = 0; box < texts.size(); ++box)
         boxAt(box)->setText(qs(texts[box]));
     m_showing = false;
+    lblNameHint->hide();
     showRecordCount();
 }
 

@@ -64,6 +64,7 @@ public:
 
     QLabel* lblName;
     EditorBox* txtName;
+    QLabel* lblNameHint;            // shown when a typed name was cut to the table's width
     std::vector<QLabel*> lblNumber; // in the layout's column order
     std::vector<EditorBox*> txtNumber;
     QPushButton* cmdFind;

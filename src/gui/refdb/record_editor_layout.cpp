@@ -63,6 +63,19 @@ void RecordEditor::buildLayout() {
     lblName->setBuddy(txtName);
     grid->addWidget(lblName, row++, 0, 1, 3);
     grid->addWidget(txtName, row++, 0, 1, 3);
+    // A name cut to the table's width is said under the box until another
+    // row is shown.
+    lblNameHint = new QLabel;
+    lblNameHint->setObjectName(QStringLiteral("lblNameHint"));
+    lblNameHint->setWordWrap(true);
+    lblNameHint->hide();
+    grid->addWidget(lblNameHint, row++, 0, 1, 3);
+    txtName->onCut = [this](const QString& uncut) {
+        if (cutName(m_schema, views::str(uncut))) {
+            lblNameHint->setText(views::qs(nameCutHint(m_schema)));
+            lblNameHint->show();
+        }
+    };
     txtName->onLeave = [this] { leaveName(); };
     connect(txtName, &QLineEdit::textChanged, this, [this] { onBoxChanged(0); });
 

@@ -89,18 +89,22 @@ void FileCommands::openPath(const std::string& path) {
 
 void FileCommands::loadAndShow() {
     auto& state = m_ctx.state;
+    std::string damaged; // the warning of a file cut short, which still opens
     try {
         services::BusyCursor busy;
-        model::LoadProject(state);
+        model::LoadProject(state, &damaged);
     } catch (const std::exception& e) {
         m_ctx.warn(e.what());
         state.CurrentFileName = std::string(model::UntitledName);
         model::LoadProject(state);
     }
     m_captionChanged();
+    if (!damaged.empty())
+        m_ctx.warn(damaged);
     views::RefreshAllViews(m_ctx, m_views);
-    // A project that could not be read or shown has become untitled.
-    if (fileUsed && state.CurrentFileName != model::UntitledName)
+    // A project that could not be read or shown has become untitled; one that
+    // opened damaged is not offered again among the recent files.
+    if (fileUsed && damaged.empty() && state.CurrentFileName != model::UntitledName)
         fileUsed(state.CurrentFileName);
 }
 

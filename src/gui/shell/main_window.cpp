@@ -32,6 +32,9 @@ namespace brumalo::shell {
 
 namespace {
 
+// How long a field's notice stays in the status bar (ms) before the F1 hint returns.
+constexpr int kNoticeMilliseconds = 15000;
+
 // A child window that only the program closes.
 class ViewWindow final : public QMdiSubWindow {
 public:
@@ -85,6 +88,10 @@ MainWindow::MainWindow(views::ViewContext& ctx, Services services, QWidget* pare
     auto* status = new QLabel(QStringLiteral("Для справки нажмите F1"));
     status->setObjectName(QStringLiteral("sbrStatusBar"));
     statusBar()->addWidget(status, 1);
+    // What a field did to the user's input, told for a while over the hint.
+    m_ctx.notice = [this](const std::string& text) {
+        statusBar()->showMessage(views::qs(text), kNoticeMilliseconds);
+    };
     connect(m_mdi, &QMdiArea::subWindowActivated, this, [this] { markActiveView(); });
     // The session ending closes the window as the close box does; a
     // cancelled save-changes prompt cancels the shutdown.
@@ -103,6 +110,7 @@ MainWindow::~MainWindow() {
     // While the QWidget destructor hides the children, the area still emits
     // subWindowActivated; by then this object is no longer a MainWindow.
     disconnect(m_mdi, nullptr, this, nullptr);
+    m_ctx.notice = {}; // the context outlives the window
     // Likewise the toolbar's events while its buttons are deleted.
     m_toolBar->removeEventFilter(this);
     for (QToolButton* b : m_toolBar->findChildren<QToolButton*>())

@@ -50,11 +50,21 @@ void NumericField::show(const refdb::ShownProject& shown) {
 void NumericField::onTextChanged(const QString& text) {
     // A failure goes the way of every control's: shown at once.
     m_ctx.handle([&] {
+        const auto us = m_ctx.state.UnitSystem;
         try {
-            value() = model::parseText(m_def.kind, str(text), m_ctx.state.UnitSystem);
+            const model::ParsedEntry entry = model::parseEntry(m_def.kind, str(text), us);
+            value() = entry.stored;
+            // A text the reading cut is said at once, not found out later.
+            if (entry.cut)
+                m_ctx.tell("Текст «" + str(text) + "» прочитан не целиком: записано " +
+                           model::displayText(m_def.kind, entry.stored, us) + " (допустимо " +
+                           rangeText(m_def, us) + ").");
             afterStore();
         } catch (const OverflowError&) {
             // Too large for the field: it empties itself, which stores 0.
+            m_ctx.tell("Число «" + str(text) +
+                       "» слишком велико: поле очищено, записано 0 (допустимо " +
+                       rangeText(m_def, us) + ").");
             setText(QString());
         }
     });
@@ -84,16 +94,22 @@ void NumericField::clampAndReformat() {
     const auto us = m_ctx.state.UnitSystem;
     double v = 0;
     try {
-        v = model::toStorage(m_def.kind, model::readLeadingNumber(str(text())), us);
+        v = model::toStorage(m_def.kind, model::readEnteredNumber(str(text())).value, us);
     } catch (const OverflowError&) {
         v = 0; // cannot happen after the change handling, which empties such a text
     }
+    const double typed = v;
     if (v < m_def.min)
         v = m_def.min;
     if (v > m_def.max)
         v = m_def.max;
     if (extraClamp)
         v = extraClamp(v);
+    // The value kept in range is said at once, in the units shown.
+    if (v != typed)
+        m_ctx.tell("Значение " + model::displayText(m_def.kind, typed, us) +
+                   " вне допустимых пределов (" + rangeText(m_def, us) + "): записано " +
+                   model::displayText(m_def.kind, v, us) + ".");
     // An unchanged text stores nothing again, so merely passing through a
     // field does not mark the project changed.
     setText(qs(model::displayText(m_def.kind, v, us)));

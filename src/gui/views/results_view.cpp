@@ -127,6 +127,7 @@ ResultsView::ResultsView(ViewContext& ctx, Views& views, QWidget* parent)
         connect(edit, &QPlainTextEdit::textChanged, this, [this, edit, &field] {
             model::setText(field, str(edit->toPlainText()), model::kInfoWidth);
             m_ctx.changed();
+            tellOutsideCodePage(m_ctx, edit, edit->toPlainText());
         });
     };
     storeNote(txtCustomerInfo, m_ctx.state.Record.CustomerInfo);

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QSignalBlocker>
+#include <QWidget>
 
 namespace brumalo::views {
 
@@ -27,6 +28,37 @@ void ViewContext::changed() {
 
 void ViewContext::warn(const std::string& text) {
     messages.warning(dialogParent, qs(text));
+}
+
+void ViewContext::tell(const std::string& text) const {
+    if (notice)
+        notice(text);
+}
+
+std::string rangeText(const model::FieldDef& def, std::int16_t unitSystem) {
+    if (def.max >= model::kFieldMax)
+        return "не меньше " + model::displayText(def.kind, def.min, unitSystem);
+    return "от " + model::formatValue(def.kind, def.min, unitSystem) + " до " +
+           model::displayText(def.kind, def.max, unitSystem);
+}
+
+void tellOutsideCodePage(ViewContext& ctx, QWidget* field, const QString& text) {
+    const std::u32string outside = model::outsideCp1251(str(text));
+    if (outside.empty()) {
+        field->setToolTip(QString());
+        return;
+    }
+    std::string list;
+    for (const char32_t c : outside)
+        list += (list.empty() ? "«" : ", «") + model::toUtf8(std::u32string(1, c)) + "»";
+    const std::string substitute(1, model::kCp1251Substitute);
+    const std::string message =
+        (outside.size() == 1
+             ? "Символ " + list + " не сохраняется в файле проекта: он будет записан"
+             : "Символы " + list + " не сохраняются в файле проекта: они будут записаны") +
+        " как «" + substitute + "».";
+    field->setToolTip(qs(message));
+    ctx.tell(message);
 }
 
 void fillList(QComboBox* list, const std::vector<std::string>& entries) {

@@ -59,7 +59,23 @@ struct ViewContext {
     // and showing it in a warning box.
     void handle(const std::function<void()>& action);
     void warn(const std::string& text);
+
+    // Where a field tells what it did to the user's input without asking
+    // (a typed text cut to its number, a value kept in its range, characters
+    // the project file cannot hold): the main window shows it in its status
+    // bar. Unset, a notice goes nowhere.
+    std::function<void(const std::string&)> notice;
+    void tell(const std::string& text) const;
 };
+
+// The range a number field keeps, in the shown units: "от 0 до 50 °C", or
+// "не меньше 2000 мм" for a field without an upper bound of its own.
+[[nodiscard]] std::string rangeText(const model::FieldDef& def, std::int16_t unitSystem);
+
+// Tells (ViewContext::tell, and the field's tool tip while it lasts) which
+// characters of a free text the project file cannot hold and what it holds
+// in their place; a text without such characters clears the tool tip.
+void tellOutsideCodePage(ViewContext& ctx, QWidget* field, const QString& text);
 
 // Fills a drop-down list without selecting anything (and without running
 // its handling).
