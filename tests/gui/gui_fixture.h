@@ -199,7 +199,7 @@ struct GuiProgram {
     brumalo::refdb::RunResult run;
     brumalo::calc::ResultTable& results = run.table;
     ScriptedMessages messages;
-    brumalo::views::ViewContext ctx{state, tables, run, messages, nullptr, {}};
+    brumalo::views::ViewContext ctx{state, tables, run, messages, nullptr, {}, {}};
     ScriptedDialogs dialogs;
     QPrinter printer;
     brumalo::services::HtmlReportEngine engine;

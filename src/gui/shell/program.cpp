@@ -133,7 +133,7 @@ int StartProgram(QApplication& app) {
     state.UnitSystem = startup->UnitSystem;
     refdb::RefTables tables;
     refdb::RunResult run;
-    views::ViewContext ctx{state, tables, run, messages, nullptr, {}};
+    views::ViewContext ctx{state, tables, run, messages, nullptr, {}, {}};
 
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
