@@ -6,9 +6,12 @@
 #include "refdb/value.h"
 #include "temp_folder.h"
 
+#include <SQLiteCpp/SQLiteCpp.h>
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <sys/wait.h>
 
@@ -19,6 +22,9 @@ namespace {
 
 const std::string kProgramDir = BRUMALO_PROGRAM_DIR;
 const std::string kDataDir = BRUMALO_DATA_DIR;
+// The folder the rows of data/ were delivered in; absent outside the
+// developers' machines.
+const std::filesystem::path kRefDataDir = BRUMALO_REFDATA_DIR;
 
 std::string programFile(std::string_view name) {
     return kProgramDir + "/" + std::string(name);
@@ -80,6 +86,67 @@ TEST(ShippedData, BothDatabasesLoadEveryRowOfTheirFiles) {
         expectTableHolds(t.isol, {"isol.csv"});
         expectTableHolds(t.fen, {"fen.csv"});
         expectTableHolds(t.city, c.cityFiles);
+    }
+}
+
+TEST(ShippedData, CityTablesHoldTheRowsOfTheirFilesVerbatim) {
+    // Read straight from the database, in stored order: each figure is the
+    // whole number of the file, stored as one, and no row is added, dropped
+    // or reordered.
+    const struct {
+        std::string_view db;
+        std::vector<std::string> cityFiles;
+        std::size_t rows;
+    } cases[] = {
+        {model::CisDatabaseFile, {"city-cis-other.csv", "city-cis.csv"}, 134},
+        {model::RussiaDatabaseFile, {"city-rf.csv"}, 241},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.db));
+        std::vector<std::vector<std::string>> expected;
+        for (const std::string& file : c.cityFiles)
+            for (auto& row : rowsOf(kDataDir + "/" + file))
+                expected.push_back(std::move(row));
+        SQLite::Database db(programFile(c.db), SQLite::OPEN_READONLY);
+        SQLite::Statement q(db, "SELECT name, geolat, hwtemp, hwhum FROM city ORDER BY rowid");
+        std::size_t k = 0;
+        for (; q.executeStep(); ++k) {
+            ASSERT_LT(k, expected.size()) << "extra row " << q.getColumn(0).getString();
+            const auto& want = expected[k];
+            ASSERT_EQ(want.size(), 4u) << want[0];
+            EXPECT_EQ(q.getColumn(0).getString(), want[0]);
+            for (int col = 1; col <= 3; ++col) {
+                EXPECT_TRUE(q.getColumn(col).isInteger()) << want[0] << " column " << col;
+                EXPECT_EQ(std::to_string(q.getColumn(col).getInt64()),
+                          want[static_cast<std::size_t>(col)])
+                    << want[0] << " column " << col;
+            }
+        }
+        EXPECT_EQ(k, expected.size());
+        EXPECT_EQ(k, c.rows);
+    }
+}
+
+TEST(ShippedData, DataFilesAreByteCopiesOfTheDeliveredOnes) {
+    namespace fs = std::filesystem;
+    if (!fs::is_directory(kRefDataDir))
+        GTEST_SKIP() << "no delivered reference data at " << kRefDataDir.string()
+                     << " to compare with (configure BRUMALO_REFDATA_DIR)";
+    const auto bytes = [](const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        EXPECT_TRUE(in) << path;
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    // Every delivered file is shipped: the tables in data/, their provenance
+    // (the sources files, the audit rows and the README) in data/sources/.
+    for (const fs::directory_entry& e : fs::directory_iterator(kRefDataDir)) {
+        const std::string name = e.path().filename().string();
+        const bool table = e.path().extension() == ".csv" &&
+                           name.find("-sources") == std::string::npos &&
+                           name.find("-rows") == std::string::npos;
+        const fs::path shipped = fs::path(kDataDir) / (table ? name : "sources/" + name);
+        ASSERT_TRUE(fs::exists(shipped)) << name << " is not shipped as " << shipped;
+        EXPECT_TRUE(bytes(shipped) == bytes(e.path())) << shipped << " differs from " << e.path();
     }
 }
 

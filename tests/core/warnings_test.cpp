@@ -4,6 +4,7 @@
 #include "calc/warnings.h"
 #include "calc_fixture.h"
 #include "damaged_record.h"
+#include "model/text.h"
 #include "model/units.h"
 
 #include <gtest/gtest.h>
@@ -14,10 +15,12 @@ using namespace brumalo::calc;
 
 namespace {
 
-// A sound project that warns of nothing: an office-like room of 6 × 4 m with
-// people, ventilation and a window on its external wall 1.
+// A sound project that warns of nothing: an office-like room of 6 × 4 m in
+// a city of the database, with people, ventilation and a window on its
+// external wall 1.
 CalcProject sound() {
     CalcProject p = CalcProject::room6x4();
+    model::setText(p.r.CityName, "Москва", model::kCityNameWidth);
     p.r.IntPos[1] = 2; // "Внешнее (среднее)"
     model::setText(p.r.FenName[1], "Окно", model::kFenNameWidth);
     p.r.ApertHeight[1] = 1500;
@@ -36,8 +39,9 @@ struct Run {
 };
 
 // The database of these tests holds the product "Окно" only and no
-// insulation: any other name is shown, and calculated, as "(нет)".
-std::vector<InputWarning> warn(const CalcProject& p, std::string_view city = model::kDefaultCity,
+// insulation: any other name is shown, and calculated, as "(нет)". The city
+// list shows `city`, by default the project's own city.
+std::vector<InputWarning> warn(const CalcProject& p, std::optional<std::string_view> city = {},
                                std::int16_t units = 0) {
     ResultTable t;
     CalcInput in = p.input(units);
@@ -48,7 +52,7 @@ std::vector<InputWarning> warn(const CalcProject& p, std::string_view city = mod
             name = "(нет)";
     LoadFigures figures;
     EXPECT_FALSE(RunCalculation(in, t, nullptr, &figures));
-    return inputWarnings(in, city, &figures);
+    return inputWarnings(in, city.value_or(model::trimRight(p.r.CityName)), &figures);
 }
 
 std::string texts(const std::vector<InputWarning>& ws) {
@@ -173,7 +177,10 @@ TEST(Warnings, NearMissesStaySilent) {
              p.r.Electric = 3000;
          }},
         {"a project that gains no heat at all",
-         [](CalcProject& p) { p.r = brumalo::model::ProjectRecord{}; }},
+         [](CalcProject& p) {
+             p.r = brumalo::model::ProjectRecord{};
+             model::setText(p.r.CityName, "Москва", model::kCityNameWidth);
+         }},
         {"an internal wall with a window and no solar share",
          [](CalcProject& p) {
              p.r.IntPos[1] = 0;
@@ -208,11 +215,38 @@ TEST(Warnings, AnUnknownCityAndTheUnitSystem) {
 
     p = sound();
     p.r.Electric = 20000;
-    ws = warn(p, model::kDefaultCity, model::kAmerican);
+    ws = warn(p, "Москва", model::kAmerican);
     ASSERT_EQ(ws.size(), 1u);
     EXPECT_NE(ws[0].text.find("9.5 BTU/(h·sq.ft) – 95.1 BTU/(h·sq.ft)"), std::string::npos)
         << ws[0].text;
     EXPECT_NE(ws[0].text.find("sq.ft на тонну холода"), std::string::npos);
+}
+
+TEST(Warnings, TheDefaultClimateIsWarnedOfOnceAsMissingData) {
+    CalcProject p = sound();
+    model::setText(p.r.CityName, model::kDefaultCity, model::kCityNameWidth);
+    for (const std::int16_t units : {model::kInternational, model::kAmerican}) {
+        const auto ws = warn(p, model::kDefaultCity, units);
+        ASSERT_EQ(ws.size(), 1u) << texts(ws);
+        EXPECT_EQ(ws[0].kind, WarningKind::DefaultClimate);
+        EXPECT_EQ(ws[0].target.control, "cboCityName");
+        EXPECT_EQ(ws[0].target.index, -1);
+        EXPECT_FALSE(ws[0].target.row);
+        const char* words = units == model::kAmerican
+                                ? "Город не выбран: расчёт ведётся по параметрам по умолчанию "
+                                  "(широта 45°, 95 °F, 50 %)"
+                                : "Город не выбран: расчёт ведётся по параметрам по умолчанию "
+                                  "(широта 45°, 35 °C, 50 %)";
+        EXPECT_NE(ws[0].text.find(words), std::string::npos) << ws[0].text;
+    }
+    // A real city warns of nothing; a stored name the database lacks gets
+    // only its own warning, not this one as well.
+    EXPECT_TRUE(warn(sound()).empty());
+    p = sound();
+    model::setText(p.r.CityName, "Атлантида", model::kCityNameWidth);
+    const auto ws = warn(p, model::kDefaultCity);
+    ASSERT_EQ(ws.size(), 1u) << texts(ws);
+    EXPECT_EQ(ws[0].kind, WarningKind::UnknownName);
 }
 
 TEST(Warnings, NeitherAFailedRunNorBrokenFiguresThrow) {

@@ -127,18 +127,34 @@ struct Rules {
                 F::FenNameList.name, b, apertureRow(b));
         }
         const std::string_view city = model::trimRight(r.CityName);
-        if (cityShown == model::kDefaultCity && city != model::kDefaultCity) {
-            const CityData& c = in.caches.city;
-            const auto us = in.unitSystem;
+        if (cityShown == model::kDefaultCity && city != model::kDefaultCity)
             add(WarningKind::UnknownName,
                 "Города " + quoted(city) +
                     " нет в базе данных справочников: расчёт ведётся по параметрам по "
-                    "умолчанию (широта " +
-                    std::to_string(c.GeoLat) + "°, " +
-                    model::displayText(model::Kind::Temperature, c.HwTemp, us) + ", " +
-                    std::to_string(c.HwHum) + " %). В файле проекта имя сохранено.",
+                    "умолчанию (" +
+                    defaultClimateText() + "). В файле проекта имя сохранено.",
                 F::CityNameList.name, -1, std::nullopt);
-        }
+    }
+
+    // The figures of the default climate the run takes, in the unit system.
+    std::string defaultClimateText() const {
+        const CityData& c = in.caches.city;
+        return "широта " + std::to_string(c.GeoLat) + "°, " +
+               model::displayText(model::Kind::Temperature, c.HwTemp, in.unitSystem) + ", " +
+               std::to_string(c.HwHum) + " %";
+    }
+
+    // A project on the default climate has no real city's figures, as if the
+    // climate data were missing. A stored name the database does not hold has
+    // its own warning above; this one is for the default entry itself.
+    void defaultClimate() {
+        if (cityShown != model::kDefaultCity ||
+            model::trimRight(in.record.CityName) != model::kDefaultCity)
+            return;
+        add(WarningKind::DefaultClimate,
+            "Город не выбран: расчёт ведётся по параметрам по умолчанию (" + defaultClimateText() +
+                "), а не по климату места строительства. Выберите город в списке «Город».",
+            F::CityNameList.name, -1, std::nullopt);
     }
 
     void noOutsideAir() {
@@ -235,8 +251,9 @@ std::vector<InputWarning> inputWarnings(const CalcInput& in, std::string_view ci
     // A rule whose figures cannot be computed (the calculation fails on the
     // same data and says so) is left out.
     for (void (Rules::*rule)() :
-         {&Rules::largeApertures, &Rules::missingWalls, &Rules::unknownNames, &Rules::noOutsideAir,
-          &Rules::specificLoad, &Rules::solarShareOnInternal}) {
+         {&Rules::largeApertures, &Rules::missingWalls, &Rules::unknownNames,
+          &Rules::defaultClimate, &Rules::noOutsideAir, &Rules::specificLoad,
+          &Rules::solarShareOnInternal}) {
         try {
             (rules.*rule)();
         } catch (const Error&) {

@@ -19,6 +19,7 @@ enum class WarningKind {
     ApertureLargerThanEnclosure, // its area was raised to the apertures'
     ApertureOnMissingWall,       // walls 5 or 6 of a rectangular room
     UnknownName,                 // insulation, product or city not in the database
+    DefaultClimate,              // no city chosen: the default climate of a hemisphere
     NoOutsideAir,                // people present, no ventilation, no infiltration
     SpecificLoad,                // load per floor area far outside the usual band
     SolarShareOnInternal,        // an internal enclosure with apertures and a solar share
