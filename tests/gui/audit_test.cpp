@@ -174,6 +174,16 @@ private slots:
         p.window->activate(g);
         views::SelectListItemByText(g->cboCityName, "Северный");
         p.window->activate(r);
+        // The untitled project is on the default climate: its one warning
+        // leads to the city list, and choosing a city takes it away.
+        QCOMPARE(warningTexts(r).size(), 1);
+        QVERIFY2(warningTexts(r)[0].contains(t("Город не выбран")), qPrintable(warningTexts(r)[0]));
+        QTest::mouseClick(r->lstWarnings->viewport(), Qt::LeftButton, {},
+                          r->lstWarnings->visualItemRect(r->lstWarnings->item(0)).center());
+        QVERIFY(isActive(p, g));
+        QCOMPARE(QApplication::focusWidget(), g->cboCityName);
+        g->cboCityName->setCurrentIndex(1); // "Северный"
+        p.window->activate(r);
         QCOMPARE(warningTexts(r), QStringList{t("Замечаний нет.")});
 
         // A window on wall 5 of the rectangular room.

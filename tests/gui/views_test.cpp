@@ -306,6 +306,29 @@ private slots:
         QCOMPARE(p.state.Record.MiscDetFlag, 0);
     }
 
+    void theClimateLabelShowsWhatTheCalculationTakes() {
+        GuiProgram p(m_db);
+        auto* r = p.views().regime;
+        QCOMPARE(r->lblCityClimate->objectName(), t("lblCityClimate"));
+        QCOMPARE(r->lblCityClimate->text(), t("Расчётный климат: 35 °C, 50 %, широта 45° с. ш."));
+        r->cboCityName->setCurrentIndex(2); // "Южный"
+        QCOMPARE(r->lblCityClimate->text(), t("Расчётный климат: 30 °C, 45 %, широта 34° ю. ш."));
+        p.window->setUnits(1);
+        QCOMPARE(r->lblCityClimate->text(), t("Расчётный климат: 86 °F, 45 %, широта 34° ю. ш."));
+        r->cboCityName->setCurrentIndex(1); // "Северный"
+        QCOMPARE(r->lblCityClimate->text(), t("Расчётный климат: 75.2 °F, 55 %, широта 60° с. ш."));
+        r->cboCityName->setCurrentIndex(0);
+        r->cboUtopia->setCurrentIndex(1); // the southern default climate
+        QCOMPARE(r->lblCityClimate->text(), t("Расчётный климат: 95 °F, 50 %, широта 45° ю. ш."));
+        // A loaded project shows its own city's figures after the refresh.
+        ProjectRecord north;
+        model::setText(north.CityName, "Северный", model::kCityNameWidth);
+        showRecord(p, north);
+        QCOMPARE(r->lblCityClimate->text(), t("Расчётный климат: 75.2 °F, 55 %, широта 60° с. ш."));
+        p.window->setUnits(0);
+        QCOMPARE(r->lblCityClimate->text(), t("Расчётный климат: 24 °C, 55 %, широта 60° с. ш."));
+    }
+
     void aListPositionOutsideItsListResetsTheProject() {
         GuiProgram p(m_db);
         ProjectRecord r;

@@ -15,8 +15,12 @@ namespace brumalo::shell {
 
 const std::array<DatabaseOption, 2>& databaseOptions() {
     static const std::array<DatabaseOption, 2> options{{
-        {"Страны СНГ и Балтии", model::CisDatabaseFile},
-        {"Российская Федерация", model::RussiaDatabaseFile},
+        {"Страны СНГ и Балтии", model::CisDatabaseFile,
+         "134 города: 40 крупнейших городов России по СП 131.13330 и 94 города 14 других "
+         "стран бывшего СССР, в том числе все столицы, — по расчётным условиям ASHRAE, "
+         "а не по национальным нормам"},
+        {"Российская Федерация", model::RussiaDatabaseFile,
+         "241 метеостанция России по СП 131.13330 «Строительная климатология»"},
     }};
     return options;
 }
@@ -53,6 +57,16 @@ DbChoiceDialog::DbChoiceDialog(services::SettingsStore& settings,
         });
         options->addWidget(opt);
         optDataBase[k] = opt;
+        auto* note = new QLabel(QString::fromUtf8(databaseOptions()[k].note), this);
+        note->setObjectName(QStringLiteral("lblOptionNote(%1)").arg(k));
+        note->setWordWrap(true);
+        note->setFixedWidth(280);
+        note->setIndent(20); // under the option's text, past its radio button
+        QFont small = note->font();
+        small.setPointSizeF(small.pointSizeF() * 0.9);
+        note->setFont(small);
+        options->addWidget(note);
+        lblOptionNote[k] = note;
     }
     cmdDone = new QPushButton(QStringLiteral("Готово"), this);
     cmdDone->setObjectName(QStringLiteral("cmdDone"));

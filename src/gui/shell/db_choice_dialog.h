@@ -23,6 +23,7 @@ namespace brumalo::shell {
 struct DatabaseOption {
     const char* caption;
     std::string_view file;
+    const char* note; // shown under the option: which cities, on which basis
 };
 [[nodiscard]] const std::array<DatabaseOption, 2>& databaseOptions();
 
@@ -40,6 +41,7 @@ public:
 
     QLabel* lblPrompt = nullptr;
     std::array<QRadioButton*, 2> optDataBase{};
+    std::array<QLabel*, 2> lblOptionNote{};
     QPushButton* cmdDone = nullptr;
 
 protected:

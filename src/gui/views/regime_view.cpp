@@ -1,6 +1,7 @@
 #include "views/regime_view.h"
 
 #include "model/lists.h"
+#include "model/units.h"
 #include "refdb/fill.h"
 #include "views/view_layout.h"
 
@@ -89,6 +90,10 @@ void RegimeView::buildLayout() {
     lblUtopiaDef->setAlignment(Qt::AlignCenter);
     lblUtopiaDef->hide();
     cityRow->addWidget(lblUtopiaDef, 1, 1, 1, 2);
+    lblCityClimate = new QLabel(right);
+    lblCityClimate->setObjectName(QStringLiteral("lblCityClimate"));
+    lblCityClimate->setWordWrap(true);
+    cityRow->addWidget(lblCityClimate, 2, 1, 1, 2);
     cityRow->setColumnStretch(1, 2);
     cityRow->setColumnStretch(2, 1);
     rv->addLayout(cityRow);
@@ -208,6 +213,17 @@ void RegimeView::showDefaultCaption() {
 void RegimeView::onCity(const std::string& text) {
     refdb::FillCityData(m_ctx.state.caches, m_ctx.tables.city, text, currentText(cboUtopia));
     showCity(text);
+    showClimate();
+}
+
+void RegimeView::showClimate() {
+    const CityData& c = m_ctx.state.caches.city;
+    const int latitude = c.GeoLat < 0 ? -c.GeoLat : c.GeoLat;
+    lblCityClimate->setText(
+        qs("Расчётный климат: " +
+           model::displayText(Kind::Temperature, c.HwTemp, m_ctx.state.UnitSystem) + ", " +
+           std::to_string(c.HwHum) + " %, широта " + std::to_string(latitude) + "° " +
+           (c.GeoLat < 0 ? "ю. ш." : "с. ш.")));
 }
 
 void RegimeView::showCity(const std::string& text) {
@@ -225,6 +241,7 @@ void RegimeView::onHemisphere() {
     refdb::FillCityData(state.caches, m_ctx.tables.city, model::kDefaultCity,
                         currentText(cboUtopia));
     showDefaultCaption();
+    showClimate();
 }
 
 QWidget* RegimeView::inputFor(calc::Row row) const {
@@ -276,6 +293,7 @@ void RegimeView::refresh(const refdb::ShownProject& shown) {
     showSanNorm();
     showMiscDet();
     showCity(shown.cityShown);
+    showClimate();
 }
 
 } // namespace brumalo::views

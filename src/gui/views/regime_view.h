@@ -39,6 +39,9 @@ public:
     QComboBox* cboCityName;
     QComboBox* cboUtopia;
     QLabel* lblUtopiaDef;
+    // The design climate the calculation takes from the chosen row (or from
+    // the default climate): temperature, humidity and latitude.
+    QLabel* lblCityClimate;
     QGroupBox* fraMiscGains;
     QComboBox* cboCracks;
     NumericField* txtPeople;
@@ -59,6 +62,7 @@ private:
     void showDefaultCaption();
     // What the selections show and hide.
     void showCity(const std::string& shownCity);
+    void showClimate();
     void showRoomAmb();
     void showSanNorm();
     void showMiscDet();
