@@ -166,13 +166,6 @@ private slots:
         auto* f = p.views().fenestration;
         auto* g = p.views().regime;
         QApplication::setActiveWindow(p.window.get());
-        // A new project calculates on the default climate, which is warned
-        // of; with a city chosen there is nothing to remark.
-        p.window->activate(r);
-        QCOMPARE(r->warnings().size(), 1u);
-        QCOMPARE(r->warnings()[0].kind, calc::WarningKind::DefaultClimate);
-        p.window->activate(g);
-        views::SelectListItemByText(g->cboCityName, "Северный");
         p.window->activate(r);
         // The untitled project is on the default climate: its one warning
         // leads to the city list, and choosing a city takes it away.

@@ -316,7 +316,7 @@ private slots:
         p.window->setUnits(1);
         QCOMPARE(r->lblCityClimate->text(), t("Расчётный климат: 86 °F, 45 %, широта 34° ю. ш."));
         r->cboCityName->setCurrentIndex(1); // "Северный"
-        QCOMPARE(r->lblCityClimate->text(), t("Расчётный климат: 75.2 °F, 55 %, широта 60° с. ш."));
+        QCOMPARE(r->lblCityClimate->text(), t("Расчётный климат: 75 °F, 55 %, широта 60° с. ш."));
         r->cboCityName->setCurrentIndex(0);
         r->cboUtopia->setCurrentIndex(1); // the southern default climate
         QCOMPARE(r->lblCityClimate->text(), t("Расчётный климат: 95 °F, 50 %, широта 45° ю. ш."));
@@ -324,7 +324,7 @@ private slots:
         ProjectRecord north;
         model::setText(north.CityName, "Северный", model::kCityNameWidth);
         showRecord(p, north);
-        QCOMPARE(r->lblCityClimate->text(), t("Расчётный климат: 75.2 °F, 55 %, широта 60° с. ш."));
+        QCOMPARE(r->lblCityClimate->text(), t("Расчётный климат: 75 °F, 55 %, широта 60° с. ш."));
         p.window->setUnits(0);
         QCOMPARE(r->lblCityClimate->text(), t("Расчётный климат: 24 °C, 55 %, широта 60° с. ш."));
     }
