@@ -274,3 +274,19 @@ TEST(Warnings, DamagedProjectsNeverThrow) {
         EXPECT_NO_THROW((void)inputWarnings(in, "Где-то", failed ? nullptr : &figures)) << round;
     }
 }
+
+// A wall of negative length (a damaged file) has a negative area, "smaller"
+// than no aperture at all: the warning is given without an aperture to
+// lead to, never for an aperture row that does not exist.
+TEST(Warnings, ANegativeWallAreaLeadsToNoAperture) {
+    CalcProject p = sound();
+    p.r.WallLength[1] = -5000;
+    const std::vector<InputWarning> ws = inputWarnings(p.input(), model::kDefaultCity, nullptr);
+    bool found = false;
+    for (const InputWarning& w : ws)
+        if (w.kind == WarningKind::ApertureLargerThanEnclosure && w.target.index == 0) {
+            found = true;
+            EXPECT_FALSE(w.target.row.has_value());
+        }
+    EXPECT_TRUE(found);
+}

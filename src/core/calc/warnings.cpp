@@ -83,7 +83,9 @@ struct Rules {
                     ofPlace(place) + " (" + area(gross) +
                     "): площадь ограждения принята равной площади проёмов, и через само "
                     "ограждение тепло не поступает.",
-                F::FenNumber.name, b, apertureRow(b));
+                F::FenNumber.name, b,
+                // A damaged enclosure (negative area) is "smaller" than no aperture at all.
+                b > 0 ? std::optional<Row>(apertureRow(b)) : std::nullopt);
         }
     }
 
