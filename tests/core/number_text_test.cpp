@@ -195,8 +195,9 @@ TEST(FormatFixed, AgreesWithTheExactDecimalExpansion) {
                 << std::hexfloat << v << " " << decimals;
             // Reading a shown text back gives the correctly rounded number
             // (the largest doubles show a 15-digit form beyond the range).
-            if (std::fabs(v) < 1e300)
+            if (std::fabs(v) < 1e300) {
                 ASSERT_EQ(readLeadingNumber(text), std::strtod(text.c_str(), nullptr)) << text;
+            }
         }
     };
     for (int k = 0; k < 50000; ++k) {
