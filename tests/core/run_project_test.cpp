@@ -53,7 +53,7 @@ TEST(RunProject, GivesTheCellsHeadingsFiguresAndSizeOfTheSteps) {
             EXPECT_EQ(calc::traceText(trace, Row::CoolingLoad),
                       calc::traceText(stepsTrace, Row::CoolingLoad));
             const auto warnings =
-                calc::inputWarnings(shown.calcInput(units), shown.cityShown, &run.figures);
+                calc::inputWarnings(shown.calcInput(units), shown.names.city, &run.figures);
             ASSERT_EQ(run.warnings.size(), warnings.size());
             for (std::size_t k = 0; k < warnings.size(); ++k)
                 EXPECT_EQ(run.warnings[k].text, warnings[k].text);

@@ -50,7 +50,7 @@ TEST_F(ShowProject, ResetProject) {
     EXPECT_EQ(si.record.WallLength[4], 2000);
     EXPECT_EQ(si.record.WallHeight, 2000);
     EXPECT_EQ(si.caches.city, (CityData{45, 35, 50}));
-    EXPECT_EQ(si.isolShown[0], "(нет)");
+    EXPECT_EQ(si.names.isol[0], "(нет)");
 }
 
 TEST_F(ShowProject, LShapedKeepsItsLengthsAndNothingIsClamped) {
@@ -77,13 +77,13 @@ TEST_F(ShowProject, UnknownNamesShowTheExtraEntryButStayInTheRecord) {
     r.Utopia = 1;
     const ShownProject s = showProject(r, t, "x.rcf");
     EXPECT_EQ(s.record.IsolName[2], r.IsolName[2]);
-    EXPECT_EQ(s.isolShown[2], "(нет)");
+    EXPECT_EQ(s.names.isol[2], "(нет)");
     EXPECT_EQ(s.caches.isol[2], IsolData{});
-    EXPECT_EQ(s.isolShown[1], "Минвата 50");
+    EXPECT_EQ(s.names.isol[1], "Минвата 50");
     EXPECT_EQ(s.caches.isol[1], (IsolData{50, 0.04}));
-    EXPECT_EQ(s.fenShown[3], "Стеклопакет");
-    EXPECT_EQ(s.fenShown[4], "(нет)");
-    EXPECT_EQ(s.cityShown, "(параметры по умолчанию)");
+    EXPECT_EQ(s.names.fen[3], "Стеклопакет");
+    EXPECT_EQ(s.names.fen[4], "(нет)");
+    EXPECT_EQ(s.names.city, "(параметры по умолчанию)");
     EXPECT_EQ(s.caches.city, (CityData{-45, 35, 50}));
     EXPECT_EQ(s.record.CityName, r.CityName);
 

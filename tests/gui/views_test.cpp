@@ -420,11 +420,12 @@ private slots:
                 }
                 auto* structure = p.views().structure;
                 for (std::size_t i = 0; i <= 6; ++i)
-                    QCOMPARE(views::str(structure->cboIsolName[i]->currentText()), s.isolShown[i]);
+                    QCOMPARE(views::str(structure->cboIsolName[i]->currentText()), s.names.isol[i]);
                 auto* fenestration = p.views().fenestration;
                 for (std::size_t b = 1; b <= 8; ++b)
-                    QCOMPARE(views::str(fenestration->cboFenName[b]->currentText()), s.fenShown[b]);
-                QCOMPARE(views::str(p.views().regime->cboCityName->currentText()), s.cityShown);
+                    QCOMPARE(views::str(fenestration->cboFenName[b]->currentText()),
+                             s.names.fen[b]);
+                QCOMPARE(views::str(p.views().regime->cboCityName->currentText()), s.names.city);
             }
         }
     }

@@ -59,7 +59,10 @@ std::optional<EquipmentSize> equipmentOf(const ResultTable& table) {
     const std::optional<double> shown = numberOf(table.value(Row::CoolingLoad));
     if (!units || !shown)
         return std::nullopt;
-    const double watts = model::toStorage(model::Kind::HeatGain, *shown, *units);
+    return equipmentForLoad(model::toStorage(model::Kind::HeatGain, *shown, *units));
+}
+
+std::optional<EquipmentSize> equipmentForLoad(double watts) {
     if (!std::isfinite(watts * 10))
         return std::nullopt;
     return sizeEquipment(std::round(watts * 10) / 10);

@@ -49,5 +49,8 @@ inline constexpr const std::array<Row, 7>& kChartRows = kCategoryRows;
 // empty or its unit unknown. The load is taken to the 0.1 W the international
 // table shows, so both unit systems choose the same class.
 [[nodiscard]] std::optional<EquipmentSize> equipmentOf(const ResultTable& table);
+// The equipment size for a cooling load in watts, taken to the 0.1 W the
+// international table shows; none for a load that is not finite.
+[[nodiscard]] std::optional<EquipmentSize> equipmentForLoad(double watts);
 
 } // namespace brumalo::calc

@@ -1,21 +1,18 @@
 #include "refdb/run_project.h"
 
 #include "calc/calculation.h"
+#include "calc/load_summary.h"
 #include "calc/trace.h"
 #include "model/errors.h"
 #include "model/units.h"
-
-#include <cmath>
 
 namespace brumalo::refdb {
 
 std::optional<calc::EquipmentSize> RunResult::equipment() const {
     const std::optional<double>& load = figures.of(calc::Row::CoolingLoad);
-    if (failure || !load || !std::isfinite(*load * 10))
+    if (failure || !load)
         return std::nullopt;
-    // To the 0.1 W the international table shows, so that both unit systems
-    // choose the same class.
-    return calc::sizeEquipment(std::round(*load * 10) / 10);
+    return calc::equipmentForLoad(*load);
 }
 
 void calculateProject(const calc::CalcInput& in, std::string_view cityShown,
@@ -43,7 +40,7 @@ void runProject(const model::ProjectRecord& record, RefTables& tables, std::int1
             options.trace->clear();
         return;
     }
-    calculateProject(run.shown.calcInput(unitSystem), run.shown.cityShown, options, run);
+    calculateProject(run.shown.calcInput(unitSystem), run.shown.names.city, options, run);
 }
 
 ProjectRun runProject(const model::ProjectRecord& record, RefTables& tables,

@@ -38,7 +38,7 @@ bool ShownProject::isEmptied(const model::FieldDef& def, int index) const {
 }
 
 calc::CalcInput ShownProject::calcInput(std::int16_t unitSystem) const {
-    return calc::CalcInput{record, caches, unitSystem, isolShown, fenShown};
+    return calc::CalcInput{record, caches, unitSystem, names.isol, names.fen};
 }
 
 ShownProject showProject(const model::ProjectRecord& stored, RefTables& tables,
@@ -78,8 +78,8 @@ ShownProject showProject(const model::ProjectRecord& stored, RefTables& tables,
         }
         for (int i = 0; i <= 6; ++i) {
             const auto k = static_cast<std::size_t>(i);
-            s.isolShown[k] = shownName(tables.isol, r.IsolName[k]);
-            FillIsolData(s.caches, tables.isol, i, s.isolShown[k]);
+            s.names.isol[k] = shownName(tables.isol, r.IsolName[k]);
+            FillIsolData(s.caches, tables.isol, i, s.names.isol[k]);
             checkPosition(r.IntPos[k], lists::intPosList(i).size(),
                           model::listLabel(F::IntPosList, i));
         }
@@ -87,8 +87,8 @@ ShownProject showProject(const model::ProjectRecord& stored, RefTables& tables,
         // Apertures.
         for (int b = 1; b <= 8; ++b) {
             const auto k = static_cast<std::size_t>(b);
-            s.fenShown[k] = shownName(tables.fen, r.FenName[k]);
-            FillFenData(s.caches, tables.fen, b, s.fenShown[k]);
+            s.names.fen[k] = shownName(tables.fen, r.FenName[k]);
+            FillFenData(s.caches, tables.fen, b, s.names.fen[k]);
             checkPosition(r.InstPlace[k], lists::InstPlace.size(),
                           model::listLabel(F::InstPlaceList, b));
             checkPosition(r.ExtShade[k], lists::ExtShade.size(),
@@ -100,11 +100,11 @@ ShownProject showProject(const model::ProjectRecord& stored, RefTables& tables,
         // Regime. A check box holds 0, 1 or 2 (greyed).
         checkPosition(r.SanNormFlag, 3, F::SanNormFlagLabel);
         checkPosition(r.RoomAmb, lists::RoomAmb.size(), model::listLabel(F::RoomAmbList, -1));
-        s.cityShown = shownName(tables.city, r.CityName);
-        FillCityData(s.caches, tables.city, s.cityShown, "");
+        s.names.city = shownName(tables.city, r.CityName);
+        FillCityData(s.caches, tables.city, s.names.city, "");
         checkPosition(r.Utopia, lists::Utopia.size(), model::listLabel(F::UtopiaList, -1));
-        if (s.cityShown == model::kDefaultCity)
-            FillCityData(s.caches, tables.city, s.cityShown,
+        if (s.names.city == model::kDefaultCity)
+            FillCityData(s.caches, tables.city, s.names.city,
                          lists::Utopia[static_cast<std::size_t>(r.Utopia)]);
         checkPosition(r.Cracks, lists::Cracks.size(), model::listLabel(F::CracksList, -1));
         checkPosition(r.Activity, lists::Activity.size(), model::listLabel(F::ActivityList, -1));

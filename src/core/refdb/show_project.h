@@ -31,10 +31,9 @@ struct ShownProject {
     model::ProjectRecord record;
     Caches caches;
     // The names the lists show (trailing spaces removed; the extra entry for
-    // a name the table does not hold). fenShown[0] is unused.
-    std::array<std::string, 7> isolShown;
-    std::array<std::string, 9> fenShown;
-    std::string cityShown;
+    // a name the table does not hold): what the program keeps as its own
+    // shown names (AppState::shown) after a refresh.
+    ShownNames names;
     // The wall length fields shown empty: the notch their lengths make
     // overflows, so they store 0. Every other field shows its stored value.
     struct Emptied {

@@ -62,9 +62,6 @@ MainWindow::MainWindow(views::ViewContext& ctx, Services services, QWidget* pare
     m_views.structure = new views::StructureView(ctx);
     m_views.fenestration = new views::FenestrationView(ctx);
     m_views.regime = new views::RegimeView(ctx);
-    // The regime's check boxes write the record in handlers of their own.
-    views::notifyChanges(ctx, m_views.regime->chkSanNorm);
-    views::notifyChanges(ctx, m_views.regime->chkMiscDet);
     m_views.results = new views::ResultsView(ctx, m_views);
     m_views.captionChanged = [this] { updateCaption(); };
     m_views.refreshResults = [this] { m_views.results->refreshNotes(); };

@@ -98,8 +98,8 @@ void FenestrationView::showShadePercent(int b) {
 void FenestrationView::refresh(const refdb::ShownProject& shown) {
     for (int b = 1; b <= 8; ++b) {
         const auto k = static_cast<std::size_t>(b);
-        putName(cboFenName[b], shown.fenShown[k]);
-        picF[b]->setVisible(shown.fenShown[k] != model::kNone);
+        putName(cboFenName[b], shown.names.fen[k]);
+        picF[b]->setVisible(shown.names.fen[k] != model::kNone);
         showPosition(m_ctx, cboInstPlace[b], fields::InstPlaceList, b);
         txtApertHeight[b]->show(shown);
         txtApertWidth[b]->show(shown);

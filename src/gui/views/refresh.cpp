@@ -24,7 +24,7 @@ std::optional<std::string> refreshSteps(ViewContext& ctx, Views& views) {
     }
     state.Record = shown.record;
     state.caches = shown.caches;
-    state.shown = {shown.isolShown, shown.fenShown, shown.cityShown};
+    state.shown = shown.names;
     try {
         views.structure->refresh(shown);
         views.fenestration->refresh(shown);

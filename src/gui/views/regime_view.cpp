@@ -174,13 +174,13 @@ void RegimeView::connectHandlers() {
     bindList(m_ctx, cboActivity, fields::ActivityList, -1);
     connect(chkSanNorm, &QCheckBox::stateChanged, this, [this, &state](int) {
         state.Record.SanNormFlag = static_cast<std::int16_t>(checkValue(chkSanNorm->checkState()));
-        state.IsDirty = true;
         showSanNorm();
+        m_ctx.changed();
     });
     connect(chkMiscDet, &QCheckBox::stateChanged, this, [this, &state](int) {
         state.Record.MiscDetFlag = static_cast<std::int16_t>(checkValue(chkMiscDet->checkState()));
-        state.IsDirty = true;
         showMiscDet();
+        m_ctx.changed();
     });
 }
 
@@ -274,7 +274,7 @@ void RegimeView::refresh(const refdb::ShownProject& shown) {
     putCheck(chkSanNorm, r.SanNormFlag);
     showPosition(m_ctx, cboRoomAmb, fields::RoomAmbList, -1);
     txtVentHum->show(shown);
-    putName(cboCityName, shown.cityShown);
+    putName(cboCityName, shown.names.city);
     showPosition(m_ctx, cboUtopia, fields::UtopiaList, -1);
     showPosition(m_ctx, cboCracks, fields::CracksList, -1);
     txtPeople->show(shown);
@@ -292,7 +292,7 @@ void RegimeView::refresh(const refdb::ShownProject& shown) {
     showRoomAmb();
     showSanNorm();
     showMiscDet();
-    showCity(shown.cityShown);
+    showCity(shown.names.city);
     showClimate();
 }
 

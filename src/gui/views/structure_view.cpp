@@ -279,12 +279,12 @@ void StructureView::refresh(const refdb::ShownProject& shown) {
         txtLWallLength[i]->show(shown);
     for (int i = 0; i <= 6; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        putName(cboIsolName[i], shown.isolShown[k]);
+        putName(cboIsolName[i], shown.names.isol[k]);
         txtIsolCount[i]->show(shown);
         showPosition(m_ctx, cboIntPos[i], fields::IntPosList, i);
         txtIntTemp[i]->show(shown);
         onIntPos(i);
-        txtIsolCount[i]->setVisible(shown.isolShown[k] != model::kNone);
+        txtIsolCount[i]->setVisible(shown.names.isol[k] != model::kNone);
     }
     for (int i = 0; i <= 5; ++i)
         txtSolarPercent[i]->show(shown);

@@ -69,14 +69,6 @@ void fillList(QComboBox* list, const std::vector<std::string>& entries) {
     list->setCurrentIndex(-1);
 }
 
-void selectPosition(QComboBox* list, int position, const std::string& field) {
-    lists::checkPosition(position, static_cast<std::size_t>(list->count()), field);
-    if (list->currentIndex() == position)
-        emit list->currentIndexChanged(position); // the handling runs every time
-    else
-        list->setCurrentIndex(position);
-}
-
 namespace {
 
 // The first entry equal to `text` (trailing spaces ignored), or 0.
@@ -89,10 +81,6 @@ int positionOf(const QComboBox* list, std::string_view text) {
 }
 
 } // namespace
-
-void SelectListItemByText(QComboBox* list, std::string_view text) {
-    selectPosition(list, positionOf(list, text), "");
-}
 
 void putPosition(QComboBox* list, int position) {
     const QSignalBlocker quiet(list);
@@ -121,10 +109,6 @@ void onSelect(ViewContext& ctx, QComboBox* list, std::function<void(int)> handle
                      [&ctx, handler = std::move(handler)](int position) {
                          ctx.handle([&] { handler(position); });
                      });
-}
-
-void notifyChanges(ViewContext& ctx, QCheckBox* box) {
-    QObject::connect(box, &QCheckBox::stateChanged, box, [&ctx](int) { ctx.changed(); });
 }
 
 std::vector<std::string> loadPicklist(ViewContext& ctx, refdb::RefTable& table) {

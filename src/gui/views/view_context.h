@@ -84,26 +84,17 @@ inline void fillList(QComboBox* list, lists::List entries) {
     fillList(list, std::vector<std::string>(entries.begin(), entries.end()));
 }
 
-// Selects `position` and runs the list's handling. A position outside the
-// list throws DataError naming `field`.
-void selectPosition(QComboBox* list, int position, const std::string& field);
 // The refresh's writes: a list, a picklist or a check box shows a value
 // without running its handling. A picklist shows the entry equal to `shown`,
 // or its first entry when none is.
 void putPosition(QComboBox* list, int position);
 void putName(QComboBox* list, std::string_view shown);
 void putCheck(QCheckBox* box, int value);
-// Selects the first entry equal to `text` (trailing spaces ignored), or the
-// first entry when none is, and runs the list's handling.
-void SelectListItemByText(QComboBox* list, std::string_view text);
 // The record's value of a check box state: 0 unchecked, 1 checked, 2 greyed.
 [[nodiscard]] int checkValue(Qt::CheckState state);
 
 // Runs `handler` (through ctx.handle) whenever the list's selection changes.
 void onSelect(ViewContext& ctx, QComboBox* list, std::function<void(int)> handler);
-// A check box whose own handler writes the record: its changes also call
-// ctx.changed() (after that handler, when connected after it).
-void notifyChanges(ViewContext& ctx, QCheckBox* box);
 
 // Loads a reference table for its picklists (hourglass pointer meanwhile);
 // a failure is shown in a warning box. Returns the lists' entries.
