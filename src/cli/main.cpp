@@ -3,12 +3,21 @@
 #include "os/os.h"
 
 #include <iostream>
+#include <string>
+#include <vector>
 
 int main(int argc, char** argv) {
+    brumalo::os::prepareStandardStreams();
     // The program folder: where the executable lives, or, installed, the
     // shipped files' folder found from there.
     const auto exeDir = brumalo::os::executableFolder();
     const std::string programDir =
         exeDir ? brumalo::model::programFolder(brumalo::os::utf8Of(*exeDir)) : std::string(".");
-    return brumalo::cli::runCli(argc, argv, std::cout, std::cerr, programDir);
+    // File names as the system keeps them (UTF-8 here).
+    const std::vector<std::string> args = brumalo::os::argumentsUtf8(argc, argv);
+    std::vector<const char*> pointers;
+    for (const std::string& arg : args)
+        pointers.push_back(arg.c_str());
+    return brumalo::cli::runCli(static_cast<int>(pointers.size()), pointers.data(), std::cout,
+                                std::cerr, programDir);
 }

@@ -24,6 +24,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace brumalo::os {
 
@@ -150,6 +151,16 @@ private:
 
 // The folder of the running executable, or nothing when the system cannot tell.
 [[nodiscard]] std::optional<std::filesystem::path> executableFolder();
+
+// The program's command-line arguments as UTF-8, the program's name first
+// (Windows hands `main` its arguments in the ANSI code page, which cannot
+// hold every file name; they are read again as the system keeps them).
+[[nodiscard]] std::vector<std::string> argumentsUtf8(int argc, char** argv);
+
+// Standard output and error carry the program's bytes as they are: UTF-8
+// text with "\n" line ends, the same bytes on every system (Windows would
+// otherwise add "\r" before each "\n"); a console shows them as UTF-8.
+void prepareStandardStreams();
 
 // Whether standard error is a terminal (a person watching, not a file or pipe).
 [[nodiscard]] bool stderrIsTerminal();

@@ -199,6 +199,12 @@ std::optional<std::filesystem::path> executableFolder() {
     return exe.parent_path();
 }
 
+std::vector<std::string> argumentsUtf8(int argc, char** argv) {
+    return std::vector<std::string>(argv, argv + argc);
+}
+
+void prepareStandardStreams() {} // bytes pass unchanged already
+
 bool stderrIsTerminal() {
     return ::isatty(STDERR_FILENO) == 1;
 }

@@ -1,0 +1,393 @@
+// The operating-system seam on Windows: handles and the "W" (UTF-16) calls,
+// so that every path the program holds as UTF-8 reaches the system whole,
+// whatever the user's ANSI code page. Windows' error codes are translated to
+// the errno values the program words its messages with.
+#include "os/os.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <fcntl.h>
+#include <io.h>
+#include <limits>
+#include <random>
+#include <utility>
+#include <vector>
+#include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
+
+namespace brumalo::os {
+
+// Windows names no quota errno; a value of its own, outside the C library's.
+const int kQuotaExceeded = 1122;
+
+namespace {
+
+HANDLE handleOf(std::intptr_t handle) {
+    return reinterpret_cast<HANDLE>(handle);
+}
+
+// ERROR_DISK_QUOTA_EXCEEDED, which MinGW's headers do not name.
+constexpr DWORD kDiskQuotaExceeded = 1295;
+
+// The errno value that words `code` (a GetLastError() value) as the program's
+// messages do.
+int errnoOf(DWORD code) {
+    switch (code) {
+    case ERROR_SUCCESS:
+        return 0;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+        return ENOENT;
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_DIRECTORY:
+        return ENOTDIR;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_PRIVILEGE_NOT_HELD:
+        return EACCES;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return ENOSPC;
+    case ERROR_WRITE_PROTECT:
+        return EROFS;
+    case kDiskQuotaExceeded:
+        return kQuotaExceeded;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+        return EEXIST;
+    case ERROR_FILENAME_EXCED_RANGE:
+        return ENAMETOOLONG;
+    case ERROR_INVALID_NAME:
+    case ERROR_INVALID_PARAMETER:
+        return EINVAL;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+        return ENOMEM;
+    default:
+        return EIO;
+    }
+}
+
+int lastError() {
+    return errnoOf(::GetLastError());
+}
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+} // namespace
+
+// ---- files ----------------------------------------------------------------
+
+int statusOf(const std::filesystem::path& path, Status& status) {
+    status = {};
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD code = ::GetLastError();
+        return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND ? 0 : errnoOf(code);
+    }
+    status.kind = (attributes & FILE_ATTRIBUTE_DEVICE) != 0      ? Kind::Other
+                  : (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? Kind::Folder
+                                                                 : Kind::File;
+    status.markedReadOnly =
+        status.kind == Kind::File && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+    return 0;
+}
+
+bool writable(const std::filesystem::path& path, User) {
+    // Windows has one user per process. Its permissions are access lists, so
+    // the sure answer is to ask for write access: a file is opened to write
+    // (and closed untouched), a folder is asked to hold a new file that
+    // disappears when closed.
+    Status status;
+    if (statusOf(path, status) != 0)
+        return false;
+    if (status.kind == Kind::File) {
+        const HANDLE h = ::CreateFileW(path.c_str(), GENERIC_WRITE, kShareAll, nullptr,
+                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h == INVALID_HANDLE_VALUE)
+            return false;
+        ::CloseHandle(h);
+        return true;
+    }
+    if (status.kind != Kind::Folder)
+        return false;
+    std::random_device rd;
+    const std::filesystem::path probe =
+        path / pathFromUtf8(".brumalo-probe" + std::to_string(rd()));
+    const HANDLE h = ::CreateFileW(
+        probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+        FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    ::CloseHandle(h);
+    return true;
+}
+
+File::~File() {
+    if (isOpen())
+        ::CloseHandle(handleOf(m_handle));
+}
+
+File::File(File&& other) noexcept
+    : m_handle(std::exchange(other.m_handle, kClosed)), m_kind(other.m_kind) {}
+
+File& File::operator=(File&& other) noexcept {
+    if (this != &other) {
+        if (isOpen())
+            ::CloseHandle(handleOf(m_handle));
+        m_handle = std::exchange(other.m_handle, kClosed);
+        m_kind = other.m_kind;
+    }
+    return *this;
+}
+
+int File::open(const std::filesystem::path& path, Mode mode) {
+    *this = File();
+    // FILE_FLAG_BACKUP_SEMANTICS lets a folder be opened, so that reading
+    // one is told as "a folder" rather than as "access denied".
+    const HANDLE h = ::CreateFileW(path.c_str(), mode == Mode::Read ? GENERIC_READ : GENERIC_WRITE,
+                                   kShareAll, nullptr, OPEN_EXISTING,
+                                   FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return lastError();
+    m_handle = reinterpret_cast<std::intptr_t>(h);
+    if (mode == Mode::Read) {
+        BY_HANDLE_FILE_INFORMATION info{};
+        if (::GetFileType(h) != FILE_TYPE_DISK)
+            m_kind = Kind::Other;
+        else if (!::GetFileInformationByHandle(h, &info))
+            return lastError();
+        else
+            m_kind =
+                (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? Kind::Folder : Kind::File;
+    }
+    return 0;
+}
+
+int File::read(std::span<unsigned char> into, std::size_t& got) {
+    got = 0;
+    while (got < into.size()) {
+        const std::size_t left = into.size() - got;
+        const DWORD ask = left > 0x40000000u ? 0x40000000u : static_cast<DWORD>(left);
+        DWORD n = 0;
+        if (!::ReadFile(handleOf(m_handle), into.data() + got, ask, &n, nullptr)) {
+            const DWORD code = ::GetLastError();
+            return code == ERROR_HANDLE_EOF || code == ERROR_BROKEN_PIPE ? 0 : errnoOf(code);
+        }
+        if (n == 0)
+            break;
+        got += n;
+    }
+    return 0;
+}
+
+int File::seek(std::uint64_t offset) {
+    if (offset > static_cast<std::uint64_t>(std::numeric_limits<LONGLONG>::max()))
+        return EINVAL;
+    LARGE_INTEGER to{};
+    to.QuadPart = static_cast<LONGLONG>(offset);
+    return ::SetFilePointerEx(handleOf(m_handle), to, nullptr, FILE_BEGIN) ? 0 : lastError();
+}
+
+int File::write(std::span<const unsigned char> bytes) {
+    const unsigned char* data = bytes.data();
+    std::size_t size = bytes.size();
+    while (size > 0) {
+        const DWORD ask = size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
+        DWORD n = 0;
+        if (!::WriteFile(handleOf(m_handle), data, ask, &n, nullptr))
+            return lastError();
+        if (n == 0)
+            return EIO;
+        data += n;
+        size -= n;
+    }
+    return 0;
+}
+
+int File::flush() {
+    return ::FlushFileBuffers(handleOf(m_handle)) ? 0 : lastError();
+}
+
+int File::close() {
+    if (!isOpen())
+        return 0;
+    return ::CloseHandle(handleOf(std::exchange(m_handle, kClosed))) ? 0 : lastError();
+}
+
+Replacement::~Replacement() {
+    if (!m_temp.empty()) {
+        m_file = File(); // closed first: Windows removes no open file
+        ::DeleteFileW(m_temp.c_str());
+    }
+}
+
+int Replacement::create(const std::filesystem::path& target) {
+    const std::filesystem::path folder = target.parent_path();
+    const std::string hidden = "." + utf8Of(target.filename()) + ".tmp";
+    std::random_device rd;
+    HANDLE h = INVALID_HANDLE_VALUE;
+    for (int attempt = 0; attempt < 100 && h == INVALID_HANDLE_VALUE; ++attempt) {
+        m_temp = folder / pathFromUtf8(hidden + std::to_string(rd() % 1000000));
+        h = ::CreateFileW(m_temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                          FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h == INVALID_HANDLE_VALUE) {
+            const DWORD code = ::GetLastError();
+            if (code != ERROR_FILE_EXISTS && code != ERROR_ALREADY_EXISTS) {
+                m_temp.clear();
+                return errnoOf(code);
+            }
+        }
+    }
+    if (h == INVALID_HANDLE_VALUE) {
+        m_temp.clear();
+        return EEXIST;
+    }
+    m_file = File();
+    m_file.m_handle = reinterpret_cast<std::intptr_t>(h);
+    m_target = target;
+    return 0;
+}
+
+int Replacement::keepPermissionsOf(const std::filesystem::path& old) {
+    // ReplaceFileW in commit() gives the new file the old one's attributes,
+    // access list and creation time; here it is enough that `old` is there.
+    Status status;
+    if (const int err = statusOf(old, status))
+        return err;
+    return status.kind == Kind::Missing ? ENOENT : 0;
+}
+
+int Replacement::commit() {
+    if (const int err = m_file.flush())
+        return err;
+    if (const int err = m_file.close())
+        return err;
+    Status status;
+    if (const int err = statusOf(m_target, status))
+        return err;
+    bool moved = false;
+    if (status.kind == Kind::File) {
+        // The old file is replaced in one step and keeps its attributes;
+        // on failure it stays as it was.
+        moved = ::ReplaceFileW(m_target.c_str(), m_temp.c_str(), nullptr,
+                               REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0;
+    } else {
+        moved = ::MoveFileExW(m_temp.c_str(), m_target.c_str(),
+                              MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    }
+    if (!moved)
+        return lastError();
+    m_temp.clear();
+    return 0;
+}
+
+// ---- the running program --------------------------------------------------
+
+std::optional<std::filesystem::path> executableFolder() {
+    std::vector<wchar_t> name(MAX_PATH);
+    for (;;) {
+        const DWORD n = ::GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size()));
+        if (n == 0)
+            return std::nullopt;
+        if (n < name.size())
+            return std::filesystem::path(std::wstring(name.data(), n)).parent_path();
+        if (name.size() >= 32768) // the longest path Windows has
+            return std::nullopt;
+        name.resize(name.size() * 2);
+    }
+}
+
+std::vector<std::string> argumentsUtf8(int argc, char** argv) {
+    int count = 0;
+    wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    if (wide == nullptr)
+        return std::vector<std::string>(argv, argv + argc);
+    std::vector<std::string> args;
+    for (int k = 0; k < count; ++k)
+        args.push_back(utf8Of(std::filesystem::path(wide[k])));
+    ::LocalFree(wide);
+    return args;
+}
+
+void prepareStandardStreams() {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+    ::SetConsoleOutputCP(CP_UTF8);
+}
+
+bool stderrIsTerminal() {
+    DWORD mode = 0;
+    return ::GetConsoleMode(::GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
+}
+
+bool displayAvailable() {
+    return true; // a Windows session always has its desktop
+}
+
+// ---- numbers --------------------------------------------------------------
+
+double parseCDecimal(const char* text, bool& overflow) {
+    // std::from_chars reads as the "C" locale does, whatever the process's
+    // locale; out of range it says so without a value, so the magnitude is
+    // taken from the text: the decimal exponent of its first nonzero digit.
+    overflow = false;
+    const char* end = text;
+    while (*end != '\0')
+        ++end;
+    const char* start = text;
+    const bool negative = *start == '-';
+    if (*start == '+' || *start == '-')
+        ++start; // from_chars takes no "+"
+    double value = 0;
+    const auto [ptr, ec] = std::from_chars(start, end, value, std::chars_format::general);
+    if (ec == std::errc())
+        return negative ? -value : value;
+    if (ec != std::errc::result_out_of_range)
+        return 0;
+    long digitsBeforePoint = 0; // of the mantissa, from its first nonzero digit
+    bool seenNonzero = false;
+    bool afterPoint = false;
+    long leadingZerosAfterPoint = 0;
+    const char* p = start;
+    for (; p < ptr && *p != 'e' && *p != 'E'; ++p) {
+        if (*p == '.') {
+            afterPoint = true;
+            continue;
+        }
+        if (*p != '0')
+            seenNonzero = true;
+        if (!afterPoint && seenNonzero)
+            ++digitsBeforePoint;
+        if (afterPoint && !seenNonzero)
+            ++leadingZerosAfterPoint;
+    }
+    long exponent = 0;
+    if (p < ptr) {
+        long parsed = 0;
+        const char* e = p + 1;
+        if (*e == '+')
+            ++e;
+        std::from_chars(e, ptr, parsed);
+        exponent = parsed;
+    }
+    const long magnitude =
+        digitsBeforePoint > 0 ? digitsBeforePoint + exponent : exponent - leadingZerosAfterPoint;
+    if (magnitude > 0) {
+        overflow = true;
+        value = std::numeric_limits<double>::infinity();
+    } else {
+        value = 0;
+    }
+    return negative ? -value : value;
+}
+
+} // namespace brumalo::os
