@@ -95,13 +95,16 @@ TEST_F(OsFiles, KeepEveryByteAndNameInAnyFolder) {
 
         // Replaced again, keeping the old file's permissions: the new bytes
         // exactly, under the old name, nothing else left in the folder.
-        fs::permissions(target, fs::perms::owner_read | fs::perms::group_read);
-        ASSERT_EQ(os::statusOf(target, status), 0);
-        EXPECT_TRUE(status.markedReadOnly);
+        test::giveDistinctPermissions(target);
         const std::string reversed(kBytes.rbegin(), kBytes.rend());
         ASSERT_EQ(replace(target, reversed, true), 0);
         EXPECT_EQ(readBack(target), reversed);
-        EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::group_read);
+        EXPECT_TRUE(test::hasDistinctPermissions(target));
+
+        // A file marked read-only is told as such.
+        test::makeReadOnly(target);
+        ASSERT_EQ(os::statusOf(target, status), 0);
+        EXPECT_TRUE(status.markedReadOnly);
         EXPECT_EQ(namesIn(folder), std::vector<std::string>{place.file});
     }
 }

@@ -8,8 +8,6 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <random>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace brumalo;
 using namespace brumalo::model;
@@ -159,7 +157,7 @@ TEST_F(ProjectFile, ShortFileReadsAndLongFileKeepsItsTail) {
     const std::string tail = "-- bytes of another program --";
     writeAll(path("long.rcf"),
              std::string(reinterpret_cast<const char*>(reset.data()), 1236) + tail);
-    ::chmod(path("long.rcf").c_str(), 0640);
+    test::giveDistinctPermissions(path("long.rcf"));
     ProjectRecord r = readProjectFile(path("long.rcf"));
     r.Safety = 15;
     writeProjectFile(path("long.rcf"), r);
@@ -167,9 +165,7 @@ TEST_F(ProjectFile, ShortFileReadsAndLongFileKeepsItsTail) {
     ASSERT_EQ(after.size(), 1236 + tail.size());
     EXPECT_EQ(after.substr(1236), tail);
     EXPECT_EQ(readProjectFile(path("long.rcf")).Safety, 15);
-    struct stat st {};
-    ::stat(path("long.rcf").c_str(), &st);
-    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_TRUE(test::hasDistinctPermissions(path("long.rcf")));
 }
 
 // A file shorter than a record loads, with one warning naming its length and
@@ -213,7 +209,7 @@ TEST_F(ProjectFile, FailedSavesLeaveTheOldFileAndNoLitter) {
     state.Record.People = 3;
     const std::string ro = path("readonly.rcf");
     writeAll(ro, "old contents");
-    ::chmod(ro.c_str(), 0444);
+    test::makeReadOnly(ro);
     state.CurrentFileName = ro;
     state.IsDirty = true;
     try {
@@ -232,14 +228,15 @@ TEST_F(ProjectFile, FailedSavesLeaveTheOldFileAndNoLitter) {
 }
 
 TEST_F(ProjectFile, FullDiskIsReported) {
-    if (!fs::exists("/dev/full"))
-        GTEST_SKIP() << "no /dev/full here";
+    const std::optional<std::string> full = test::fullDevice();
+    if (!full)
+        GTEST_SKIP() << "this system has no device that is always full";
     try {
-        writeProjectFile("/dev/full", ProjectRecord{});
+        writeProjectFile(*full, ProjectRecord{});
         FAIL() << "writing to a full device succeeded";
     } catch (const FileError& e) {
         EXPECT_NE(std::string(e.what()).find("нет места на диске"), std::string::npos) << e.what();
-        EXPECT_NE(std::string(e.what()).find("/dev/full"), std::string::npos);
+        EXPECT_NE(std::string(e.what()).find(*full), std::string::npos);
     }
 }
 

@@ -13,7 +13,6 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
-#include <sys/wait.h>
 
 using namespace brumalo;
 using namespace brumalo::refdb;
@@ -216,17 +215,10 @@ protected:
     };
     Run mkdb() const {
         const std::string d = dir.string() + "/";
-        const std::string cmd = std::string("'") + BRUMALO_MKDB + "' refdb " + d + "out.mdb " + d +
-                                "isol.csv " + d + "fen.csv " + d + "city.csv " + d +
-                                "city2.csv --sources " + d + "sources.csv 2>&1";
-        FILE* p = ::popen(cmd.c_str(), "r");
-        EXPECT_NE(p, nullptr);
-        std::string output;
-        char buf[512];
-        while (p && std::fgets(buf, sizeof buf, p))
-            output += buf;
-        const int status = p ? ::pclose(p) : -1;
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+        const test::ProgramRun run = test::runProgram(
+            BRUMALO_MKDB, {"refdb", d + "out.mdb", d + "isol.csv", d + "fen.csv", d + "city.csv",
+                           d + "city2.csv", "--sources", d + "sources.csv"});
+        return {run.status, run.output};
     }
 };
 

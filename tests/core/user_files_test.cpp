@@ -7,7 +7,6 @@
 #include "temp_folder.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
-#include <sys/stat.h>
 
 using namespace brumalo;
 using namespace brumalo::refdb;
@@ -80,9 +79,7 @@ TEST_F(UserFiles, FirstUseCopiesTheShippedFileAndItsBaseOnceAndNeverOverwritesTh
     ASSERT_TRUE(makeUserCopy(files));
     EXPECT_EQ(readAll(files.copy), readAll(files.shipped));
     EXPECT_EQ(readAll(files.base), readAll(files.shipped));
-    struct stat st {};
-    ASSERT_EQ(::stat(files.copy.c_str(), &st), 0);
-    EXPECT_TRUE(st.st_mode & S_IWUSR);
+    EXPECT_TRUE(test::ownerMayWrite(files.copy));
     EXPECT_FALSE(shippedChanged(files));
 
     exec(files.copy, "DELETE FROM isol");

@@ -2,6 +2,7 @@
 // the database file and to the views, and an editor on a table that is
 // unavailable or on a file that cannot be written.
 #include "editor_fixture.h"
+#include "test_system.h"
 #include "views/fenestration_view.h"
 #include "views/structure_view.h"
 
@@ -9,8 +10,6 @@
 #include <QFile>
 #include <QPushButton>
 #include <QTimer>
-#include <pwd.h>
-#include <unistd.h>
 
 using namespace brumalo;
 using refdb::NavigationBar;
@@ -18,25 +17,6 @@ using refdb::RecordEditor;
 using refdb::TableKind;
 using services::MessageAnswer;
 using services::MessageIcon;
-
-namespace {
-
-// Runs `while` as a user of the effective user id `uid`, where the system lets us.
-class AsUser {
-public:
-    explicit AsUser(uid_t uid) : m_saved(::geteuid()) { m_ok = ::seteuid(uid) == 0; }
-    ~AsUser() {
-        if (m_ok)
-            (void)::seteuid(m_saved);
-    }
-    [[nodiscard]] bool ok() const { return m_ok; }
-
-private:
-    uid_t m_saved;
-    bool m_ok = false;
-};
-
-} // namespace
 
 class EditorSessionTest : public QObject {
     Q_OBJECT
@@ -257,15 +237,10 @@ private slots:
                                                 QFileDevice::ExeGroup | QFileDevice::ReadOther |
                                                 QFileDevice::ExeOther);
         // The superuser may write anything: look at the file as another user.
-        std::unique_ptr<AsUser> other;
-        if (::geteuid() == 0) {
-            const passwd* nobody = ::getpwnam("nobody");
-            if (!nobody)
-                QSKIP("no unprivileged user to look at the file as");
-            other = std::make_unique<AsUser>(nobody->pw_uid);
-            if (!other->ok())
-                QSKIP("cannot take another user's identity");
-        }
+        std::optional<test::OrdinaryUser> user;
+        user.emplace();
+        if (!user->ok())
+            QSKIP("cannot look at the file as an ordinary user here");
         auto e = s.open(TableKind::Isol);
         QVERIFY(e->isConnected() && e->isReadOnly());
         QCOMPARE(s.messages.shown.size(), 1);
@@ -280,7 +255,7 @@ private slots:
         e->reject();
         QVERIFY(e->isHidden());
         QCOMPARE(s.messages.shown.size(), 1);
-        other.reset();
+        user.reset();
         QCOMPARE(bytesOf(s.db), before);
     }
 };

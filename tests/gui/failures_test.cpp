@@ -7,7 +7,7 @@
 #include "gui_helpers.h"
 #include "model/project_file.h"
 #include "model/text.h"
-#include "ordinary_user.h"
+#include "test_system.h"
 #include "refdb/editor_host.h"
 #include "refdb/record_editor.h"
 #include "shell/file_commands.h"

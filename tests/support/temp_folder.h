@@ -4,13 +4,13 @@
 // files in it.
 
 #include "reference_db.h"
+#include "test_system.h"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 
 namespace brumalo::test {
 
@@ -28,14 +28,19 @@ inline void writeAll(const std::string& path, const std::string& bytes) {
 class TempFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/brumalo-test-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dir = tmpl;
+        dir = brumalo::test::makeTempFolder();
+        ASSERT_FALSE(dir.empty());
     }
     void TearDown() override {
+        // Everything made writable again first: a read-only file cannot be
+        // removed on every system.
         std::error_code ec;
         std::filesystem::permissions(dir, std::filesystem::perms::owner_all,
                                      std::filesystem::perm_options::add, ec);
+        for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
+             !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+            std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
+                                         std::filesystem::perm_options::add, ec);
         std::filesystem::remove_all(dir, ec);
     }
 
