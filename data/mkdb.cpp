@@ -12,6 +12,7 @@
 // of one of the sources files whose first field ("name") is the city's name.
 // Any violation fails the build with the file, the line and the reason.
 
+#include "os/os.h"
 #include "refdb/schema.h"
 #include "refdb/table_csv.h"
 
@@ -42,7 +43,7 @@ using brumalo::refdb::Wording;
 }
 
 std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(brumalo::os::pathFromUtf8(path), std::ios::binary);
     if (!in)
         fail(path, "cannot be read");
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -125,7 +126,9 @@ void makePrintDatabase(SQLite::Database& db) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
+    std::vector<std::string> args = brumalo::os::argumentsUtf8(argc, argv);
+    if (!args.empty())
+        args.erase(args.begin()); // the program's own name
     // refdb: the files before "--sources" are the tables', those after it the
     // sources files.
     std::vector<std::string> tableFiles, sourceFiles;
@@ -146,7 +149,8 @@ int main(int argc, char** argv) {
     }
     const std::string& out = args[1];
     const std::string temp = out + ".building";
-    std::filesystem::remove(temp);
+    std::error_code ignored;
+    std::filesystem::remove(brumalo::os::pathFromUtf8(temp), ignored);
     try {
         {
             SQLite::Database db(temp, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
@@ -162,9 +166,9 @@ int main(int argc, char** argv) {
             }
             tx.commit();
         }
-        std::filesystem::rename(temp, out);
+        std::filesystem::rename(brumalo::os::pathFromUtf8(temp), brumalo::os::pathFromUtf8(out));
     } catch (const std::exception& e) {
-        std::filesystem::remove(temp);
+        std::filesystem::remove(brumalo::os::pathFromUtf8(temp), ignored);
         std::cerr << "brumalo-mkdb: " << e.what() << '\n';
         return 2;
     }

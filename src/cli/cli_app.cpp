@@ -324,6 +324,10 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     CLI::App app{"Brumalo 2.0r — расчёт теплопритоков помещения без окна программы.",
                  "brumalo-cli"};
     speakRussian(app);
+    // Options are written "--name" everywhere: a word that starts with "/" is
+    // a file name (on Windows too, where the library would take "/name" for
+    // an option).
+    app.allow_windows_style_options(false);
     app.set_version_flag("--version", "brumalo-cli 2.0r",
                          "Показать версию программы и завершить работу");
     app.require_subcommand(1);

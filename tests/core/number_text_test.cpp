@@ -169,7 +169,9 @@ TEST(NumberText, IndependentOfTheSystemLocale) {
     const char* old = std::setlocale(LC_ALL, nullptr);
     const std::string saved = old ? old : "C";
     bool switched = false;
-    for (const char* name : {"ru_RU.UTF-8", "de_DE.UTF-8", "fr_FR.UTF-8"})
+    // The names of these locales on POSIX systems, then on Windows.
+    for (const char* name : {"ru_RU.UTF-8", "de_DE.UTF-8", "fr_FR.UTF-8", "Russian_Russia.1251",
+                             "German_Germany.1252"})
         if (std::setlocale(LC_ALL, name)) {
             switched = true;
             break;

@@ -76,7 +76,8 @@ TEST_F(OsFiles, KeepEveryByteAndNameInAnyFolder) {
         const fs::path folder = dir / os::pathFromUtf8(place.folder);
         ASSERT_TRUE(fs::create_directory(folder));
         const fs::path target = folder / os::pathFromUtf8(place.file);
-        EXPECT_EQ(os::utf8Of(target), os::utf8Of(dir) + "/" + place.folder + "/" + place.file);
+        EXPECT_EQ(os::utf8Of(target), os::utf8Of(dir / os::pathFromUtf8(place.folder)) +
+                                          os::utf8Of(fs::path("/").make_preferred()) + place.file);
 
         os::Status status;
         ASSERT_EQ(os::statusOf(target, status), 0);
@@ -167,48 +168,19 @@ TEST(OsProgram, FindsTheExecutablesFolder) {
     EXPECT_TRUE(fs::equivalent(*folder, BRUMALO_PROGRAM_DIR));
 }
 
-TEST(OsProgram, ADisplayIsKnownFromEitherServer) {
-    struct Case {
-        const char* display; // nullptr: not set
-        const char* wayland;
-        bool available;
-    } const cases[] = {{nullptr, nullptr, false},
-                       {"", "", false},
-                       {":1", nullptr, true},
-                       {nullptr, "wayland-0", true},
-                       {"", "wayland-0", true}};
-    auto saved = [](const char* name) -> std::optional<std::string> {
-        const char* v = std::getenv(name);
-        return v ? std::optional<std::string>(v) : std::nullopt;
-    };
-    auto put = [](const char* name, const std::optional<std::string>& value) {
-        if (value)
-            ::setenv(name, value->c_str(), 1);
-        else
-            ::unsetenv(name);
-    };
-    const auto display = saved("DISPLAY");
-    const auto wayland = saved("WAYLAND_DISPLAY");
-    for (const Case& c : cases) {
-        put("DISPLAY", c.display ? std::optional<std::string>(c.display) : std::nullopt);
-        put("WAYLAND_DISPLAY", c.wayland ? std::optional<std::string>(c.wayland) : std::nullopt);
-        EXPECT_EQ(os::displayAvailable(), c.available)
-            << (c.display ? c.display : "unset") << " / " << (c.wayland ? c.wayland : "unset");
-    }
-    put("DISPLAY", display);
-    put("WAYLAND_DISPLAY", wayland);
-}
-
 TEST(OsNumbers, ReadAsTheCLocaleWhateverTheProgramsLocale) {
     const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
     const char* comma = nullptr;
-    for (const char* name : {"ru_RU.UTF-8", "de_DE.UTF-8"})
+    // The names of these locales on POSIX systems, then on Windows.
+    for (const char* name :
+         {"ru_RU.UTF-8", "de_DE.UTF-8", "Russian_Russia.1251", "German_Germany.1252"})
         if (std::setlocale(LC_NUMERIC, name)) {
             comma = name;
             break;
         }
     if (comma == nullptr)
-        GTEST_SKIP() << "no locale with a decimal comma is installed (ru_RU.UTF-8, de_DE.UTF-8)";
+        GTEST_SKIP() << "no locale with a decimal comma is installed (ru_RU.UTF-8, de_DE.UTF-8, "
+                        "Russian_Russia.1251, German_Germany.1252)";
     // The locale does reach the C library: its own strtod stops at the point.
     EXPECT_EQ(std::strtod("2.5", nullptr), 2.0) << comma;
 

@@ -196,7 +196,7 @@ TEST(ShippedData, SpotRowsReadBackExactly) {
 class Mkdb : public TempFolder {
 protected:
     void write(const std::string& name, const std::string& text) const {
-        std::ofstream(dir / name) << text;
+        std::ofstream(dir / name, std::ios::binary) << text;
     }
     void writeValidSet() const {
         write("isol.csv", "name;thickness;htk\nПлита;100;0.040\nМаты;50;0.050\n");

@@ -1,37 +1,21 @@
 #include "model/text.h"
 
+#include "test_system.h"
+
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 using namespace brumalo::model;
 
-namespace {
-
-// glibc's own Windows-1251 converter, to hold our table against.
-std::string iconvFromCp1251(unsigned char byte, bool& ok) {
-    iconv_t cd = iconv_open("UTF-8", "WINDOWS-1251");
-    char in[1] = {static_cast<char>(byte)};
-    char out[8] = {};
-    char* inp = in;
-    char* outp = out;
-    std::size_t inLeft = 1, outLeft = sizeof out;
-    ok = iconv(cd, &inp, &inLeft, &outp, &outLeft) != static_cast<std::size_t>(-1);
-    iconv_close(cd);
-    return std::string(out, static_cast<std::size_t>(outp - out));
-}
-
-} // namespace
-
-TEST(Cp1251, EveryByteDecodesAsGlibcDoesAndRoundTrips) {
+TEST(Cp1251, EveryByteDecodesAsTheSystemDoesAndRoundTrips) {
     std::string all;
     for (int b = 0; b < 256; ++b) {
         all += static_cast<char>(b);
-        bool ok = false;
-        const std::string expected = iconvFromCp1251(static_cast<unsigned char>(b), ok);
         if (b == 0x98) // unassigned in the code page; kept as U+0098
             continue;
-        ASSERT_TRUE(ok) << "byte " << b;
-        EXPECT_EQ(fromCp1251(std::string(1, static_cast<char>(b))), expected) << "byte " << b;
+        const std::optional<std::string> expected =
+            brumalo::test::systemFromCp1251(static_cast<unsigned char>(b));
+        ASSERT_TRUE(expected) << "byte " << b;
+        EXPECT_EQ(fromCp1251(std::string(1, static_cast<char>(b))), *expected) << "byte " << b;
     }
     EXPECT_EQ(toCp1251(fromCp1251(all)), all);
 }

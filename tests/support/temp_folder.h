@@ -3,6 +3,7 @@
 // test took its permissions away), with small helpers to write and read the
 // files in it.
 
+#include "os/os.h"
 #include "reference_db.h"
 #include "test_system.h"
 
@@ -16,11 +17,11 @@ namespace brumalo::test {
 
 // The whole contents of a file, as bytes (empty when it cannot be read).
 inline std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(brumalo::os::pathFromUtf8(path), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
 }
 inline void writeAll(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
+    std::ofstream(brumalo::os::pathFromUtf8(path), std::ios::binary) << bytes;
 }
 
 } // namespace brumalo::test
@@ -45,7 +46,9 @@ protected:
     }
 
     // The path of a file in the folder.
-    [[nodiscard]] std::string path(const std::string& name) const { return (dir / name).string(); }
+    [[nodiscard]] std::string path(const std::string& name) const {
+        return brumalo::os::utf8Of(dir / brumalo::os::pathFromUtf8(name));
+    }
 
     // A database file in the folder built from SQL statements.
     std::string makeDb(const std::string& name, std::initializer_list<std::string> sql) const {

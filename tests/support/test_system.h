@@ -26,6 +26,10 @@ void makeReadOnly(const std::filesystem::path& file);
 // Whether `file` is marked writable for its owner.
 [[nodiscard]] bool ownerMayWrite(const std::filesystem::path& file);
 
+// The system's own Windows-1251 converter (glibc's iconv, Windows' code
+// page 1251): `byte` as UTF-8, or nothing when the system does not convert it.
+[[nodiscard]] std::optional<std::string> systemFromCp1251(unsigned char byte);
+
 // A file that takes no byte: every write fails for lack of space (Linux's
 // /dev/full), or nothing where the system has none.
 [[nodiscard]] std::optional<std::string> fullDevice();

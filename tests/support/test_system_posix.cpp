@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iconv.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -34,6 +35,22 @@ void makeReadOnly(const std::filesystem::path& file) {
 bool ownerMayWrite(const std::filesystem::path& file) {
     struct stat st {};
     return ::stat(file.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) != 0;
+}
+
+std::optional<std::string> systemFromCp1251(unsigned char byte) {
+    iconv_t cd = ::iconv_open("UTF-8", "WINDOWS-1251");
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return std::nullopt;
+    char in[1] = {static_cast<char>(byte)};
+    char out[8] = {};
+    char* inp = in;
+    char* outp = out;
+    std::size_t inLeft = 1, outLeft = sizeof out;
+    const bool ok = ::iconv(cd, &inp, &inLeft, &outp, &outLeft) != static_cast<std::size_t>(-1);
+    ::iconv_close(cd);
+    if (!ok)
+        return std::nullopt;
+    return std::string(out, static_cast<std::size_t>(outp - out));
 }
 
 std::optional<std::string> fullDevice() {

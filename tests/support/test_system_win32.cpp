@@ -42,6 +42,19 @@ bool ownerMayWrite(const std::filesystem::path& file) {
     return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_READONLY) == 0;
 }
 
+std::optional<std::string> systemFromCp1251(unsigned char byte) {
+    const char in = static_cast<char>(byte);
+    wchar_t wide[4] = {};
+    const int n = ::MultiByteToWideChar(1251, MB_ERR_INVALID_CHARS, &in, 1, wide, 4);
+    if (n <= 0)
+        return std::nullopt;
+    char out[16] = {};
+    const int m = ::WideCharToMultiByte(CP_UTF8, 0, wide, n, out, sizeof out, nullptr, nullptr);
+    if (m <= 0)
+        return std::nullopt;
+    return std::string(out, static_cast<std::size_t>(m));
+}
+
 std::optional<std::string> fullDevice() {
     return std::nullopt; // Windows has no device that is always full
 }

@@ -162,6 +162,11 @@ private:
 // otherwise add "\r" before each "\n"); a console shows them as UTF-8.
 void prepareStandardStreams();
 
+// The folder under which programs keep their user's data: the XDG data folder
+// ($XDG_DATA_HOME, or ~/.local/share), on Windows the roaming application
+// data (%APPDATA%); nothing when the system cannot tell (no home folder).
+[[nodiscard]] std::optional<std::filesystem::path> userDataRoot();
+
 // Whether standard error is a terminal (a person watching, not a file or pipe).
 [[nodiscard]] bool stderrIsTerminal();
 

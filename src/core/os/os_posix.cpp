@@ -199,6 +199,17 @@ std::optional<std::filesystem::path> executableFolder() {
     return exe.parent_path();
 }
 
+std::optional<std::filesystem::path> userDataRoot() {
+    // The XDG rule: a relative value is ignored.
+    const char* data = std::getenv("XDG_DATA_HOME");
+    if (data != nullptr && *data == '/')
+        return std::filesystem::path(data);
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || *home != '/')
+        return std::nullopt;
+    return std::filesystem::path(home) / ".local" / "share";
+}
+
 std::vector<std::string> argumentsUtf8(int argc, char** argv) {
     return std::vector<std::string>(argv, argv + argc);
 }

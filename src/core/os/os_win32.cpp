@@ -16,7 +16,9 @@
 #include <vector>
 #include <windows.h>
 // After windows.h, which it needs.
+#include <knownfolders.h>
 #include <shellapi.h>
+#include <shlobj.h>
 
 namespace brumalo::os {
 
@@ -256,12 +258,19 @@ int Replacement::create(const std::filesystem::path& target) {
 }
 
 int Replacement::keepPermissionsOf(const std::filesystem::path& old) {
-    // ReplaceFileW in commit() gives the new file the old one's attributes,
-    // access list and creation time; here it is enough that `old` is there.
-    Status status;
-    if (const int err = statusOf(old, status))
-        return err;
-    return status.kind == Kind::Missing ? ENOENT : 0;
+    // ReplaceFileW in commit() keeps the old file's access list and creation
+    // time; its attributes (hidden, archive, not indexed…) the new file is
+    // given here. Read-only is not among them: such a file is not replaced.
+    const DWORD attributes = ::GetFileAttributesW(old.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return lastError();
+    constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                            FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    FILE_BASIC_INFO info{}; // times of 0: left as they are
+    info.FileAttributes = (attributes & kKept) != 0 ? (attributes & kKept) : FILE_ATTRIBUTE_NORMAL;
+    if (!::SetFileInformationByHandle(handleOf(m_file.m_handle), FileBasicInfo, &info, sizeof info))
+        return lastError();
+    return 0;
 }
 
 int Replacement::commit() {
@@ -302,6 +311,18 @@ std::optional<std::filesystem::path> executableFolder() {
             return std::nullopt;
         name.resize(name.size() * 2);
     }
+}
+
+std::optional<std::filesystem::path> userDataRoot() {
+    PWSTR folder = nullptr;
+    if (::SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_DEFAULT, nullptr, &folder) !=
+        S_OK) {
+        ::CoTaskMemFree(folder);
+        return std::nullopt;
+    }
+    std::filesystem::path root(folder);
+    ::CoTaskMemFree(folder);
+    return root;
 }
 
 std::vector<std::string> argumentsUtf8(int argc, char** argv) {

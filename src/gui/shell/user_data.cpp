@@ -7,7 +7,6 @@
 #include "views/view_context.h"
 
 #include <QDir>
-#include <QStandardPaths>
 #include <filesystem>
 #include <system_error>
 
@@ -68,8 +67,10 @@ void offerUpdate(const refdb::UserCopy& files, const std::string& file,
 } // namespace
 
 QString userDataFolder() {
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    return data.isEmpty() ? QString() : data + QLatin1Char('/') + qs(model::DataFolder);
+    const std::optional<std::filesystem::path> root = os::userDataRoot();
+    if (!root)
+        return {};
+    return QDir::fromNativeSeparators(qs(os::utf8Of(*root / os::pathFromUtf8(model::DataFolder))));
 }
 
 void placeWritableFiles(Startup& s, const std::string& exeDir, const QString& dataFolder,
@@ -92,7 +93,7 @@ void placeWritableFiles(Startup& s, const std::string& exeDir, const QString& da
     }
 
     // A file name set by hand to a path elsewhere is used where it is.
-    const bool plainName = s.DatabaseFile.find('/') == std::string::npos;
+    const bool plainName = !os::pathFromUtf8(s.DatabaseFile).has_parent_path();
     const auto reference = refdb::UserCopy::of(s.AppPath, data, s.DatabaseFile);
     if (plainName && !nothingToCopy(reference)) {
         try {

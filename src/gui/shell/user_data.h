@@ -19,7 +19,8 @@
 namespace brumalo::shell {
 
 // The user's data folder of the program: <XDG data home>/brumalo
-// (~/.local/share/brumalo); empty when there is no home folder.
+// (~/.local/share/brumalo), on Windows %APPDATA%\brumalo; empty when there is
+// no home folder.
 [[nodiscard]] QString userDataFolder();
 
 // Sets DataPath, and DatabasePath to the user's copy, unless the program
