@@ -9,8 +9,12 @@
 // system), never from the views' controls; each value is shown as the views
 // show it, in the same unit system, under the views' own labels. What the
 // views hide is left out: walls 5 and 6 outside the L-shaped plan, the
-// apertures without a product, the layers of "(нет)", the temperature behind
-// an external enclosure's neighbour that the calculation does not read.
+// apertures without a product, the layers of "(нет)", the solar share of an
+// internal enclosure, the shaded share without a solid shade, the
+// ventilation air of natural ventilation, and the detailed operational gains
+// or their one percentage, whichever is not chosen. The temperature behind
+// each enclosure is the one the calculation takes (the neighbouring room's,
+// the ground's or the outdoor design air's).
 
 #include "calc/calc_input.h"
 
