@@ -2,6 +2,7 @@
 // record's texts made from it, and the trail held only when appended.
 #include "model/project_record.h"
 #include "model/text.h"
+#include "model/units.h"
 #include "refdb/report_data.h"
 #include "temp_folder.h"
 
@@ -12,11 +13,19 @@ using ReportDataFolder = TempFolder;
 
 namespace {
 
+// The report of `record` as its own names show it, on zero caches.
+ReportData reportOf(const model::ProjectRecord& record, const std::string& file,
+                    const calc::Trace* trace = nullptr) {
+    const Caches caches;
+    return makeReportData({}, calc::makeCalcInput(record, caches, model::kInternational),
+                          model::kDefaultCity, file, {}, std::nullopt, trace);
+}
+
 ReportData withNotes(const std::string& customer, const std::string& project) {
     model::ProjectRecord record;
     record.CustomerInfo = customer;
     record.ProjectInfo = project;
-    return makeReportData({}, record, "офис.rcf", {}, std::nullopt, nullptr);
+    return reportOf(record, "офис.rcf");
 }
 
 } // namespace
@@ -74,9 +83,9 @@ TEST(ReportData, HoldsItsOwnTrailOnlyWhenAppended) {
     calc::Trace trace;
     trace.of(calc::Row::Wall1).shown = "120";
     const model::ProjectRecord record;
-    EXPECT_FALSE(makeReportData({}, record, "", {}, std::nullopt, nullptr).trace);
+    EXPECT_FALSE(reportOf(record, "").trace);
 
-    const ReportData data = makeReportData({}, record, "", {}, std::nullopt, &trace);
+    const ReportData data = reportOf(record, "", &trace);
     trace.of(calc::Row::Wall1).shown = "999"; // the view calculates again
     ASSERT_TRUE(data.trace);
     EXPECT_EQ(data.trace->of(calc::Row::Wall1).shown, "120");

@@ -38,7 +38,7 @@ std::map<QString, QString> harmless(std::map<QString, QString> values) {
 Lists harmless(Lists lists) {
     for (auto& [name, items] : lists)
         for (services::TemplateItem& item : items)
-            item = harmless(item);
+            item.values = harmless(item.values);
     return lists;
 }
 

@@ -1,6 +1,7 @@
 // The report template's repetition: a block filled once for each item of a
-// list, with the item's names looked up before the outer values, nested with
-// sections and other blocks; and what a badly formed template comes out as.
+// list, with the item's names and lists looked up before the outer ones,
+// nested with sections and other blocks; and what a badly formed template
+// comes out as.
 #include "services/report_template.h"
 
 #include <QTest>
@@ -46,6 +47,12 @@ private slots:
             "<i>r</i><i>r</i><i>r</i>");
         row("a list inside its own block shows nothing",
             "{{*rows}}{{n}}({{*rows}}{{n}}{{/rows}}){{/rows}}", "1()2()3()");
+        row("an item's own list, in the item's block",
+            "{{*groups}}{{g}}:{{*cells}}{{c}}{{/cells}};{{/groups}}", "a:12;b:;");
+        row("a section on an item's list", "{{*groups}}{{#cells}}{{g}}{{/cells}}{{/groups}}", "a");
+        row("an item's list is unknown outside its block", "{{*cells}}x{{/cells}}", "");
+        row("an item's list before the outer one of the same name",
+            "{{*groups}}{{*rows}}{{n}}{{/rows}}|{{/groups}}", "123||");
         row("a block not closed stays text", "a{{*rows}}{{n}}", "a{{*rows}}");
         row("a closing tag not opened stays text", "{{a}}{{/rows}}", "A{{/rows}}");
         row("crossed tags: the outer one stays text", "{{*rows}}{{#a}}{{/rows}}{{/a}}",
@@ -58,11 +65,17 @@ private slots:
         QFETCH(QString, filled);
         const std::map<QString, QString> values = {{s("a"), s("A")}, {s("e"), QString()}};
         const std::map<QString, QString> rich = {{s("r"), s("<i>r</i>")}};
+        // Items with lists of their own: "a" with two cells, "b" with none
+        // and an empty list "rows".
+        services::TemplateItem a{{s("g"), s("a")}}, b{{s("g"), s("b")}};
+        a.lists[s("cells")] = {{{s("c"), s("1")}}, {{s("c"), s("2")}}};
+        b.lists[s("rows")] = {};
         const std::map<QString, std::vector<services::TemplateItem>> lists = {
             {s("rows"),
              {{{s("n"), s("1")}, {s("v"), s("x")}},
               {{s("n"), s("2")}, {s("v"), QString()}},
               {{s("n"), s("3")}, {s("v"), s("z")}}}},
+            {s("groups"), {a, b}},
             {s("blank"), {{{s("a"), QString()}}}},
             {s("none"), {}},
             {s("marked"), {{{s("t"), s("<b>&")}}, {{s("t"), s("a\nb")}}}},

@@ -58,4 +58,10 @@ std::string defaultClimateCaption(std::string_view hemisphere) {
            "°F); ов: " + std::to_string(c->HwHum) + "%";
 }
 
+std::string latitudeText(std::int32_t geoLat) {
+    const std::int64_t degrees = geoLat; // wide enough for the magnitude of any value
+    return std::to_string(degrees < 0 ? -degrees : degrees) + "° " +
+           (degrees < 0 ? "ю. ш." : "с. ш.");
+}
+
 } // namespace brumalo::refdb

@@ -7,6 +7,7 @@
 #include "refdb/ref_table.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include <string_view>
@@ -31,6 +32,9 @@ inline constexpr std::array<DefaultClimate, 2> kDefaultClimates = {{
 // Its caption beside the hemisphere list, the same in both unit systems:
 // "гш: 45°сев; темп: 35°C (95°F); ов: 50%"; empty for no hemisphere.
 [[nodiscard]] std::string defaultClimateCaption(std::string_view hemisphere);
+// A latitude (whole degrees, south negative) as the regime view and the
+// report show it: "55° с. ш.", "34° ю. ш.".
+[[nodiscard]] std::string latitudeText(std::int32_t geoLat);
 
 // "(нет)" zeroes slot i (0..6); a name copies "thickness" and "htk".
 void FillIsolData(Caches& caches, RefTable& isol, int i, std::string_view text);

@@ -13,15 +13,17 @@ std::string shownNote(std::string_view field) {
     return std::string(model::trimRight(model::untilNul(field)));
 }
 
-ReportData makeReportData(const calc::ResultTable& results, const model::ProjectRecord& record,
-                          std::string fileName, std::vector<calc::InputWarning> warnings,
+ReportData makeReportData(const calc::ResultTable& results, const calc::CalcInput& shown,
+                          std::string_view cityShown, std::string fileName,
+                          std::vector<calc::InputWarning> warnings,
                           std::optional<calc::EquipmentSize> equipment,
                           const calc::Trace* appendedTrace) {
     ReportData data;
     data.table = results;
-    data.customerInfo = shownNote(record.CustomerInfo);
-    data.projectInfo = shownNote(record.ProjectInfo);
+    data.customerInfo = shownNote(shown.record.CustomerInfo);
+    data.projectInfo = shownNote(shown.record.ProjectInfo);
     data.fileName = std::move(fileName);
+    data.inputs = reportInputs(shown, cityShown);
     data.warnings = std::move(warnings);
     data.equipment = std::move(equipment);
     if (appendedTrace)

@@ -1,29 +1,28 @@
 #pragma once
 // ReportData: everything the printed report shows, as one plain value — the
 // result table with its headings, the two notes, the project file's name, the
-// warnings on the input, the equipment size and, when the user asks for it,
-// the trail of the calculation.
+// inputs of the calculation, the warnings on the input, the equipment size
+// and, when the user asks for it, the trail of the calculation.
 //
 // Data flow: after the calculation the results view makes the value
-// (makeReportData) from the result table and the project record; the print
+// (makeReportData) from the result table and the input the calculation read
+// (the shown project, not the views' controls); the print
 // record (the program's documented file "brumaloprnr.mdb") is written from it
 // (totalsTexts) and the report engine fills the template from the same value,
 // so the file and the report cannot disagree.
 
+#include "calc/calc_input.h"
 #include "calc/equipment.h"
 #include "calc/result_table.h"
 #include "calc/trace.h"
 #include "calc/warnings.h"
 #include "refdb/print_record.h"
+#include "refdb/report_inputs.h"
 
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-namespace brumalo::model {
-struct ProjectRecord;
-}
 
 namespace brumalo::refdb {
 
@@ -35,6 +34,9 @@ struct ReportData {
     std::string projectInfo;
     // The project file's full path, or model::UntitledName.
     std::string fileName;
+    // The inputs the results were calculated from, in the unit system of the
+    // results (reportInputs).
+    std::vector<InputGroup> inputs;
     std::vector<calc::InputWarning> warnings;
     // None without a cooling load the program can size.
     std::optional<calc::EquipmentSize> equipment;
@@ -50,10 +52,13 @@ struct ReportData {
 // width field (trailing spaces) is removed.
 [[nodiscard]] std::string shownNote(std::string_view field);
 
-// The value for the results calculated from `record`; `appendedTrace` is
-// copied when given (the user asked for the trail in the report).
+// The value for the results calculated from `shown` (the shown project the
+// calculation read; `cityShown` the name the city list shows);
+// `appendedTrace` is copied when given (the user asked for the trail in the
+// report).
 [[nodiscard]] ReportData makeReportData(const calc::ResultTable& results,
-                                        const model::ProjectRecord& record, std::string fileName,
+                                        const calc::CalcInput& shown, std::string_view cityShown,
+                                        std::string fileName,
                                         std::vector<calc::InputWarning> warnings,
                                         std::optional<calc::EquipmentSize> equipment,
                                         const calc::Trace* appendedTrace);

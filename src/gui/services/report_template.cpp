@@ -158,27 +158,39 @@ private:
     // A plain value: the innermost item that has the name, else the outer values.
     QString plain(const QString& name) const {
         for (auto item = m_items.rbegin(); item != m_items.rend(); ++item) {
-            const auto it = (*item)->find(name);
-            if (it != (*item)->end())
+            const auto it = (*item)->values.find(name);
+            if (it != (*item)->values.end())
                 return it->second;
         }
         return lookUp(m_values, name);
     }
 
+    // A list: the innermost item that has it, else the outer lists; null
+    // when none has it.
+    const std::vector<TemplateItem>* list(const QString& name) const {
+        for (auto item = m_items.rbegin(); item != m_items.rend(); ++item) {
+            const auto it = (*item)->lists.find(name);
+            if (it != (*item)->lists.end())
+                return &it->second;
+        }
+        const auto it = m_lists.find(name);
+        return it == m_lists.end() ? nullptr : &it->second;
+    }
+
     bool shows(const QString& name) const {
         if (!plain(name).isEmpty() || !lookUp(m_richValues, name).isEmpty())
             return true;
-        const auto list = m_lists.find(name);
-        return list != m_lists.end() && !list->second.empty();
+        const std::vector<TemplateItem>* items = list(name);
+        return items && !items->empty();
     }
 
     void repeat(const Node& block, QString& out) {
-        const auto list = m_lists.find(block.text);
-        if (list == m_lists.end() ||
+        const std::vector<TemplateItem>* items = list(block.text);
+        if (!items ||
             std::find(m_repeating.begin(), m_repeating.end(), block.text) != m_repeating.end())
             return;
         m_repeating.push_back(block.text);
-        for (const TemplateItem& item : list->second) {
+        for (const TemplateItem& item : *items) {
             m_items.push_back(&item);
             fill(block.children, out);
             m_items.pop_back();

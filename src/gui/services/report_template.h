@@ -13,13 +13,15 @@
 //                          as markup;
 //   {{*list}}…{{/list}}    its content once for each item of the list, in order;
 //                          nothing for an empty or unknown list.
-// An item of a list is a map of names to plain values. Inside its block the
-// item's names are looked up first (an empty value of the item hides the
-// outer one), then those of the enclosing blocks' items, then the plain
-// values; rich values and lists are never an item's. Blocks and sections nest
-// within one another, 64 deep at most; a block of a list inside a block of the
-// same list shows nothing, so that a template cannot multiply its output
-// without bound.
+// An item of a list holds plain values by name and may hold lists of its own
+// (the rows of a group, the cells of a row). Inside its block the item's
+// names are looked up first (an empty value of the item hides the outer one),
+// then those of the enclosing blocks' items, then the plain values; a list
+// is looked up the same way: the item's own lists first, then those of the
+// enclosing items, then the outer lists. Rich values are never an item's.
+// Blocks and sections nest within one another, 64 deep at most; a block of a
+// list inside a block of the same name shows nothing, so that a template
+// cannot multiply its output without bound.
 //
 // A name without a value reads as empty. A tag is closed by the nearest
 // {{/…}} with the very same name; an opening tag without its closing tag, a
@@ -29,13 +31,25 @@
 // read as template text.
 
 #include <QString>
+#include <initializer_list>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace brumalo::services {
 
-// One item of a repeated block: its plain values by name.
-using TemplateItem = std::map<QString, QString>;
+// One item of a repeated block: its plain values by name, and the lists its
+// own nested blocks repeat. Made from a list of name and value pairs as a
+// map is; lists are added by name.
+struct TemplateItem {
+    TemplateItem() = default;
+    TemplateItem(std::initializer_list<std::pair<const QString, QString>> plain) : values(plain) {}
+
+    QString& operator[](const QString& name) { return values[name]; }
+
+    std::map<QString, QString> values;
+    std::map<QString, std::vector<TemplateItem>> lists;
+};
 
 [[nodiscard]] QString
 fillReportTemplate(const QString& templ, const std::map<QString, QString>& values,

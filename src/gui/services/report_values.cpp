@@ -22,6 +22,34 @@ QString warningLines(const std::vector<calc::InputWarning>& warnings) {
     return lines.join(QLatin1Char('\n'));
 }
 
+// The inputs as nested lists: a group names its title, "plain" ("1" for a
+// group of label and value pairs), its "columns" (each a "heading") and its
+// "rows"; a row names its "label", its first "value" and its "cells" (each a
+// "text", one per column).
+std::vector<TemplateItem> inputItems(const std::vector<refdb::InputGroup>& groups) {
+    std::vector<TemplateItem> items;
+    for (const refdb::InputGroup& g : groups) {
+        TemplateItem group{
+            {QStringLiteral("title"), qs(g.title)},
+            {QStringLiteral("plain"), g.columns.empty() ? QStringLiteral("1") : QString()}};
+        std::vector<TemplateItem>& columns = group.lists[QStringLiteral("columns")];
+        for (const std::string& heading : g.columns)
+            columns.push_back({{QStringLiteral("heading"), qs(heading)}});
+        std::vector<TemplateItem>& rows = group.lists[QStringLiteral("rows")];
+        for (const refdb::InputRow& r : g.rows) {
+            TemplateItem row{
+                {QStringLiteral("label"), qs(r.label)},
+                {QStringLiteral("value"), r.values.empty() ? QString() : qs(r.values.front())}};
+            std::vector<TemplateItem>& cells = row.lists[QStringLiteral("cells")];
+            for (const std::string& value : r.values)
+                cells.push_back({{QStringLiteral("text"), qs(value)}});
+            rows.push_back(std::move(row));
+        }
+        items.push_back(std::move(group));
+    }
+    return items;
+}
+
 } // namespace
 
 ReportValues reportValues(const refdb::ReportData& data) {
@@ -39,6 +67,7 @@ ReportValues reportValues(const refdb::ReportData& data) {
     v.plain[QStringLiteral("chart")] =
         calc::categoryChart(data.table).empty() ? QString() : QStringLiteral("1");
     v.rich[QStringLiteral("trace")] = data.trace ? traceAppendixHtml(*data.trace) : QString();
+    v.lists[QStringLiteral("inputs")] = inputItems(data.inputs);
     std::vector<TemplateItem>& warnings = v.lists[QStringLiteral("warnings")];
     for (const calc::InputWarning& w : data.warnings)
         warnings.push_back({{QStringLiteral("text"), qs(w.text)}});

@@ -9,7 +9,12 @@
 //          without an equipment size) and {{chart}} ("1" while there is a load
 //          chart to show);
 //   rich   {{&trace}}, the trail of the calculation when it is appended;
-//   lists  {{*warnings}}, one item a warning, its text as {{text}}.
+//   lists  {{*warnings}}, one item a warning, its text as {{text}};
+//          {{*inputs}}, one item a group of the inputs: {{title}}, {{plain}}
+//          ("1" for a group of label and value pairs), the lists {{*columns}}
+//          (each a {{heading}}) and {{*rows}}, a row with its {{label}}, its
+//          first {{value}} and the list {{*cells}} (each a {{text}}, one per
+//          column).
 // The engine adds {{program}} and {{date}}, which belong to the printing.
 
 #include "refdb/report_data.h"

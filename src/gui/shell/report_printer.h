@@ -3,10 +3,11 @@
 // to PDF. Each runs the calculation, takes the report's value from the
 // results view, writes the print record from it, and hands the same value to
 // the report engine with where to send the report. The report also lists the
-// warnings on the input and, when the results view's "Подробный расчёт в
-// отчёте" is ticked, appends the trail of the calculation. A failure anywhere
-// shows one warning box and ends the command; the project, IsDirty and the
-// views stay as they were.
+// inputs of the calculation ("Исходные данные", from the project as
+// calculated) and the warnings on the input and, when the results view's
+// "Подробный расчёт в отчёте" is ticked, appends the trail of the
+// calculation. A failure anywhere shows one warning box and ends the command;
+// the project, IsDirty and the views stay as they were.
 
 #include "refdb/report_data.h"
 #include "services/file_dialogs.h"

@@ -218,12 +218,10 @@ void RegimeView::onCity(const std::string& text) {
 
 void RegimeView::showClimate() {
     const CityData& c = m_ctx.state.caches.city;
-    const int latitude = c.GeoLat < 0 ? -c.GeoLat : c.GeoLat;
     lblCityClimate->setText(
         qs("Расчётный климат: " +
            model::displayText(Kind::Temperature, c.HwTemp, m_ctx.state.UnitSystem) + ", " +
-           std::to_string(c.HwHum) + " %, широта " + std::to_string(latitude) + "° " +
-           (c.GeoLat < 0 ? "ю. ш." : "с. ш.")));
+           std::to_string(c.HwHum) + " %, широта " + refdb::latitudeText(c.GeoLat)));
 }
 
 void RegimeView::showCity(const std::string& text) {

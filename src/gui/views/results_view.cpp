@@ -273,8 +273,9 @@ void ResultsView::refreshNotes() {
 }
 
 refdb::ReportData ResultsView::reportData() const {
-    return refdb::makeReportData(m_ctx.run.table, m_ctx.state.Record, m_ctx.state.CurrentFileName,
-                                 warnings(), m_ctx.run.equipment(),
+    // The input the last calculation read (calculate() reads the same).
+    return refdb::makeReportData(m_ctx.run.table, calcInputOf(m_ctx), m_ctx.state.shown.city,
+                                 m_ctx.state.CurrentFileName, warnings(), m_ctx.run.equipment(),
                                  chkTraceReport->isChecked() ? &m_trace : nullptr);
 }
 
