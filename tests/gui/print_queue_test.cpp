@@ -92,6 +92,12 @@ private slots:
                 QVERIFY2(text.contains(r->valueCell(row)->text()),
                          qPrintable(r->valueCell(row)->text()));
             QVERIFY(text.contains(units == model::kAmerican ? t("BTU/h") : t("Вт")));
+            // The inputs, before the results: every group and the city.
+            for (const char* heading : {"Исходные данные", "Помещение", "Ограждения", "Проёмы",
+                                        "Климат", "Режим", "Эксплуатационные теплопритоки"})
+                QVERIFY2(text.contains(t(heading)), heading);
+            QVERIFY(text.contains(t("Москва")));
+            QVERIFY(text.contains(units == model::kAmerican ? t("sq.ft") : t("м²")));
         }
     }
 };
