@@ -5,6 +5,7 @@
 #include "model/project_file.h"
 #include "shell/file_commands.h"
 #include "shell/recent_files.h"
+#include "shell/report_printer.h"
 #include "views/regime_view.h"
 #include "views/results_view.h"
 
@@ -67,6 +68,41 @@ private slots:
         files.fileSaveAs();
         QVERIFY(QFile::exists(path("as.rcf")));
         QCOMPARE(p.dialogs.initials.back(), path("as.rcf"));
+    }
+
+    void dialogsStartInTheProjectsFolderOrTheLastOneUsed() {
+        GuiProgram p(m_db);
+        auto& files = p.window->files();
+        const QString first = path("first"), second = path("second");
+        QVERIFY(QDir().mkpath(first) && QDir().mkpath(second));
+        files.fileOpen(); // untitled, no folder used yet: the dialog's own choice (cancelled)
+        QCOMPARE(p.dialogs.folders.back(), QString());
+        p.dialogs.saveAs = first + t("/a.rcf");
+        files.fileSaveAs();
+        QCOMPARE(p.settings.readIn(t("Recent"), t("Folder")), first);
+        p.dialogs.saveAs = second + t("/b.rcf");
+        files.fileSaveAs(); // from the project's folder to another
+        QCOMPARE(p.dialogs.folders.back(), first);
+        files.fileOpen();
+        QCOMPARE(p.dialogs.folders.back(), second);
+        // Untitled again: the folder last used, for the project and for the PDF.
+        files.fileNew();
+        files.fileOpen();
+        QCOMPARE(p.dialogs.folders.back(), second);
+        p.dialogs.saveAs.reset();
+        p.window->reports().ExportPdf();
+        QCOMPARE(p.dialogs.titles.back(), t("Экспорт в PDF"));
+        QCOMPARE(p.dialogs.folders.back(), second);
+        // A project opened without the dialog (the command line, a recent
+        // file) is a folder used too.
+        files.openPath((first + t("/a.rcf")).toStdString());
+        files.fileNew();
+        files.fileOpen();
+        QCOMPARE(p.dialogs.folders.back(), first);
+        // A remembered folder since removed: the dialog's own choice again.
+        QVERIFY(QDir(first).removeRecursively());
+        files.fileOpen();
+        QCOMPARE(p.dialogs.folders.back(), QString());
     }
 
     void savedAndOpenedAgainGivesTheSameProject() {

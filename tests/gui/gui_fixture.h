@@ -78,18 +78,21 @@ public:
         return acceptPrinterSetup;
     }
     std::optional<QString> saveFileName(QWidget*, const QString& title, const QString& filter,
-                                        const QString& suffix, const QString& initial) override {
+                                        const QString& suffix, const QString& folder,
+                                        const QString& initial) override {
         titles << title;
         filters << filter;
         suffixes << suffix;
+        folders << folder;
         initials << initial;
         return saveAs;
     }
     std::optional<QString> openFileName(QWidget*, const QString& title, const QString& filter,
-                                        const QString& suffix) override {
+                                        const QString& suffix, const QString& folder) override {
         titles << title;
         filters << filter;
         suffixes << suffix;
+        folders << folder;
         return open;
     }
     bool acceptPrinterSetup = true;
@@ -97,8 +100,9 @@ public:
     // The answers: a path, or nothing for Cancel.
     std::optional<QString> saveAs;
     std::optional<QString> open;
-    // What each file dialog was shown with.
-    QStringList titles, filters, suffixes, initials;
+    // What each file dialog was shown with (the folder it started in; the
+    // initial name of the save dialogs only).
+    QStringList titles, filters, suffixes, folders, initials;
 };
 
 // Records the pages asked of the help viewer; a page that does not exist fails.

@@ -344,7 +344,8 @@ private slots:
         QCOMPARE(p.window->size(), natural.boundedTo(area.size() - frame));
         QVERIFY(area.contains(p.window->frameGeometry()));
         QVERIFY(qAbs(p.window->frameGeometry().center().x() - area.center().x()) <= 1);
-        // Smaller than its content, a view scrolls instead of squeezing.
+        // Smaller than its content, a view shrinks to its least size and
+        // then scrolls instead of squeezing.
         p.window->resize(natural / 2);
         p.window->activate(p.views().structure);
         QApplication::processEvents();
@@ -353,7 +354,7 @@ private slots:
         QVERIFY(scroll);
         QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
         QVERIFY(scroll->horizontalScrollBar()->maximum() > 0);
-        QCOMPARE(p.views().structure->size(), p.views().structure->sizeHint());
+        QCOMPARE(p.views().structure->size(), p.views().structure->minimumSizeHint());
     }
 
     void hidingAPanelLeavesTheOtherControlsInPlace() {

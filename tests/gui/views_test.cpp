@@ -251,6 +251,47 @@ private slots:
         QCOMPARE(p.state.Record.WallLength[3], 4000);
     }
 
+    void thePlanDrawsTheChosenOutlineWithItsWallNumbers() {
+        GuiProgram p(m_db);
+        auto* s = p.views().structure;
+        views::RoomPlan* plan = s->plan;
+        p.window->activate(s);
+        QApplication::processEvents();
+        auto centreOf = [plan](int k) { return QRectF(plan->wallLabel(k)->geometry()).center(); };
+        // Rectangular (the reset project): four corners, walls 1 to 4 around them.
+        QCOMPARE(plan->outlines().size(), std::size_t(1));
+        const QPolygonF rect = plan->outlines().front();
+        QCOMPARE(rect.size(), 4);
+        const QImage rectangular = plan->grab().toImage();
+        for (int k = 1; k <= 4; ++k)
+            QVERIFY(!plan->wallLabel(k)->isHidden() && plan->wallLabel(k + 10)->isHidden());
+        QVERIFY(centreOf(1).y() < rect[0].y() && centreOf(2).x() > rect[1].x());
+        QVERIFY(centreOf(3).y() > rect[2].y() && centreOf(4).x() < rect[0].x());
+
+        selectL(p);
+        QApplication::processEvents();
+        QCOMPARE(plan->outlines().size(), std::size_t(1));
+        const QPolygonF l = plan->outlines().front();
+        QCOMPARE(l.size(), 6); // from the top left, clockwise; the bottom-left corner is missing
+        const QImage lShaped = plan->grab().toImage();
+        // The missing corner: from the inner corner l[4] to the rectangle's bottom left.
+        const QRectF notch(l[5], l[3]);
+        QVERIFY(notch.width() > 0 && notch.height() > 0);
+        for (int k = 1; k <= 4; ++k)
+            QVERIFY(plan->wallLabel(k)->isHidden());
+        for (int k = 11; k <= 16; ++k)
+            QVERIFY(!plan->wallLabel(k)->isHidden());
+        QVERIFY(notch.contains(centreOf(15)) && notch.contains(centreOf(16))); // walls 5, 6
+        QVERIFY(centreOf(13).x() > l[3].x() && centreOf(13).y() > l[2].y());   // wall 3
+        QVERIFY(centreOf(14).y() < l[5].y() && centreOf(14).x() < l[0].x());   // wall 4
+        // Painted: the rectangle's corner only in the rectangle, the inner
+        // corner only in the L.
+        const QPoint outer = rect[3].toPoint(), inner = l[4].toPoint();
+        const QRgb background = rectangular.pixel(1, 1);
+        QVERIFY(rectangular.pixel(outer) != background && lShaped.pixel(outer) == background);
+        QVERIFY(lShaped.pixel(inner) != background && rectangular.pixel(inner) == background);
+    }
+
     void panelsFollowTheSelections() {
         GuiProgram p(m_db);
         auto* s = p.views().structure;

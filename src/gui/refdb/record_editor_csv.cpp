@@ -51,7 +51,7 @@ void RecordEditor::exportCsv() {
             return;
         const std::optional<QString> path =
             filesOf(m_host).saveFileName(this, QStringLiteral("Экспорт в CSV"), kFilter, kSuffix,
-                                         qs(m_schema.table) + QStringLiteral(".csv"));
+                                         QString(), qs(m_schema.table) + QStringLiteral(".csv"));
         if (!path || path->isEmpty())
             return;
         const std::vector<TableRow> rows = readTableRows(m_edit->cursor(), m_schema);
@@ -77,8 +77,8 @@ void RecordEditor::importCsv() {
     run([&] {
         if (!commitCurrentRow())
             return;
-        const std::optional<QString> path =
-            filesOf(m_host).openFileName(this, QStringLiteral("Импорт из CSV"), kFilter, kSuffix);
+        const std::optional<QString> path = filesOf(m_host).openFileName(
+            this, QStringLiteral("Импорт из CSV"), kFilter, kSuffix, QString());
         if (path && !path->isEmpty())
             importFile(*path);
     });

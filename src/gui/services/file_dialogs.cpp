@@ -14,8 +14,8 @@ bool QtFileDialogs::printerSetup(QWidget* parent, QPrinter& printer) {
 
 std::optional<QString> QtFileDialogs::saveFileName(QWidget* parent, const QString& title,
                                                    const QString& filter, const QString& suffix,
-                                                   const QString& initial) {
-    QFileDialog dialog(parent, title, QString(), filter);
+                                                   const QString& folder, const QString& initial) {
+    QFileDialog dialog(parent, title, folder, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(suffix);
@@ -28,8 +28,9 @@ std::optional<QString> QtFileDialogs::saveFileName(QWidget* parent, const QStrin
 }
 
 std::optional<QString> QtFileDialogs::openFileName(QWidget* parent, const QString& title,
-                                                   const QString& filter, const QString& suffix) {
-    QFileDialog dialog(parent, title, QString(), filter);
+                                                   const QString& filter, const QString& suffix,
+                                                   const QString& folder) {
+    QFileDialog dialog(parent, title, folder, filter);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile); // the file and its folder must exist
     dialog.setDefaultSuffix(suffix);

@@ -17,13 +17,16 @@ public:
     virtual bool printerSetup(QWidget* parent, QPrinter& printer) = 0;
     // A file name to save to, or nothing when cancelled. `filter` is a Qt
     // filter list ("Файлы PDF (*.pdf);;Все файлы (*)"); `suffix` is added to a
-    // name typed without one.
+    // name typed without one. The dialog starts in `folder` ("" for its own
+    // choice) with `initial` proposed: a name, or a full path whose folder
+    // then wins.
     virtual std::optional<QString> saveFileName(QWidget* parent, const QString& title,
                                                 const QString& filter, const QString& suffix,
-                                                const QString& initial) = 0;
-    // An existing file to open, or nothing when cancelled.
+                                                const QString& folder, const QString& initial) = 0;
+    // An existing file to open, or nothing when cancelled; the dialog starts in `folder`.
     virtual std::optional<QString> openFileName(QWidget* parent, const QString& title,
-                                                const QString& filter, const QString& suffix) = 0;
+                                                const QString& filter, const QString& suffix,
+                                                const QString& folder) = 0;
 };
 
 class QtFileDialogs final : public FileDialogs {
@@ -31,9 +34,10 @@ public:
     bool printerSetup(QWidget* parent, QPrinter& printer) override;
     std::optional<QString> saveFileName(QWidget* parent, const QString& title,
                                         const QString& filter, const QString& suffix,
-                                        const QString& initial) override;
+                                        const QString& folder, const QString& initial) override;
     std::optional<QString> openFileName(QWidget* parent, const QString& title,
-                                        const QString& filter, const QString& suffix) override;
+                                        const QString& filter, const QString& suffix,
+                                        const QString& folder) override;
 };
 
 } // namespace brumalo::services

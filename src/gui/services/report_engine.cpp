@@ -8,11 +8,14 @@
 
 #include <QDate>
 #include <QFile>
+#include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScreen>
 #include <QTextDocument>
 
 namespace brumalo::services {
@@ -24,7 +27,23 @@ QString programTitle() {
                              static_cast<qsizetype>(model::ProgramTitle.size()));
 }
 
+// The share of the available screen the preview window takes, each way.
+constexpr double kPreviewShare = 0.9;
+
 } // namespace
+
+void fitPreview(QPrintPreviewDialog& preview, const QWidget* parent) {
+    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QSize size(static_cast<int>(area.width() * kPreviewShare),
+                     static_cast<int>(area.height() * kPreviewShare));
+    preview.resize(size);
+    preview.move(area.center() - QPoint(size.width() / 2, size.height() / 2));
+    if (auto* pages = preview.findChild<QPrintPreviewWidget*>())
+        pages->fitToWidth();
+}
 
 std::optional<QString> HtmlReportEngine::run(QWidget* parent) {
     QFile file(m_template);
@@ -73,6 +92,7 @@ std::optional<QString> HtmlReportEngine::run(QWidget* parent) {
         preview.setWindowTitle(QStringLiteral("Предварительный Просмотр"));
         QObject::connect(&preview, &QPrintPreviewDialog::paintRequested,
                          [&doc](QPrinter* p) { (void)printDocument(doc, *p); });
+        fitPreview(preview, parent);
         preview.exec();
         return std::nullopt;
     }

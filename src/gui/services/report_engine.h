@@ -11,6 +11,7 @@
 #include <QString>
 #include <optional>
 
+class QPrintPreviewDialog;
 class QPrinter;
 class QWidget;
 
@@ -30,6 +31,11 @@ public:
     // Makes the report now; the failure's description, or nothing.
     virtual std::optional<QString> run(QWidget* parent) = 0;
 };
+
+// Gives the preview window most of the screen it opens on (nine tenths of
+// the available width and height, centred) and shows the page at the full
+// width of the window, so that its text reads as on paper.
+void fitPreview(QPrintPreviewDialog& preview, const QWidget* parent);
 
 // Our engine: the template is HTML filled by fillReportTemplate
 // (report_template.h) with the values made from the report's value

@@ -15,8 +15,10 @@ const QString kSuffix = QStringLiteral("rcf");
 } // namespace
 
 FileCommands::FileCommands(views::ViewContext& ctx, views::Views& views,
-                           services::FileDialogs& dialogs, std::function<void()> captionChanged)
-    : m_ctx(ctx), m_views(views), m_dialogs(dialogs), m_captionChanged(std::move(captionChanged)) {}
+                           services::FileDialogs& dialogs, DialogFolders& folders,
+                           std::function<void()> captionChanged)
+    : m_ctx(ctx), m_views(views), m_dialogs(dialogs), m_folders(folders),
+      m_captionChanged(std::move(captionChanged)) {}
 
 bool FileCommands::QuerySaveChanges() {
     auto& state = m_ctx.state;
@@ -43,15 +45,17 @@ bool FileCommands::QuerySaveChanges() {
 
 bool FileCommands::ShowFileDialog(FileDialogMode mode) {
     std::optional<QString> path;
+    const QString folder = m_folders.start();
     if (mode == FileDialogMode::Open)
         path = m_dialogs.openFileName(m_ctx.dialogParent, QStringLiteral("Открыть файл данных"),
-                                      kFilter, kSuffix);
+                                      kFilter, kSuffix, folder);
     else
-        path =
-            m_dialogs.saveFileName(m_ctx.dialogParent, QStringLiteral("Сохранить файл данных как"),
-                                   kFilter, kSuffix, views::qs(m_ctx.state.CurrentFileName));
+        path = m_dialogs.saveFileName(m_ctx.dialogParent,
+                                      QStringLiteral("Сохранить файл данных как"), kFilter, kSuffix,
+                                      folder, views::qs(m_ctx.state.CurrentFileName));
     if (!path || path->isEmpty())
         return true;
+    m_folders.used(*path);
     m_ctx.state.CurrentFileName = views::str(QDir::toNativeSeparators(*path));
     return false;
 }
@@ -104,7 +108,10 @@ void FileCommands::loadAndShow() {
     views::RefreshAllViews(m_ctx, m_views);
     // A project that could not be read or shown has become untitled; one that
     // opened damaged is not offered again among the recent files.
-    if (fileUsed && damaged.empty() && state.CurrentFileName != model::UntitledName)
+    if (state.CurrentFileName == model::UntitledName)
+        return;
+    m_folders.used(views::qs(state.CurrentFileName));
+    if (fileUsed && damaged.empty())
         fileUsed(state.CurrentFileName);
 }
 
@@ -121,6 +128,7 @@ bool FileCommands::saveProject() {
         return false;
     }
     m_captionChanged();
+    m_folders.used(views::qs(state.CurrentFileName));
     if (fileUsed)
         fileUsed(state.CurrentFileName);
     return true;

@@ -11,6 +11,7 @@
 // follows every load and save.
 
 #include "services/file_dialogs.h"
+#include "shell/dialog_folders.h"
 #include "views/refresh.h"
 #include "views/view_context.h"
 
@@ -24,12 +25,14 @@ enum class FileDialogMode { Open = 1, SaveAs = 2 };
 class FileCommands {
 public:
     FileCommands(views::ViewContext& ctx, views::Views& views, services::FileDialogs& dialogs,
-                 std::function<void()> captionChanged);
+                 DialogFolders& folders, std::function<void()> captionChanged);
 
     // The save-changes prompt; true = go on with the command.
     bool QuerySaveChanges();
-    // The open or save-as dialog; on success CurrentFileName := the chosen
-    // path. True when cancelled (as a dialog that failed would be).
+    // The open or save-as dialog, started in the project's folder (the last
+    // one used for an untitled project); on success CurrentFileName := the
+    // chosen path, whose folder becomes the last one used. True when
+    // cancelled (as a dialog that failed would be).
     bool ShowFileDialog(FileDialogMode mode);
 
     void fileNew();
@@ -52,6 +55,7 @@ private:
     views::ViewContext& m_ctx;
     views::Views& m_views;
     services::FileDialogs& m_dialogs;
+    DialogFolders& m_folders;
     std::function<void()> m_captionChanged;
 };
 

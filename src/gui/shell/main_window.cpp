@@ -1,6 +1,7 @@
 #include "shell/main_window.h"
 
 #include "model/project_file.h"
+#include "shell/dialog_folders.h"
 #include "shell/file_commands.h"
 #include "shell/program_icons.h"
 #include "shell/recent_files.h"
@@ -74,10 +75,12 @@ MainWindow::MainWindow(views::ViewContext& ctx, Services services, QWidget* pare
     addView(m_views.fenestration);
     addView(m_views.regime);
     addView(m_views.results);
-    m_reports = std::make_unique<ReportPrinter>(ctx, m_views, *m_views.results, services.dialogs,
-                                                services.engine, services.printer, this);
-    m_files =
-        std::make_unique<FileCommands>(ctx, m_views, services.dialogs, [this] { updateCaption(); });
+    m_folders = std::make_unique<DialogFolders>(ctx.state, services.settings);
+    m_reports =
+        std::make_unique<ReportPrinter>(ctx, m_views, *m_views.results, services.dialogs,
+                                        *m_folders, services.engine, services.printer, this);
+    m_files = std::make_unique<FileCommands>(ctx, m_views, services.dialogs, *m_folders,
+                                             [this] { updateCaption(); });
 
     createActions();
     createMenus();
@@ -210,11 +213,6 @@ void MainWindow::start() {
     updateCaption();
     views::RefreshAllViews(m_ctx, m_views);
     activate(m_views.structure);
-    // Each view keeps its natural size and scrolls in a smaller window.
-    for (QWidget* view :
-         {static_cast<QWidget*>(m_views.structure), static_cast<QWidget*>(m_views.fenestration),
-          static_cast<QWidget*>(m_views.regime), static_cast<QWidget*>(m_views.results)})
-        view->setMinimumSize(view->sizeHint());
     fitAndCentre(this, naturalSize());
     // From now on the results view recalculates whenever it comes to the front
     // (not before: the views show no project until the first refresh).

@@ -7,7 +7,9 @@
 // Start-up: the views load (fixed lists, then picklists), the stored unit
 // system is applied, the project is reset to an untitled one and every view
 // is refreshed; the window then takes the views' natural size, as far as the
-// screen allows, centred on it (a view larger than its window scrolls).
+// screen allows, centred on it. In a smaller window a view gives way down to
+// its least size (the lists narrower, the results' chart under the tables)
+// and scrolls only beyond that.
 //
 // Every menu and toolbar command first commits the field being edited (the
 // focus leaves it and comes back, so it clamps its value): on opening a
@@ -42,6 +44,7 @@ class QToolBar;
 
 namespace brumalo::shell {
 
+class DialogFolders;
 class FileCommands;
 class RecentFiles;
 class ReportPrinter;
@@ -157,6 +160,7 @@ private:
 
     views::ViewContext& m_ctx;
     Services m_services;
+    std::unique_ptr<DialogFolders> m_folders;
     std::unique_ptr<ReportPrinter> m_reports;
     std::unique_ptr<FileCommands> m_files;
     std::unique_ptr<RecentFiles> m_recent;

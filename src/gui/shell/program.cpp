@@ -86,6 +86,12 @@ int StartProgram(QApplication& app) {
         QStringLiteral("Сохранить изображения окон в папку ПАПКА и завершить работу."),
         QStringLiteral("ПАПКА"));
     args.addOption(screenshots);
+    const QCommandLineOption pictureSize(
+        QStringLiteral("size"),
+        QStringLiteral("Размер окна на изображениях --screenshots, например 1024x768 "
+                       "(по умолчанию окно во весь свой естественный размер)."),
+        QStringLiteral("ШxВ"));
+    args.addOption(pictureSize);
     args.addPositionalArgument(QStringLiteral("ФАЙЛ"),
                                QStringLiteral("Файл проекта (.rcf), открываемый при запуске."),
                                QStringLiteral("[ФАЙЛ.rcf]"));
@@ -165,7 +171,10 @@ int StartProgram(QApplication& app) {
             QFileInfo(args.positionalArguments().first()).absoluteFilePath())));
     if (pictures) {
         const QString dir = args.value(screenshots);
-        window.resize(window.naturalSize()); // the whole window, whatever the screen
+        // The whole window, whatever the screen, or the size asked for.
+        const QStringList wh = args.value(pictureSize).split(QLatin1Char('x'));
+        const QSize asked = wh.size() == 2 ? QSize(wh[0].toInt(), wh[1].toInt()) : QSize();
+        window.resize(asked.isValid() && !asked.isEmpty() ? asked : window.naturalSize());
         QTimer::singleShot(200, &app, [&window, &settings, &messages, &help, &ctx, dir] {
             const bool ok = window.saveScreenshots(dir) &&
                             saveDialogScreenshots(dir, window, settings, messages, help) &&

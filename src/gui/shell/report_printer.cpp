@@ -8,9 +8,10 @@ namespace brumalo::shell {
 
 ReportPrinter::ReportPrinter(views::ViewContext& ctx, views::Views& views,
                              views::ResultsView& results, services::FileDialogs& dialogs,
-                             services::ReportEngine& engine, QPrinter& printer, QWidget* parent)
-    : m_ctx(ctx), m_views(views), m_results(results), m_dialogs(dialogs), m_engine(engine),
-      m_printer(printer), m_parent(parent) {}
+                             DialogFolders& folders, services::ReportEngine& engine,
+                             QPrinter& printer, QWidget* parent)
+    : m_ctx(ctx), m_views(views), m_results(results), m_dialogs(dialogs), m_folders(folders),
+      m_engine(engine), m_printer(printer), m_parent(parent) {}
 
 std::optional<refdb::ReportData> ReportPrinter::prepare() {
     if (auto failure = views::calculate(m_ctx, m_views)) {
@@ -54,9 +55,11 @@ void ReportPrinter::ExportPdf() {
                   QStringLiteral(".pdf");
     const auto path = m_dialogs.saveFileName(m_parent, QStringLiteral("Экспорт в PDF"),
                                              QStringLiteral("Файлы PDF (*.pdf);;Все файлы (*)"),
-                                             QStringLiteral("pdf"), initial);
-    if (path)
-        exportPdfTo(*path);
+                                             QStringLiteral("pdf"), m_folders.start(), initial);
+    if (!path || path->isEmpty())
+        return;
+    m_folders.used(*path);
+    exportPdfTo(*path);
 }
 
 void ReportPrinter::exportPdfTo(const QString& path) {

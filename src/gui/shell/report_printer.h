@@ -12,6 +12,7 @@
 #include "refdb/report_data.h"
 #include "services/file_dialogs.h"
 #include "services/report_engine.h"
+#include "shell/dialog_folders.h"
 #include "views/refresh.h"
 #include "views/view_context.h"
 
@@ -29,8 +30,8 @@ namespace brumalo::shell {
 class ReportPrinter {
 public:
     ReportPrinter(views::ViewContext& ctx, views::Views& views, views::ResultsView& results,
-                  services::FileDialogs& dialogs, services::ReportEngine& engine, QPrinter& printer,
-                  QWidget* parent);
+                  services::FileDialogs& dialogs, DialogFolders& folders,
+                  services::ReportEngine& engine, QPrinter& printer, QWidget* parent);
 
     void PrintReport();
     void PreviewReport();
@@ -48,6 +49,7 @@ private:
     views::Views& m_views;
     views::ResultsView& m_results;
     services::FileDialogs& m_dialogs;
+    DialogFolders& m_folders;
     services::ReportEngine& m_engine;
     QPrinter& m_printer;
     QWidget* m_parent;

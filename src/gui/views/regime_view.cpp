@@ -134,7 +134,8 @@ void RegimeView::buildLayout() {
         controls[r]->setFont(normal);
         place(f, controls[r], r, 1);
     }
-    f->setColumnStretch(0, 2);
+    // The captions wrap; the lists keep room for their longest entries.
+    f->setColumnStretch(0, 1);
     f->setColumnStretch(1, 1);
     rv->addWidget(fraMiscGains);
 

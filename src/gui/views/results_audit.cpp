@@ -7,18 +7,11 @@
 #include "views/trace_window.h"
 
 #include <QEvent>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace brumalo::views {
-
-namespace {
-
-constexpr int kAuditGridRow = 24; // below the loads table and the stretch under it
-
-} // namespace
 
 void ResultsView::buildAuditPanel() {
     cmdTrace = new QPushButton(QStringLiteral("Подробный расчёт…"), this);
@@ -42,16 +35,16 @@ void ResultsView::buildAuditPanel() {
     buttons->addWidget(cmdTrace);
     buttons->addWidget(chkTraceReport);
     buttons->addStretch(1);
-    auto* panel = new QVBoxLayout;
+    // Under the tables and the chart (arrange() places it); the list takes
+    // the height the window has to spare.
+    m_audit = new QWidget(this);
+    m_audit->setObjectName(QStringLiteral("picAudit"));
+    auto* panel = new QVBoxLayout(m_audit);
+    panel->setContentsMargins(0, 0, 0, 0);
     panel->addLayout(buttons);
     panel->addWidget(lblWarnings);
     panel->addWidget(lstWarnings);
-    if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
-        // Under the tables and the chart; the list takes the height the
-        // window has to spare.
-        grid->addLayout(panel, kAuditGridRow, 0, 1, grid->columnCount());
-        grid->setRowStretch(kAuditGridRow, 1);
-    }
+    arrange(true);
 
     connect(cmdTrace, &QPushButton::clicked, this,
             [this] { openTrail(m_trailWindow ? m_trailWindow->row() : calc::Row::Wall1); });

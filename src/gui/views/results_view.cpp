@@ -9,8 +9,10 @@
 
 #include <QGridLayout>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QTimer>
+#include <algorithm>
 
 namespace brumalo::views {
 
@@ -137,29 +139,37 @@ ResultsView::ResultsView(ViewContext& ctx, Views& views, QWidget* parent)
 }
 
 void ResultsView::buildLayout() {
-    auto* g = new QGridLayout(this);
+    // The two tables and the notes on one block; the chart with the size and
+    // the audit panel are placed around it by arrange().
+    auto* outer = new QGridLayout(this);
+    outer->setHorizontalSpacing(16);
+    outer->setVerticalSpacing(12);
+    m_tables = new QWidget(this);
+    m_tables->setObjectName(QStringLiteral("picTables"));
+    auto* g = new QGridLayout(m_tables);
+    g->setContentsMargins(0, 0, 0, 0);
     g->setHorizontalSpacing(8);
     g->setVerticalSpacing(6);
 
     // The loads table: heading row, then wall 1 … total.
-    g->addWidget(cell(QStringLiteral("lblTableHead"), this, false), 0, 0);
-    lblGain = cell(QStringLiteral("lblGain"), this, false);
+    g->addWidget(cell(QStringLiteral("lblTableHead"), m_tables, false), 0, 0);
+    lblGain = cell(QStringLiteral("lblGain"), m_tables, false);
     g->addWidget(lblGain, 0, 1);
-    QLabel* ratio = cell(QStringLiteral("lblRatio"), this, false);
+    QLabel* ratio = cell(QStringLiteral("lblRatio"), m_tables, false);
     ratio->setText(QStringLiteral("Доля (%)"));
     g->addWidget(ratio, 0, 2);
     for (int r = 0; r < calc::kRowCount; ++r) {
         const auto row = static_cast<Row>(r);
         const bool total = row == Row::Total || row == Row::CoolingLoad;
         const auto k = static_cast<std::size_t>(r);
-        auto* caption = new CaptionLabel(qs(calc::rowCaption(row)), this);
+        auto* caption = new CaptionLabel(qs(calc::rowCaption(row)), m_tables);
         caption->setObjectName(QString::fromLatin1(kNames[k].caption));
         caption->setFrameShape(QFrame::Box);
         caption->setAlignment(Qt::AlignCenter);
         setBold(caption, total);
         m_caption[k] = caption;
-        m_value[k] = cell(QString::fromLatin1(kNames[k].value), this, total);
-        m_share[k] = cell(QString::fromLatin1(kNames[k].share), this, total);
+        m_value[k] = cell(QString::fromLatin1(kNames[k].value), m_tables, total);
+        m_share[k] = cell(QString::fromLatin1(kNames[k].share), m_tables, total);
         const bool loads = r < calc::kLoadsRowCount;
         const int gridRow = loads ? r + 1 : kFirstCategoryGridRow + 1 + (r - calc::kLoadsRowCount);
         const int col = loads ? 0 : 4;
@@ -169,20 +179,20 @@ void ResultsView::buildLayout() {
     }
 
     // The category table's heading.
-    g->addWidget(cell(QStringLiteral("lblRLHead"), this, false), kFirstCategoryGridRow, 4);
-    lblRL = cell(QStringLiteral("lblRL"), this, false);
+    g->addWidget(cell(QStringLiteral("lblRLHead"), m_tables, false), kFirstCategoryGridRow, 4);
+    lblRL = cell(QStringLiteral("lblRL"), m_tables, false);
     g->addWidget(lblRL, kFirstCategoryGridRow, 5);
-    QLabel* rlRatio = cell(QStringLiteral("lblRLRatio"), this, false);
+    QLabel* rlRatio = cell(QStringLiteral("lblRLRatio"), m_tables, false);
     rlRatio->setText(QStringLiteral("Доля (%)"));
     g->addWidget(rlRatio, kFirstCategoryGridRow, 6);
 
     // The notes above it.
     auto note = [&](int k, const char* heading, const char* name, int col, int span) {
-        auto* h = new QLabel(QString::fromUtf8(heading), this);
+        auto* h = new QLabel(QString::fromUtf8(heading), m_tables);
         h->setObjectName(QStringLiteral("lblInfo(%1)").arg(k));
         setBold(h, true);
         g->addWidget(h, 0, col, 1, span);
-        auto* edit = new NoteEdit(this);
+        auto* edit = new NoteEdit(m_tables);
         edit->setObjectName(QString::fromLatin1(name));
         g->addWidget(edit, 1, col, kFirstCategoryGridRow - 2, span);
         return edit;
@@ -195,8 +205,69 @@ void ResultsView::buildLayout() {
         g->setColumnStretch(c, 3);
     for (int c : {2, 6})
         g->setColumnStretch(c, 2);
-    g->setRowMinimumHeight(calc::kLoadsRowCount + 1, 12); // the audit panel goes below
-    buildSummary(g, 8, calc::kLoadsRowCount + 2);
+    buildSummary();
+}
+
+int ResultsView::besideWidth() const {
+    const QMargins m = layout()->contentsMargins();
+    const auto* grid = static_cast<const QGridLayout*>(layout());
+    return m.left() + m_tables->minimumSizeHint().width() + grid->horizontalSpacing() +
+           m_summary->minimumSizeHint().width() + m.right();
+}
+
+void ResultsView::arrange(bool beside) {
+    if (m_beside == beside && m_arranged)
+        return;
+    m_beside = beside;
+    m_arranged = true;
+    auto* grid = static_cast<QGridLayout*>(layout());
+    grid->removeWidget(m_summary);
+    grid->removeWidget(m_audit);
+    grid->removeWidget(m_tables);
+    grid->addWidget(m_tables, 0, 0, Qt::AlignTop);
+    for (int r = 0; r < 3; ++r)
+        grid->setRowStretch(r, 0);
+    if (beside) {
+        grid->addWidget(m_summary, 0, 1);
+        grid->addWidget(m_audit, 1, 0, 1, 2);
+        grid->setRowStretch(1, 1);
+        // The summary takes most of a window wider than the two need.
+        grid->setColumnStretch(0, 1);
+        grid->setColumnStretch(1, 3);
+    } else {
+        grid->addWidget(m_summary, 1, 0);
+        grid->addWidget(m_audit, 2, 0);
+        grid->setRowStretch(2, 1);
+        grid->setColumnStretch(0, 1);
+        grid->setColumnStretch(1, 0);
+    }
+    updateGeometry();
+}
+
+QSize ResultsView::sizeHint() const {
+    // The natural size puts the chart and the size beside the tables.
+    const QMargins m = layout()->contentsMargins();
+    const auto* grid = static_cast<const QGridLayout*>(layout());
+    const QSize tables = m_tables->sizeHint();
+    const QSize summary = m_summary->sizeHint();
+    return {m.left() + tables.width() + grid->horizontalSpacing() + summary.width() + m.right(),
+            m.top() + std::max(tables.height(), summary.height()) + grid->verticalSpacing() +
+                m_audit->sizeHint().height() + m.bottom()};
+}
+
+QSize ResultsView::minimumSizeHint() const {
+    // As narrow as the tables, the summary under them, allow; as high as the
+    // arrangement of the moment needs.
+    const QMargins m = layout()->contentsMargins();
+    const int narrow =
+        std::max({m_tables->minimumSizeHint().width(), m_summary->minimumSizeHint().width(),
+                  m_audit->minimumSizeHint().width()});
+    return {m.left() + narrow + m.right(), layout()->minimumSize().height()};
+}
+
+void ResultsView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    arrange(event->size().width() >= besideWidth());
 }
 
 void ResultsView::connectDrillDown() {

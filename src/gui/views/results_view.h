@@ -11,8 +11,10 @@
 // source caption takes the user to the input that drives the row; holding a
 // mouse button on a category caption sets its source captions bold.
 //
-// Beside the tables, the load chart and the equipment size show the category
-// cells as displayed, redrawn whenever the cells change.
+// The load chart and the equipment size show the category cells as
+// displayed, redrawn whenever the cells change. They stand beside the tables
+// when the window is wide enough for both, and under them otherwise, so that
+// a narrow window scrolls only downwards.
 
 #include "calc/trace.h"
 #include "calc/warnings.h"
@@ -131,11 +133,20 @@ public:
     // Takes the user to the input a warning is about.
     void goToInput(const calc::WarningTarget& target);
 
+    // Whether the chart and the size stand beside the tables (else under them).
+    [[nodiscard]] bool summaryBeside() const { return m_beside; }
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void buildSummary(QGridLayout* grid, int column, int rows);
+    void buildSummary();
+    // The width from which the chart and the size fit beside the tables.
+    [[nodiscard]] int besideWidth() const;
+    void arrange(bool beside);
     // The chart of the cells shown and the equipment size.
     void showSummary(const calc::ResultTable& shown,
                      const std::optional<calc::EquipmentSize>& size);
@@ -149,6 +160,11 @@ private:
 
     ViewContext& m_ctx;
     Views& m_views;
+    QWidget* m_tables = nullptr;  // the two tables and the notes
+    QWidget* m_summary = nullptr; // the chart and the size
+    QWidget* m_audit = nullptr;   // the trail button and the warnings
+    bool m_beside = true;
+    bool m_arranged = false;
     std::array<CaptionLabel*, calc::kRowCount> m_caption{};
     std::array<QLabel*, calc::kRowCount> m_value{};
     std::array<QLabel*, calc::kRowCount> m_share{};

@@ -1,19 +1,18 @@
-// The load chart and the equipment size of the results view, beside its
-// tables: both read the category cells as shown, so they follow every
+// The load chart and the equipment size of the results view, beside or
+// under its tables: both read the category cells as shown, so they follow every
 // calculation, a unit switch and the texts of the print record alike.
 #include "calc/load_summary.h"
 #include "views/load_chart_view.h"
 #include "views/results_view.h"
 
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QVBoxLayout>
 
 namespace brumalo::views {
 
-void ResultsView::buildSummary(QGridLayout* grid, int column, int rows) {
-    grid->setColumnMinimumWidth(column - 1, 16);
+void ResultsView::buildSummary() {
     auto* panel = new QWidget(this);
+    m_summary = panel;
     panel->setObjectName(QStringLiteral("picSummary"));
     panel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto* box = new QVBoxLayout(panel);
@@ -37,10 +36,6 @@ void ResultsView::buildSummary(QGridLayout* grid, int column, int rows) {
     frame->setMinimumWidth(picLoadChart->sizeHint().width());
     box->addWidget(frame);
     box->addStretch(1);
-    grid->addWidget(panel, 0, column, rows, 1);
-    // Columns share space in proportion to their stretch: this one, well
-    // above the tables', takes most of a wider window.
-    grid->setColumnStretch(column, 12);
 }
 
 void ResultsView::showSummary(const calc::ResultTable& shown,

@@ -12,10 +12,12 @@ constexpr double kBoxW = 2160, kBoxH = 1440;
 constexpr double kScale = 1.5 / 15;
 constexpr int kMargin = 70; // room for the labels around the outline
 
-// The six lines of the L-shape; line k is wall k.
-constexpr double kLines[7][4] = {
-    {0, 0, 0, 0},   {0, 0, 2160, 0},     {2160, 0, 2160, 1440},  {1080, 1440, 2160, 1440},
-    {0, 0, 0, 720}, {0, 720, 1080, 720}, {1080, 1440, 1080, 720}};
+// The corners of the L-shape, clockwise from the top left (twips): the
+// edge from corner k to the next one is, in turn, wall 1, 2, 3, 6, 5 and 4.
+// Wall 3 is the bottom of the right-hand part, wall 4 the left edge of the
+// upper part, walls 5 and 6 the inner edges of the missing bottom-left corner.
+constexpr double kLCorners[6][2] = {{0, 0},       {2160, 0},   {2160, 1440},
+                                    {1080, 1440}, {1080, 720}, {0, 720}};
 } // namespace
 
 RoomPlan::RoomPlan(QWidget* parent) : QWidget(parent) {
@@ -48,11 +50,31 @@ QPointF RoomPlan::toWidget(double x, double y) const {
     return {(width() - w) / 2 + x * kScale, (height() - h) / 2 + y * kScale};
 }
 
-void RoomPlan::showRectangleLabels(bool rectangular) {
+void RoomPlan::showPlan(bool rectangular) {
+    m_rectangular = rectangular;
     for (int k = 1; k <= 4; ++k)
         wallLabel(k)->setVisible(rectangular);
     for (int k = 11; k <= 16; ++k)
         wallLabel(k)->setVisible(!rectangular);
+    update();
+}
+
+QPolygonF RoomPlan::rectangle() const {
+    return QPolygonF(
+        {toWidget(0, 0), toWidget(kBoxW, 0), toWidget(kBoxW, kBoxH), toWidget(0, kBoxH)});
+}
+
+QPolygonF RoomPlan::lShape() const {
+    QPolygonF corners;
+    for (const auto& c : kLCorners)
+        corners << toWidget(c[0], c[1]);
+    return corners;
+}
+
+std::vector<QPolygonF> RoomPlan::outlines() const {
+    if (!m_rectangular)
+        return {rectangle(), lShape()};
+    return {*m_rectangular ? rectangle() : lShape()};
 }
 
 void RoomPlan::paintEvent(QPaintEvent*) {
@@ -60,10 +82,10 @@ void RoomPlan::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     QPen pen(palette().color(QPalette::WindowText));
     pen.setWidth(3);
+    pen.setJoinStyle(Qt::MiterJoin);
     p.setPen(pen);
-    p.drawRect(QRectF(toWidget(0, 0), toWidget(kBoxW, kBoxH)));
-    for (int k = 1; k <= 6; ++k)
-        p.drawLine(toWidget(kLines[k][0], kLines[k][1]), toWidget(kLines[k][2], kLines[k][3]));
+    for (const QPolygonF& outline : outlines())
+        p.drawPolygon(outline);
 }
 
 void RoomPlan::resizeEvent(QResizeEvent*) {

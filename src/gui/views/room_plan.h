@@ -1,12 +1,17 @@
 #pragma once
-// The room-plan diagram of the structure view: the rectangle (shpRoomLayout)
-// and the L-shape (linRoomLayout(1..6)) drawn in thick lines in one box, with
-// boxed italic wall labels; only the labels of the chosen plan are shown
-// (lblWall(1..4) for the rectangle, lblWall(11..16) for the L-shape).
+// The room-plan diagram of the structure view: the outline of the chosen
+// plan in thick lines, the rectangle (shpRoomLayout) or the L-shape
+// (linRoomLayout(1..6)), with boxed italic wall labels at the walls they
+// name (lblWall(1..4) for the rectangle, lblWall(11..16) for the L-shape).
+// Before a plan is chosen (a view not yet refreshed) both outlines and all
+// labels show, as every other control of the view does.
 
 #include <QLabel>
+#include <QPolygonF>
 #include <QWidget>
 #include <array>
+#include <optional>
+#include <vector>
 
 namespace brumalo::views {
 
@@ -17,7 +22,12 @@ public:
 
     // lblWall(k), k = 1..4 and 11..16.
     [[nodiscard]] QLabel* wallLabel(int k) const { return m_labels[static_cast<std::size_t>(k)]; }
-    void showRectangleLabels(bool rectangular);
+    // Draws the chosen plan's outline and shows its labels only.
+    void showPlan(bool rectangular);
+
+    // The outlines drawn, in widget pixels: one closed polygon for a chosen
+    // plan (4 corners for the rectangle, 6 for the L), both before a choice.
+    [[nodiscard]] std::vector<QPolygonF> outlines() const;
 
     [[nodiscard]] QSize sizeHint() const override;
 
@@ -27,9 +37,12 @@ protected:
 
 private:
     [[nodiscard]] QPointF toWidget(double xTwips, double yTwips) const;
+    [[nodiscard]] QPolygonF rectangle() const;
+    [[nodiscard]] QPolygonF lShape() const;
     void placeLabels();
 
     std::array<QLabel*, 17> m_labels{};
+    std::optional<bool> m_rectangular; // the plan chosen; none before the first choice
 };
 
 } // namespace brumalo::views

@@ -221,12 +221,12 @@ void StructureView::showLayout() {
     if (text == lists::Rectangular) {
         txtLWallLength[3]->setEnabled(false);
         txtLWallLength[4]->setEnabled(false);
-        plan->showRectangleLabels(true);
+        plan->showPlan(true);
         picL->hide();
     } else if (text == lists::LShaped) {
         txtLWallLength[3]->setEnabled(true);
         txtLWallLength[4]->setEnabled(true);
-        plan->showRectangleLabels(false);
+        plan->showPlan(false);
         picL->show();
     }
 }

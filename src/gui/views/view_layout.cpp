@@ -1,5 +1,7 @@
 #include "views/view_layout.h"
 
+#include "views/list_box.h"
+
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -47,12 +49,8 @@ QLabel* boxLabel(const QString& objectName, QWidget* parent) {
 }
 
 QComboBox* makeList(const QString& objectName, QWidget* parent, int minChars) {
-    auto* c = new QComboBox(parent);
+    auto* c = new ListBox(minChars > 0 ? minChars : kNarrowestListChars, parent);
     c->setObjectName(objectName);
-    if (minChars > 0) {
-        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        c->setMinimumContentsLength(minChars);
-    }
     return c;
 }
 

@@ -18,7 +18,11 @@ namespace brumalo::views {
 // A read-only box with a single border (derived orientations, heights, lengths).
 [[nodiscard]] QLabel* boxLabel(const QString& objectName, QWidget* parent = nullptr);
 
-// A pick-only drop-down list named `objectName`, at least `minChars` wide.
+// The fewest characters a drop-down list shows when its window is narrow.
+inline constexpr int kNarrowestListChars = 8;
+// A pick-only drop-down list named `objectName` (a ListBox): as wide as its
+// longest entry where there is room, never narrower than `minChars`
+// characters (kNarrowestListChars for 0).
 [[nodiscard]] QComboBox* makeList(const QString& objectName, QWidget* parent, int minChars = 0);
 
 // The height of one row of the input grids (room for a two-line caption).
