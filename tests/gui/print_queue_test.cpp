@@ -1,9 +1,9 @@
 // The report printed through a real print queue: the program's own print
 // command, Qt's CUPS printing, the CUPS filters and the PDF printer of
-// scripts/print-queue, whose files are then read back as text. This is the
-// path a user's printer takes; the other report tests stop at Qt's PDF
-// writer. The queue and its output folder are named by BRUMALO_PRINT_QUEUE
-// and BRUMALO_PRINT_OUTPUT (scripts/test sets both).
+// scripts/print-queue, whose output file is then read back as text. This is
+// the path a user's printer takes; the other report tests stop at Qt's PDF
+// writer. The queue and its output file are named by BRUMALO_PRINT_QUEUE and
+// BRUMALO_PRINT_OUTPUT (scripts/test sets both).
 #include "gui_fixture.h"
 #include "gui_helpers.h"
 #include "shell/file_commands.h"
@@ -11,11 +11,9 @@
 #include "views/results_view.h"
 
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QFileInfo>
 #include <QPrinterInfo>
 #include <QProcess>
-#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -23,11 +21,6 @@ using namespace brumalo;
 using calc::Row;
 
 namespace {
-
-QSet<QString> pdfsIn(const QString& folder) {
-    const QStringList names = QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files);
-    return {names.begin(), names.end()};
-}
 
 // Whether the queue has no job left to do.
 bool queueIdle(const QString& queue) {
@@ -62,30 +55,23 @@ private slots:
             p.window->files().fileOpen();
             QVERIFY2(p.messages.shown.isEmpty(), qPrintable(p.messages.shown.join("; ")));
 
-            const QSet<QString> before = pdfsIn(output);
+            QFile::remove(output);
+            QVERIFY2(!QFile::exists(output), qPrintable(output));
             p.window->reports().PrintReport();
             QVERIFY2(p.messages.shown.isEmpty(), qPrintable(p.messages.shown.join("; ")));
 
             // CUPS works on its own time: wait for the job to leave the queue
-            // and its file to appear (a generous bound for a loaded machine).
-            QString made;
+            // with its file written (a generous bound for a loaded machine).
             const QDeadlineTimer deadline(120000);
-            while (!deadline.hasExpired()) {
-                const QSet<QString> now = pdfsIn(output) - before;
-                if (!now.isEmpty() && queueIdle(queue)) {
-                    made = output + QLatin1Char('/') + *now.begin();
-                    break;
-                }
+            while (!deadline.hasExpired() && !(QFile::exists(output) && queueIdle(queue)))
                 QTest::qWait(200);
-            }
-            QVERIFY2(!made.isEmpty(), "the print queue made no PDF file");
-            QVERIFY(QFileInfo(made).size() > 0);
+            QVERIFY2(QFile::exists(output) && QFileInfo(output).size() > 0,
+                     "the print queue wrote no file");
 
             QProcess run;
-            run.start(pdftotext, {QStringLiteral("-layout"), made, QStringLiteral("-")});
+            run.start(pdftotext, {QStringLiteral("-layout"), output, QStringLiteral("-")});
             QVERIFY(run.waitForFinished(30000));
             const QString text = QString::fromUtf8(run.readAllStandardOutput());
-            QFile::remove(made);
             auto* r = p.views().results;
             QVERIFY2(text.contains(t("Расчёт теплопритоков помещения")), qPrintable(text));
             for (Row row : {Row::Wall1, Row::Total, Row::CoolingLoad})
