@@ -8,7 +8,9 @@
 #include "views/refresh.h"
 #include "views/regime_view.h"
 #include "views/structure_view.h"
+#include "views/view_layout.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -428,6 +430,37 @@ private slots:
                 QCOMPARE(views::str(p.views().regime->cboCityName->currentText()), s.names.city);
             }
         }
+    }
+
+    // A list of a fixed width in characters takes the size Qt gives such a
+    // list, with any entries and any font, wide or narrow.
+    void fixedWidthListsTakeQtsSize() {
+        const QStringList entries[] = {
+            {},
+            {t("Минеральная вата")},
+            {t("(нет)"), t("Пенополистирол экструдированный, очень длинное название материала")}};
+        QFont large = QApplication::font();
+        large.setPointSize(large.pointSize() * 2);
+        for (const int chars : {1, 10, 12})
+            for (const QStringList& items : entries)
+                for (const bool enlarged : {false, true}) {
+                    QWidget parent;
+                    if (enlarged)
+                        parent.setFont(large);
+                    QComboBox* ours = views::makeList(QStringLiteral("cboOurs"), &parent, chars);
+                    auto* qts = new QComboBox(&parent);
+                    qts->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+                    qts->setMinimumContentsLength(chars);
+                    ours->addItems(items);
+                    qts->addItems(items);
+                    const QString what =
+                        QStringLiteral("%1 characters, %2 entries%3")
+                            .arg(chars)
+                            .arg(items.size())
+                            .arg(enlarged ? QStringLiteral(", large font") : QString());
+                    QVERIFY2(ours->sizeHint() == qts->sizeHint(), qPrintable(what));
+                    QVERIFY2(ours->minimumSizeHint() == qts->minimumSizeHint(), qPrintable(what));
+                }
     }
 
 private:

@@ -27,8 +27,6 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
-#include <QPageSize>
-#include <QPrinter>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -158,8 +156,7 @@ int StartProgram(QApplication& app) {
     refdb::RunResult run;
     views::ViewContext ctx{state, tables, run, messages, nullptr, {}, {}};
 
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageSize(QPageSize(QPageSize::A4));
+    services::LazyPrinter printer;
     services::QtFileDialogs dialogs;
     services::HtmlReportEngine engine(printer);
     const std::string helpFolder = model::inProgramFolder(state.AppPath, model::HelpFolder);

@@ -10,13 +10,13 @@
 
 #include "refdb/report_data.h"
 #include "services/file_dialogs.h"
+#include "services/lazy_printer.h"
 #include "services/report_engine.h"
 #include "views/refresh.h"
 #include "views/view_context.h"
 
 #include <optional>
 
-class QPrinter;
 class QWidget;
 
 namespace brumalo::views {
@@ -28,8 +28,8 @@ namespace brumalo::shell {
 class ReportPrinter {
 public:
     ReportPrinter(views::ViewContext& ctx, views::Views& views, views::ResultsView& results,
-                  services::FileDialogs& dialogs, services::ReportEngine& engine, QPrinter& printer,
-                  QWidget* parent);
+                  services::FileDialogs& dialogs, services::ReportEngine& engine,
+                  services::LazyPrinter& printer, QWidget* parent);
 
     void PrintReport();
     void PreviewReport();
@@ -48,7 +48,7 @@ private:
     views::ResultsView& m_results;
     services::FileDialogs& m_dialogs;
     services::ReportEngine& m_engine;
-    QPrinter& m_printer;
+    services::LazyPrinter& m_printer;
     QWidget* m_parent;
 };
 
