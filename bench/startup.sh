@@ -7,7 +7,9 @@
 #   BRUMALO=build/bin/other bench/startup.sh   times another build of the
 #   program placed in build/bin (to compare two versions)
 #
-# One Xvfb server serves every run. Each run sets BRUMALO_EXIT_WHEN_SHOWN=1:
+# One Xvfb server and, when dbus-run-session is installed, one session bus
+# serve every run, as on a desktop (without a session bus, the library of
+# the bus forks dbus-launch at every start to look for one). Each run sets BRUMALO_EXIT_WHEN_SHOWN=1:
 # with it the program ends as soon as the main window has been painted, and
 # writes no settings. The profile (settings, data and runtime folders) is a
 # temporary folder made once for all runs; the user's own settings are
@@ -18,6 +20,9 @@
 # every thread), which a busy machine disturbs far less than the wall time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] && command -v dbus-run-session >/dev/null; then
+  exec dbus-run-session -- "$0" "$@" 2> >(grep -v "Failed to set fd limit" >&2)
+fi
 runs=${1:-20}
 prog=${BRUMALO:-build/bin/brumalo}
 [ -x "$prog" ] || { echo "no $prog: build first" >&2; exit 1; }
@@ -85,4 +90,4 @@ if [ ${#cpu[@]} -gt 0 ]; then
   read -r c c_min _ < <(stats 3)
   echo "CPU time a run: median $c ms, min $c_min ms"
 fi
-echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg); session bus: $([ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] && echo yes || echo no)"
