@@ -19,9 +19,10 @@
 # with perf installed also the median CPU time of a run (user and system,
 # every thread), which a busy machine disturbs far less than the wall time.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+self="$(cd "$(dirname "$0")" && pwd)/$(basename "$0")"
+cd "$(dirname "$self")/.."
 if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] && command -v dbus-run-session >/dev/null; then
-  exec dbus-run-session -- "$0" "$@" 2> >(grep -v "Failed to set fd limit" >&2)
+  exec dbus-run-session -- "$self" "$@" 2> >(grep -v "Failed to set fd limit" >&2)
 fi
 runs=${1:-20}
 prog=${BRUMALO:-build/bin/brumalo}
