@@ -183,7 +183,7 @@ struct GuiProgram {
     explicit GuiProgram(const std::string& databasePath, std::int16_t units = 0,
                         const std::string& programDir = makeProgramFolder(tempFolder().path()),
                         bool recordingEngine = false, const std::string& dataDir = {})
-        : engine(printer) {
+        : engine(lazyPrinter) {
         state.AppPath = programDir;
         state.DataPath = dataDir;
         state.DatabasePath = databasePath;
@@ -194,7 +194,7 @@ struct GuiProgram {
             brumalo::shell::Services{
                 dialogs,
                 recordingEngine ? static_cast<brumalo::services::ReportEngine&>(recording) : engine,
-                printer, settings, help, runner});
+                lazyPrinter, settings, help, runner});
         window->show();
         window->start();
     }
@@ -206,6 +206,7 @@ struct GuiProgram {
     brumalo::views::ViewContext ctx{state, tables, run, messages, nullptr, {}, {}};
     ScriptedDialogs dialogs;
     QPrinter printer;
+    brumalo::services::LazyPrinter lazyPrinter{printer};
     brumalo::services::HtmlReportEngine engine;
     RecordingEngine recording;
     brumalo::services::MemorySettingsStore settings;

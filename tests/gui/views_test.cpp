@@ -8,7 +8,9 @@
 #include "views/refresh.h"
 #include "views/regime_view.h"
 #include "views/structure_view.h"
+#include "views/view_layout.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QStatusBar>
 #include <QTemporaryDir>

@@ -71,7 +71,7 @@ std::optional<QString> HtmlReportEngine::run(QWidget* parent) {
         QPrinter pdf(QPrinter::HighResolution);
         pdf.setOutputFormat(QPrinter::PdfFormat);
         pdf.setOutputFileName(m_pdfPath);
-        pdf.setPageLayout(m_printer.pageLayout());
+        pdf.setPageLayout(m_printer.get().pageLayout());
         pdf.setDocName(programTitle());
         if (auto failure = printDocument(doc, pdf))
             return failure;
@@ -80,15 +80,15 @@ std::optional<QString> HtmlReportEngine::run(QWidget* parent) {
         return std::nullopt;
     }
     case ReportDestination::Printer: {
-        if (auto missing = missingPrinter(m_printer))
+        if (auto missing = missingPrinter(m_printer.get()))
             return missing;
         QPrinter job(QPrinter::HighResolution);
-        copyPrinterSettings(m_printer, job);
+        copyPrinterSettings(m_printer.get(), job);
         job.setDocName(programTitle());
         return printDocument(doc, job);
     }
     case ReportDestination::Preview: {
-        QPrintPreviewDialog preview(&m_printer, parent);
+        QPrintPreviewDialog preview(&m_printer.get(), parent);
         preview.setWindowTitle(QStringLiteral("Предварительный Просмотр"));
         QObject::connect(&preview, &QPrintPreviewDialog::paintRequested,
                          [&doc](QPrinter* p) { (void)printDocument(doc, *p); });

@@ -7,6 +7,7 @@
 // as a description; nothing is shown by the engine itself.
 
 #include "refdb/report_data.h"
+#include "services/lazy_printer.h"
 
 #include <QString>
 #include <optional>
@@ -43,7 +44,7 @@ void fitPreview(QPrintPreviewDialog& preview, const QWidget* parent);
 class HtmlReportEngine final : public ReportEngine {
 public:
     // `printer`: the printer the printer set-up dialog configures.
-    explicit HtmlReportEngine(QPrinter& printer) : m_printer(printer) {}
+    explicit HtmlReportEngine(LazyPrinter& printer) : m_printer(printer) {}
 
     void setReportFile(const QString& path) override { m_template = path; }
     void setDestination(ReportDestination destination, const QString& pdfPath = {}) override {
@@ -54,7 +55,7 @@ public:
     std::optional<QString> run(QWidget* parent) override;
 
 private:
-    QPrinter& m_printer;
+    LazyPrinter& m_printer;
     QString m_template;
     ReportDestination m_destination = ReportDestination::Preview;
     QString m_pdfPath;

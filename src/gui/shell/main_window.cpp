@@ -50,7 +50,8 @@ protected:
 MainWindow::MainWindow(views::ViewContext& ctx, Services services, QWidget* parent)
     : QMainWindow(parent), m_ctx(ctx), m_services(services), m_mdi(new QMdiArea(this)) {
     setObjectName(QStringLiteral("frmMain"));
-    setWindowIcon(programIcon());
+    // The program's icon, drawn once at the start for the application.
+    setWindowIcon(QApplication::windowIcon().isNull() ? programIcon() : QApplication::windowIcon());
     m_ctx.dialogParent = this;
     setCentralWidget(m_mdi);
     // The views as tabs of maximised child windows: one click brings each to the front.

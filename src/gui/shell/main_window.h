@@ -23,6 +23,7 @@
 #include "services/dialog_runner.h"
 #include "services/file_dialogs.h"
 #include "services/help_viewer.h"
+#include "services/lazy_printer.h"
 #include "services/report_engine.h"
 #include "services/settings_store.h"
 #include "views/refresh.h"
@@ -33,8 +34,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-
-class QPrinter;
 
 class QAction;
 class QMenu;
@@ -54,7 +53,7 @@ class ReportPrinter;
 struct Services {
     services::FileDialogs& dialogs;
     services::ReportEngine& engine;
-    QPrinter& printer;
+    services::LazyPrinter& printer;
     services::SettingsStore& settings;
     services::HelpViewer& help;
     services::DialogRunner& runner;

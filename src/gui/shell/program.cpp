@@ -25,11 +25,11 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
-#include <QPageSize>
-#include <QPrinter>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace brumalo::shell {
@@ -37,6 +37,27 @@ namespace brumalo::shell {
 namespace {
 
 const char* kScreenshotsOption = "--screenshots";
+
+// For timing the start (bench/startup.sh): with this variable set, the
+// program ends as soon as the main window has been painted for the first
+// time, without writing its settings or taking its windows down.
+const char* kExitWhenShownVariable = "BRUMALO_EXIT_WHEN_SHOWN";
+
+// Ends the program after the first paint of the window it watches; the exit
+// is posted, so the painted frame still reaches the screen.
+class ExitWhenShown final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        }
+        return false;
+    }
+};
 
 bool hasArgument(int argc, char** argv, const char* wanted) {
     for (int k = 1; k < argc; ++k)
@@ -141,8 +162,7 @@ int StartProgram(QApplication& app) {
     refdb::RunResult run;
     views::ViewContext ctx{state, tables, run, messages, nullptr, {}, {}};
 
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageSize(QPageSize(QPageSize::A4));
+    services::LazyPrinter printer;
     services::QtFileDialogs dialogs;
     services::HtmlReportEngine engine(printer);
     const std::string helpFolder = model::inProgramFolder(state.AppPath, model::HelpFolder);
@@ -164,6 +184,10 @@ int StartProgram(QApplication& app) {
         window.setEditorCommand(editor, [&editors, &window, table = table] {
             refdb::openEditor(editors, table, &window);
         });
+    ExitWhenShown exitWhenShown;
+    const bool timingStart = !qEnvironmentVariableIsEmpty(kExitWhenShownVariable);
+    if (timingStart)
+        window.installEventFilter(&exitWhenShown);
     window.show();
     window.start();
     if (!args.positionalArguments().isEmpty())
@@ -182,7 +206,13 @@ int StartProgram(QApplication& app) {
             QCoreApplication::exit(ok ? 0 : 1);
         });
     }
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    if (timingStart) {
+        // Taking the windows down is no part of the start being timed.
+        std::fflush(nullptr);
+        std::_Exit(code);
+    }
+    return code;
 }
 
 } // namespace brumalo::shell

@@ -9,7 +9,7 @@ namespace brumalo::shell {
 ReportPrinter::ReportPrinter(views::ViewContext& ctx, views::Views& views,
                              views::ResultsView& results, services::FileDialogs& dialogs,
                              DialogFolders& folders, services::ReportEngine& engine,
-                             QPrinter& printer, QWidget* parent)
+                             services::LazyPrinter& printer, QWidget* parent)
     : m_ctx(ctx), m_views(views), m_results(results), m_dialogs(dialogs), m_folders(folders),
       m_engine(engine), m_printer(printer), m_parent(parent) {}
 
@@ -43,7 +43,7 @@ void ReportPrinter::PrintReport() {
 }
 
 void ReportPrinter::PreviewReport() {
-    if (!m_dialogs.printerSetup(m_parent, m_printer))
+    if (!m_dialogs.printerSetup(m_parent, m_printer.get()))
         return; // cancelled: nothing recalculated, the print record untouched
     print(services::ReportDestination::Preview);
 }

@@ -11,6 +11,7 @@
 
 #include "refdb/report_data.h"
 #include "services/file_dialogs.h"
+#include "services/lazy_printer.h"
 #include "services/report_engine.h"
 #include "shell/dialog_folders.h"
 #include "views/refresh.h"
@@ -18,7 +19,6 @@
 
 #include <optional>
 
-class QPrinter;
 class QWidget;
 
 namespace brumalo::views {
@@ -31,7 +31,7 @@ class ReportPrinter {
 public:
     ReportPrinter(views::ViewContext& ctx, views::Views& views, views::ResultsView& results,
                   services::FileDialogs& dialogs, DialogFolders& folders,
-                  services::ReportEngine& engine, QPrinter& printer, QWidget* parent);
+                  services::ReportEngine& engine, services::LazyPrinter& printer, QWidget* parent);
 
     void PrintReport();
     void PreviewReport();
@@ -51,7 +51,7 @@ private:
     services::FileDialogs& m_dialogs;
     DialogFolders& m_folders;
     services::ReportEngine& m_engine;
-    QPrinter& m_printer;
+    services::LazyPrinter& m_printer;
     QWidget* m_parent;
 };
 

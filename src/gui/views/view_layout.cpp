@@ -2,6 +2,7 @@
 
 #include "views/list_box.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -14,6 +15,33 @@ void keepPlaceWhenHidden(QWidget* w) {
     QSizePolicy p = w->sizePolicy();
     p.setRetainSizeWhenHidden(true);
     w->setSizePolicy(p);
+}
+
+// The heights (pixels) every row and box of the views is given. Measuring
+// builds a label and a drop-down list, and the views ask for every row, so
+// they are measured once for the application's font and style.
+struct Heights {
+    QString fontKey;
+    const QStyle* style = nullptr;
+    int list = 0; // a drop-down list
+    int row = 0;  // a row of the grids
+};
+
+const Heights& heights() {
+    static Heights h;
+    const QString fontKey = QApplication::font().key();
+    const QStyle* style = QApplication::style();
+    if (h.style != style || h.fontKey != fontKey) {
+        QLabel probe;
+        QFont bold = probe.font();
+        bold.setBold(true);
+        const int twoLines = 2 * QFontMetrics(bold).lineSpacing() + 4;
+        h.list = QComboBox().sizeHint().height();
+        h.row = std::max(h.list + 4, twoLines);
+        h.fontKey = fontKey;
+        h.style = style;
+    }
+    return h;
 }
 } // namespace
 
@@ -44,7 +72,7 @@ QLabel* boxLabel(const QString& objectName, QWidget* parent) {
     l->setFrameShape(QFrame::Box);
     l->setLineWidth(1);
     l->setAlignment(Qt::AlignCenter);
-    l->setMinimumHeight(QComboBox().sizeHint().height());
+    l->setMinimumHeight(heights().list);
     return l;
 }
 
@@ -55,18 +83,15 @@ QComboBox* makeList(const QString& objectName, QWidget* parent, int minChars) {
 }
 
 int rowHeight() {
-    QLabel probe;
-    QFont bold = probe.font();
-    bold.setBold(true);
-    const int twoLines = 2 * QFontMetrics(bold).lineSpacing() + 4;
-    return std::max(QComboBox().sizeHint().height() + 4, twoLines);
+    return heights().row;
 }
 
 QGridLayout* rowGrid(QWidget* owner, int rows) {
     auto* grid = new QGridLayout(owner);
     grid->setVerticalSpacing(kRowSpacing);
+    const int height = rowHeight();
     for (int r = 0; r < rows; ++r)
-        grid->setRowMinimumHeight(r, rowHeight());
+        grid->setRowMinimumHeight(r, height);
     return grid;
 }
 

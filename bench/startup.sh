@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# Times the desktop program's start as whole processes: from starting
+# build/bin/brumalo to its main window painted for the first time, with stored
+# settings (the database "Российская Федерация", international units), so no
+# first-run dialog.
+#   bench/startup.sh [RUNS]     (default 20; needs a build in build/ and Xvfb)
+#   BRUMALO=build/bin/other bench/startup.sh   times another build of the
+#   program placed in build/bin (to compare two versions)
+#
+# One Xvfb server and, when dbus-run-session is installed, one session bus
+# serve every run, as on a desktop (without a session bus, the library of
+# the bus forks dbus-launch at every start to look for one). Each run sets BRUMALO_EXIT_WHEN_SHOWN=1:
+# with it the program ends as soon as the main window has been painted, and
+# writes no settings. The profile (settings, data and runtime folders) is a
+# temporary folder made once for all runs; the user's own settings are
+# neither read nor changed. One run before the timed ones fills the file cache.
+# Prints the median, minimum and maximum wall time in milliseconds, the peak
+# resident memory (/usr/bin/time %M) and the load average of the machine;
+# with perf installed also the median CPU time of a run (user and system,
+# every thread), which a busy machine disturbs far less than the wall time.
+set -euo pipefail
+self="$(cd "$(dirname "$0")" && pwd)/$(basename "$0")"
+cd "$(dirname "$self")/.."
+if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] && command -v dbus-run-session >/dev/null; then
+  exec dbus-run-session -- "$self" "$@" 2> >(grep -v "Failed to set fd limit" >&2)
+fi
+runs=${1:-20}
+prog=${BRUMALO:-build/bin/brumalo}
+[ -x "$prog" ] || { echo "no $prog: build first" >&2; exit 1; }
+
+profile=$(mktemp -d)
+xvfb_pid=""
+cleanup() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$profile"
+}
+trap cleanup EXIT
+
+mkdir -p "$profile/config/brumalo" "$profile/data" "$profile/runtime"
+chmod 700 "$profile/runtime"
+printf '[Startup]\nDatabasefile=brumalorf.mdb\nUnits=0\n' > "$profile/config/brumalo/Brumalo 2.0r.ini"
+export XDG_CONFIG_HOME="$profile/config" XDG_DATA_HOME="$profile/data"
+export XDG_RUNTIME_DIR="$profile/runtime"
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+
+# Xvfb writes its display number to the descriptor once it accepts clients.
+exec 3<> <(:)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+read -r -t 10 display <&3 || { echo "Xvfb did not start" >&2; exit 1; }
+exec 3>&-
+export DISPLAY=":$display"
+
+cpu=()
+if command -v perf >/dev/null && perf stat -e task-clock true >/dev/null 2>&1; then
+  cpu=(perf stat -x, -e task-clock -o "$profile/cpu")
+fi
+
+run_once() { # prints "microseconds peak-KB cpu-milliseconds"
+  local start end
+  start=$(date +%s%N)
+  BRUMALO_EXIT_WHEN_SHOWN=1 "${cpu[@]}" /usr/bin/time -f %M -o "$profile/rss" timeout 30 "$prog" \
+    >/dev/null 2>"$profile/stderr" || {
+    echo "run failed:" >&2
+    cat "$profile/stderr" >&2
+    exit 1
+  }
+  end=$(date +%s%N)
+  local ms=-1
+  [ ${#cpu[@]} -gt 0 ] && ms=$(awk -F, '/task-clock/ {print $1}' "$profile/cpu")
+  echo "$(((end - start) / 1000)) $(tail -n 1 "$profile/rss") $ms"
+}
+
+# The median, minimum and maximum of one column of the runs' lines.
+stats() {
+  cut -d' ' -f"$1" "$profile/runs" | sort -n | awk '
+    { v[NR] = $1 }
+    END { printf "%s %s %s\n", (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2, v[1], v[NR] }'
+}
+
+run_once >/dev/null # warm-up
+for ((k = 0; k < runs; ++k)); do
+  run_once
+done > "$profile/runs"
+read -r wall wall_min wall_max < <(stats 1)
+read -r _ _ rss < <(stats 2)
+awk -v n="$runs" -v m="$wall" -v lo="$wall_min" -v hi="$wall_max" -v rss="$rss" 'BEGIN {
+  printf "start to first paint, %d runs: median %.1f ms, min %.1f ms, max %.1f ms; peak RSS %d KB\n",
+         n, m / 1000, lo / 1000, hi / 1000, rss }'
+if [ ${#cpu[@]} -gt 0 ]; then
+  read -r c c_min _ < <(stats 3)
+  echo "CPU time a run: median $c ms, min $c_min ms"
+fi
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg); session bus: $([ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] && echo yes || echo no)"
