@@ -473,6 +473,38 @@ private slots:
         }
     }
 
+    // A list asks for the width of its longest entry, as Qt's AdjustToContents
+    // gives it, with any entries and any font, and again after its entries
+    // change.
+    void listsAskForTheirLongestEntry() {
+        const QStringList entries[] = {
+            {t("Минеральная вата")},
+            {t("(нет)"), t("Пенополистирол экструдированный, очень длинное название материала")}};
+        QFont large = QApplication::font();
+        large.setPointSize(large.pointSize() * 2);
+        for (const QStringList& items : entries)
+            for (const bool enlarged : {false, true}) {
+                QWidget parent;
+                if (enlarged)
+                    parent.setFont(large);
+                QComboBox* ours = views::makeList(QStringLiteral("cboOurs"), &parent, 10);
+                auto* qts = new QComboBox(&parent);
+                qts->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+                const QString what =
+                    QStringLiteral("%1 entries%2")
+                        .arg(items.size())
+                        .arg(enlarged ? QStringLiteral(", large font") : QString());
+                ours->addItems(items);
+                qts->addItems(items);
+                QVERIFY2(ours->sizeHint() == qts->sizeHint(), qPrintable(what));
+                ours->clear();
+                qts->clear();
+                ours->addItem(t("Окно"));
+                qts->addItem(t("Окно"));
+                QVERIFY2(ours->sizeHint() == qts->sizeHint(), qPrintable(what));
+            }
+    }
+
 private:
     static void selectL(GuiProgram& p) { p.views().structure->cboRoomLayout->setCurrentIndex(1); }
     using NumericField = views::NumericField;

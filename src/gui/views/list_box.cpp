@@ -1,19 +1,80 @@
 #include "views/list_box.h"
 
 #include <QAbstractItemView>
+#include <QEvent>
+#include <QHash>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <algorithm>
+#include <cmath>
 
 namespace brumalo::views {
 
+namespace {
+
+// The width (pixels) of an entry's text in a font. The views' lists share
+// their entries (every insulation list has the same names, every glazing
+// list too), and measuring a text shapes it, which is the main cost of
+// sizing a list: each text is measured once for each font.
+int textWidth(const QFontMetrics& fm, const QFont& font, const QString& text) {
+    static QHash<QString, QHash<QString, int>> widths; // by font key, then text
+    QHash<QString, int>& inFont = widths[font.key()];
+    const auto found = inFont.constFind(text);
+    if (found != inFont.constEnd())
+        return *found;
+    const int width = fm.boundingRect(text).width();
+    inFont.insert(text, width);
+    return width;
+}
+
+} // namespace
+
 ListBox::ListBox(int minChars, QWidget* parent) : QComboBox(parent), m_minChars(minChars) {
-    setSizeAdjustPolicy(QComboBox::AdjustToContents);
     connect(this, &QComboBox::currentTextChanged, this, &ListBox::updateToolTip);
+    const QAbstractItemModel* entries = model();
+    connect(entries, &QAbstractItemModel::rowsInserted, this, &ListBox::entriesChanged);
+    connect(entries, &QAbstractItemModel::rowsRemoved, this, &ListBox::entriesChanged);
+    connect(entries, &QAbstractItemModel::dataChanged, this, &ListBox::entriesChanged);
+    connect(entries, &QAbstractItemModel::modelReset, this, &ListBox::entriesChanged);
+    connect(entries, &QAbstractItemModel::layoutChanged, this, &ListBox::entriesChanged);
+}
+
+QSize ListBox::sizeHint() const {
+    if (m_hint.isValid())
+        return m_hint;
+    // The text area as QComboBox measures it for AdjustToContents: the
+    // widest entry (seven "x" for an empty list), one line of text high;
+    // then the frame and the arrow the style adds.
+    const QFontMetrics& fm = fontMetrics();
+    int widest = 0;
+    for (int k = 0; k < count(); ++k)
+        widest = std::max(widest, textWidth(fm, font(), itemText(k)));
+    if (count() == 0)
+        widest = 7 * fm.horizontalAdvance(QLatin1Char('x'));
+    const int lineHeight =
+        std::max(static_cast<int>(std::ceil(QFontMetricsF(fm).height())), 14) + 2;
+    QStyleOptionComboBox opt;
+    initStyleOption(&opt);
+    m_hint = style()->sizeFromContents(QStyle::CT_ComboBox, &opt, QSize(widest, lineHeight), this);
+    return m_hint;
+}
+
+void ListBox::entriesChanged() {
+    m_hint = QSize();
+    updateGeometry();
+    updateToolTip();
+}
+
+void ListBox::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        m_hint = QSize();
+        updateGeometry();
+    }
+    QComboBox::changeEvent(event);
 }
 
 QSize ListBox::minimumSizeHint() const {
-    const QSize wanted = QComboBox::minimumSizeHint();
+    const QSize wanted = sizeHint();
     if (m_minChars <= 0)
         return wanted;
     // The frame and the arrow as the style draws them, around minChars

@@ -16,6 +16,11 @@ public:
     // width of its longest entry, as it asks for).
     explicit ListBox(int minChars, QWidget* parent = nullptr);
 
+    // The width of the longest entry, as QComboBox::AdjustToContents gives,
+    // kept until the entries, the font or the style change. (Asking QComboBox
+    // for that policy builds the list's pop-up at once: a sizeable part of the
+    // program's start over the views' fifty-odd lists, most never opened.)
+    [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
     // Whether the chosen entry shows whole in the list's text area.
     [[nodiscard]] bool showsWholeText() const;
@@ -23,11 +28,14 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void updateToolTip();
+    void entriesChanged();
 
     int m_minChars;
+    mutable QSize m_hint; // sizeHint(), or invalid until asked again
 };
 
 } // namespace brumalo::views
