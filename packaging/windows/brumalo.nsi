@@ -1,0 +1,100 @@
+; The Windows installer of Brumalo (NSIS, Unicode). Made by
+; scripts/windows/package, which gathers the files into a staging folder and
+; lists them in files.nsh (one File line each, and its Delete line for the
+; uninstaller), so that the uninstaller removes exactly what was installed.
+;   makensis -DVERSION=2.0 -DSTAGE=<staging folder> -DOUTFILE=<setup.exe> brumalo.nsi
+;
+; Installed: the executables, Qt and the MinGW runtime in
+; "Program Files\Brumalo"; the shipped databases, the report template and the
+; help in its folder "data", which the program only reads: what it writes goes
+; to the user's folder %APPDATA%\brumalo, which the uninstaller leaves alone,
+; as it leaves the user's projects.
+
+Unicode true
+SetCompressor /SOLID lzma
+!include "MUI2.nsh"
+!include "x64.nsh"
+
+!define PRODUCT "Brumalo"
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Brumalo"
+!define PROGID "Brumalo.Project"
+
+Name "${PRODUCT} ${VERSION}"
+OutFile "${OUTFILE}"
+InstallDir "$PROGRAMFILES64\${PRODUCT}"
+InstallDirRegKey HKLM "${UNINSTALL_KEY}" "InstallLocation"
+RequestExecutionLevel admin
+BrandingText "${PRODUCT} ${VERSION}"
+VIProductVersion "${VERSION}.0.0"
+VIAddVersionKey /LANG=1049 "ProductName" "${PRODUCT}"
+VIAddVersionKey /LANG=1049 "FileDescription" "Установка ${PRODUCT} ${VERSION}"
+VIAddVersionKey /LANG=1049 "FileVersion" "${VERSION}"
+VIAddVersionKey /LANG=1049 "ProductVersion" "${VERSION}"
+VIAddVersionKey /LANG=1049 "LegalCopyright" "${PRODUCT}"
+
+!define MUI_ICON "${STAGE}/brumalo.ico"
+!define MUI_UNICON "${STAGE}/brumalo.ico"
+!define MUI_FINISHPAGE_RUN "$INSTDIR\brumalo.exe"
+!insertmacro MUI_PAGE_WELCOME
+!insertmacro MUI_PAGE_DIRECTORY
+!insertmacro MUI_PAGE_INSTFILES
+!insertmacro MUI_PAGE_FINISH
+!insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro MUI_UNPAGE_INSTFILES
+!insertmacro MUI_LANGUAGE "Russian"
+
+Function .onInit
+  ${IfNot} ${RunningX64}
+    MessageBox MB_ICONSTOP "Brumalo работает только в 64-разрядной Windows."
+    Abort
+  ${EndIf}
+  SetRegView 64
+FunctionEnd
+
+Function un.onInit
+  SetRegView 64
+FunctionEnd
+
+Section "Brumalo"
+  SetShellVarContext all
+  !include "${STAGE}/install.nsh"
+  WriteUninstaller "$INSTDIR\uninstall.exe"
+
+  CreateShortcut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\brumalo.exe" "" "$INSTDIR\brumalo.exe" 0 \
+    SW_SHOWNORMAL "" "Расчёт летних теплопритоков помещения"
+
+  ; Project files (.rcf) open in Brumalo, with its icon.
+  WriteRegStr HKLM "Software\Classes\.rcf" "" "${PROGID}"
+  WriteRegStr HKLM "Software\Classes\${PROGID}" "" "Проект Brumalo"
+  WriteRegStr HKLM "Software\Classes\${PROGID}\DefaultIcon" "" "$INSTDIR\brumalo.exe,0"
+  WriteRegStr HKLM "Software\Classes\${PROGID}\shell\open\command" "" '"$INSTDIR\brumalo.exe" "%1"'
+  System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
+
+  ; "Programs and Features".
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT} ${VERSION}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${PRODUCT}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\brumalo.exe,0"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" ${SIZE_KB}
+SectionEnd
+
+Section "Uninstall"
+  SetShellVarContext all
+  !include "${STAGE}/uninstall.nsh"
+  Delete "$INSTDIR\uninstall.exe"
+  RMDir "$INSTDIR"
+  Delete "$SMPROGRAMS\${PRODUCT}.lnk"
+
+  ; The file type, if it is still ours.
+  ReadRegStr $0 HKLM "Software\Classes\.rcf" ""
+  StrCmp $0 "${PROGID}" 0 +2
+    DeleteRegKey HKLM "Software\Classes\.rcf"
+  DeleteRegKey HKLM "Software\Classes\${PROGID}"
+  System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
+  DeleteRegKey HKLM "${UNINSTALL_KEY}"
+SectionEnd
