@@ -7,12 +7,12 @@
 #include "gui_helpers.h"
 #include "model/project_file.h"
 #include "model/text.h"
-#include "test_system.h"
 #include "refdb/editor_host.h"
 #include "refdb/record_editor.h"
 #include "shell/file_commands.h"
 #include "shell/report_printer.h"
 #include "shell/start_program.h"
+#include "test_system.h"
 #include "views/fenestration_view.h"
 #include "views/regime_view.h"
 #include "views/results_view.h"
@@ -24,7 +24,6 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <SQLiteCpp/SQLiteCpp.h>
-#include <sys/mount.h>
 
 using namespace brumalo;
 using refdb::NavigationBar;
@@ -117,15 +116,6 @@ void clickBar(RecordEditor& e, NavigationBar::Move move) {
     QTest::mouseClick(e.dtaTable->button(move), Qt::LeftButton);
 }
 
-// Unmounts a file system mounted by the test when it ends.
-struct Mounted {
-    QByteArray at;
-    ~Mounted() {
-        if (!at.isEmpty())
-            ::umount2(at.constData(), MNT_DETACH);
-    }
-};
-
 } // namespace
 
 class FailuresTest : public QObject {
@@ -175,20 +165,18 @@ private slots:
 
     void aSaveOntoAFullDiskKeepsTheWorkAndTheOldFile() {
         // The device that is always full: nothing to keep but the work.
-        {
+        if (const std::optional<std::string> full = test::fullDevice()) {
             GuiProgram p(m_db);
             const model::ProjectRecord edited = openAndEdit(p, kExample);
-            p.dialogs.saveAs = QStringLiteral("/dev/full");
+            p.dialogs.saveAs = views::qs(*full);
             p.window->files().fileSaveAs();
-            expectKept(p, edited, QStringLiteral("/dev/full"), "нет места на диске");
+            expectKept(p, edited, views::qs(*full), "нет места на диске");
         }
         // A small file system filled up after the project was opened from it.
         QTemporaryDir dir;
-        Mounted disk;
-        if (::mount("tmpfs", QFile::encodeName(dir.path()).constData(), "tmpfs",
-                    MS_NOSUID | MS_NODEV, "size=64k") != 0)
+        const test::SmallDisk disk(views::str(dir.path()), 64 * 1024);
+        if (!disk.ok())
             QSKIP("no small file system can be mounted here");
-        disk.at = QFile::encodeName(dir.path());
         const QString path = dir.path() + QStringLiteral("/room.rcf");
         QVERIFY(QFile::copy(kExample, path));
         const QByteArray old = bytesOf(path);

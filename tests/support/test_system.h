@@ -34,6 +34,21 @@ void makeReadOnly(const std::filesystem::path& file);
 // /dev/full), or nothing where the system has none.
 [[nodiscard]] std::optional<std::string> fullDevice();
 
+// A small file system of `bytes` mounted on the empty folder `at` while it
+// lives, to be filled up (Linux: tmpfs, as the superuser). ok() is false
+// where none can be mounted.
+class SmallDisk {
+public:
+    SmallDisk(const std::string& at, long bytes);
+    ~SmallDisk();
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+    [[nodiscard]] bool ok() const { return !m_at.empty(); }
+
+private:
+    std::string m_at; // where it is mounted, or empty
+};
+
 // Runs `program` with `args` (no shell), its standard output and error
 // together; the exit status, or -1 when it did not run or end normally.
 struct ProgramRun {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <iconv.h>
 #include <pwd.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -57,6 +58,17 @@ std::optional<std::string> fullDevice() {
     if (std::filesystem::exists("/dev/full"))
         return "/dev/full";
     return std::nullopt;
+}
+
+SmallDisk::SmallDisk(const std::string& at, long bytes) {
+    const std::string size = "size=" + std::to_string(bytes);
+    if (::mount("tmpfs", at.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, size.c_str()) == 0)
+        m_at = at;
+}
+
+SmallDisk::~SmallDisk() {
+    if (!m_at.empty())
+        ::umount2(m_at.c_str(), MNT_DETACH);
 }
 
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args) {

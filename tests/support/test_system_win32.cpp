@@ -59,6 +59,10 @@ std::optional<std::string> fullDevice() {
     return std::nullopt; // Windows has no device that is always full
 }
 
+// Windows mounts no file system on a folder for a while.
+SmallDisk::SmallDisk(const std::string&, long) {}
+SmallDisk::~SmallDisk() = default;
+
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args) {
     // One command line, each word quoted as the C runtime splits it again.
     const auto quoted = [](const std::string& word) {
