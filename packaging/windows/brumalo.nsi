@@ -10,10 +10,10 @@
 ; to the user's folder %APPDATA%\brumalo, which the uninstaller leaves alone,
 ; as it leaves the user's projects.
 
-Unicode true
+; A 64-bit installer: the program is 64-bit, and Windows x64 runs it natively.
+Target amd64-unicode
 SetCompressor /SOLID lzma
 !include "MUI2.nsh"
-!include "x64.nsh"
 
 !define PRODUCT "Brumalo"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Brumalo"
@@ -44,10 +44,6 @@ VIAddVersionKey /LANG=1049 "LegalCopyright" "${PRODUCT}"
 !insertmacro MUI_LANGUAGE "Russian"
 
 Function .onInit
-  ${IfNot} ${RunningX64}
-    MessageBox MB_ICONSTOP "Brumalo работает только в 64-разрядной Windows."
-    Abort
-  ${EndIf}
   SetRegView 64
 FunctionEnd
 
