@@ -34,6 +34,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -138,6 +139,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -147,6 +149,8 @@ private:
     // An action whose command runs after the field being edited is committed.
     QAction* command(const QString& text, const QString& name, std::function<void()> run);
     QMdiSubWindow* addView(QWidget* view);
+    // Shows a view kept hidden since the start (every such view for null).
+    void showWaitingViews(QWidget* view = nullptr);
     void updateCaption();
     void onSubWindowActivated(QMdiSubWindow* sub);
     void markActiveView();
@@ -171,6 +175,13 @@ private:
     std::map<QString, std::function<void()>> m_toolbarCommands;
     std::array<std::function<void()>, 3> m_editors;
     QString m_caption;
+    // The views behind the first one, hidden in their child windows (their
+    // tabs are there) until just after the window's first paint or until
+    // brought to the front, whichever comes first: showing a view polishes
+    // and lays out its some hundred widgets, which the first paint need not
+    // wait for.
+    std::vector<QWidget*> m_waitingViews;
+    bool m_waitingShowPosted = false;
 };
 
 } // namespace brumalo::shell
