@@ -7,7 +7,9 @@
 // Start-up: the views load (fixed lists, then picklists), the stored unit
 // system is applied, the project is reset to an untitled one and every view
 // is refreshed; the window then takes the views' natural size, as far as the
-// screen allows, centred on it. In a smaller window a view gives way down to
+// screen allows, centred on it. Only the view in front is shown before the
+// window's first paint; the other three follow right after it (their tabs
+// are there from the start). In a smaller window a view gives way down to
 // its least size (the lists narrower, the results' chart under the tables)
 // and scrolls only beyond that.
 //
