@@ -9,6 +9,7 @@
 #include "shell/file_commands.h"
 #include "shell/help_window.h"
 #include "shell/report_printer.h"
+#include "views/fenestration_view.h"
 #include "views/regime_view.h"
 #include "views/results_view.h"
 #include "views/structure_view.h"
@@ -18,6 +19,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -25,6 +27,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTextBrowser>
 #include <QToolBar>
 
@@ -355,6 +358,44 @@ private slots:
         QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
         QVERIFY(scroll->horizontalScrollBar()->maximum() > 0);
         QCOMPARE(p.views().structure->size(), p.views().structure->minimumSizeHint());
+    }
+
+    // Only the view in front is shown before the window's first paint; the
+    // tabs of all four are there from the start, a view brought to the front
+    // earlier (by the program or by its tab) shows at once, and the event
+    // loop shows the rest.
+    void theViewsBehindTheFirstAreShownAfterTheFirstPaint() {
+        for (const bool byTab : {false, true}) {
+            GuiProgram p(m_db);
+            views::Views& v = p.views();
+            QWidget* inOrder[] = {v.structure, v.fenestration, v.regime, v.results};
+            auto* tabs = p.window->mdiArea()->findChild<QTabBar*>();
+            QVERIFY(tabs);
+            QStringList titles;
+            for (int k = 0; k < tabs->count(); ++k)
+                titles << tabs->tabText(k);
+            QCOMPARE(titles, (QStringList{t("Ограждения"), t("Проёмы"), t("Режим"), t("Расчёт")}));
+            QVERIFY(isActive(p, v.structure) && v.structure->isVisible());
+            for (QWidget* view : {inOrder[1], inOrder[2], inOrder[3]})
+                QVERIFY(!view->isVisible());
+
+            if (byTab)
+                tabs->setCurrentIndex(2);
+            else
+                p.window->activate(v.regime);
+            QVERIFY(isActive(p, v.regime) && v.regime->isVisible());
+            QVERIFY(!v.fenestration->isVisible() && !v.results->isVisible());
+
+            QVERIFY(QTest::qWaitForWindowExposed(p.window.get()));
+            for (QWidget* view : inOrder)
+                QTRY_VERIFY(view->isVisible());
+            QVERIFY(isActive(p, v.regime));
+            // A view shown late fills its maximised child window.
+            p.window->activate(v.results);
+            QApplication::processEvents();
+            QCOMPARE(p.window->subWindowOf(v.results)->geometry(),
+                     p.window->mdiArea()->viewport()->rect());
+        }
     }
 
     void hidingAPanelLeavesTheOtherControlsInPlace() {

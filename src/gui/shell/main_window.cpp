@@ -26,6 +26,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -76,6 +77,11 @@ MainWindow::MainWindow(views::ViewContext& ctx, Services services, QWidget* pare
     addView(m_views.fenestration);
     addView(m_views.regime);
     addView(m_views.results);
+    // Only the view in front at the start (the structure view) is shown
+    // before the first paint; see m_waitingViews.
+    m_waitingViews = {m_views.fenestration, m_views.regime, m_views.results};
+    for (QWidget* view : m_waitingViews)
+        view->hide();
     m_folders = std::make_unique<DialogFolders>(ctx.state, services.settings);
     m_reports =
         std::make_unique<ReportPrinter>(ctx, m_views, *m_views.results, services.dialogs,
@@ -129,6 +135,10 @@ void MainWindow::commitEditing() {
 }
 
 void MainWindow::onSubWindowActivated(QMdiSubWindow* sub) {
+    // A tab clicked before the waiting views were shown.
+    if (sub != nullptr)
+        if (auto* scroll = qobject_cast<QScrollArea*>(sub->widget()))
+            showWaitingViews(scroll->widget());
     // The results view always shows figures for the current inputs.
     if (sub == nullptr || sub != subWindowOf(m_views.results))
         return;
@@ -167,7 +177,19 @@ QWidget* MainWindow::activeView() const {
     return nullptr;
 }
 
+void MainWindow::showWaitingViews(QWidget* view) {
+    for (auto it = m_waitingViews.begin(); it != m_waitingViews.end();) {
+        if (view == nullptr || *it == view) {
+            (*it)->show();
+            it = m_waitingViews.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 void MainWindow::activate(QWidget* view) {
+    showWaitingViews(view);
     if (QMdiSubWindow* sub = subWindowOf(view)) {
         m_mdi->setActiveSubWindow(sub);
         sub->showMaximized();
@@ -239,6 +261,16 @@ void MainWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::WindowTitleChange && windowTitle() != m_caption)
         setWindowTitle(m_caption);
     QMainWindow::changeEvent(event);
+}
+
+bool MainWindow::event(QEvent* event) {
+    // Right after the first paint, once the frame is on the screen, the
+    // waiting views are shown.
+    if (event->type() == QEvent::Paint && !m_waitingShowPosted && !m_waitingViews.empty()) {
+        m_waitingShowPosted = true;
+        QTimer::singleShot(0, this, [this] { showWaitingViews(); });
+    }
+    return QMainWindow::event(event);
 }
 
 void MainWindow::openProject(const std::string& path) {

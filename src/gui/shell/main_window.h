@@ -7,7 +7,9 @@
 // Start-up: the views load (fixed lists, then picklists), the stored unit
 // system is applied, the project is reset to an untitled one and every view
 // is refreshed; the window then takes the views' natural size, as far as the
-// screen allows, centred on it. In a smaller window a view gives way down to
+// screen allows, centred on it. Only the view in front is shown before the
+// window's first paint; the other three follow right after it (their tabs
+// are there from the start). In a smaller window a view gives way down to
 // its least size (the lists narrower, the results' chart under the tables)
 // and scrolls only beyond that.
 //
@@ -34,6 +36,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -138,6 +141,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -147,6 +151,8 @@ private:
     // An action whose command runs after the field being edited is committed.
     QAction* command(const QString& text, const QString& name, std::function<void()> run);
     QMdiSubWindow* addView(QWidget* view);
+    // Shows a view kept hidden since the start (every such view for null).
+    void showWaitingViews(QWidget* view = nullptr);
     void updateCaption();
     void onSubWindowActivated(QMdiSubWindow* sub);
     void markActiveView();
@@ -171,6 +177,13 @@ private:
     std::map<QString, std::function<void()>> m_toolbarCommands;
     std::array<std::function<void()>, 3> m_editors;
     QString m_caption;
+    // The views behind the first one, hidden in their child windows (their
+    // tabs are there) until just after the window's first paint or until
+    // brought to the front, whichever comes first: showing a view polishes
+    // and lays out its some hundred widgets, which the first paint need not
+    // wait for.
+    std::vector<QWidget*> m_waitingViews;
+    bool m_waitingShowPosted = false;
 };
 
 } // namespace brumalo::shell
