@@ -16,6 +16,7 @@
 #include "shell/main_window.h"
 #include "views/view_context.h"
 
+#include <QDir>
 #include <QFile>
 #include <QMdiArea>
 #include <QPrinter>
@@ -68,6 +69,16 @@ inline std::string makeReferenceDatabase(const QTemporaryDir& dir) {
 inline QTemporaryDir& tempFolder() {
     static QTemporaryDir dir;
     return dir;
+}
+
+// A new empty folder in tempFolder() for each program of a test: a running
+// program keeps its print database open, and a file that is open cannot be
+// replaced on every system (Windows), so programs never share one.
+inline QString freshProgramFolder() {
+    static int made = 0;
+    const QString folder = tempFolder().path() + QStringLiteral("/program-%1").arg(++made);
+    QDir().mkpath(folder);
+    return folder;
 }
 
 // Answers the file and printer dialogs from a script.
@@ -181,7 +192,7 @@ inline std::string makeProgramFolder(const QString& dir) {
 // when given: the user's copy of an installed program).
 struct GuiProgram {
     explicit GuiProgram(const std::string& databasePath, std::int16_t units = 0,
-                        const std::string& programDir = makeProgramFolder(tempFolder().path()),
+                        const std::string& programDir = makeProgramFolder(freshProgramFolder()),
                         bool recordingEngine = false, const std::string& dataDir = {})
         : engine(lazyPrinter) {
         state.AppPath = programDir;
