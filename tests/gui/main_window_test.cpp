@@ -218,9 +218,9 @@ private slots:
     }
 
     void helpOpensThePageOfTheViewInFront() {
-        const QString folder = tempFolder().path() + QStringLiteral("/help");
-        QDir(folder).removeRecursively();
         GuiProgram p(m_db);
+        const QString folder = QString::fromStdString(p.state.AppPath) + QStringLiteral("/help");
+        QDir(folder).removeRecursively();
         p.window->actions().helpContents->trigger();
         QCOMPARE(p.messages.shown.size(), 1); // no help: one warning, nothing else
         QVERIFY(p.messages.shown[0].contains(folder + QStringLiteral("/index.html")));

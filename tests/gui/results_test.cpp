@@ -250,8 +250,9 @@ private slots:
 
     void aMissingTemplateGivesOneWarning() {
         GuiProgram p(m_db);
-        QFile::remove(tempFolder().path() + QStringLiteral("/brumaloprnr.rpt"));
-        p.printer.setOutputFileName(tempFolder().path() + QStringLiteral("/printed.pdf"));
+        const QString folder = QString::fromStdString(p.state.AppPath);
+        QFile::remove(folder + QStringLiteral("/brumaloprnr.rpt"));
+        p.printer.setOutputFileName(folder + QStringLiteral("/printed.pdf"));
         makeWarm(p);
         p.state.IsDirty = false;
         const model::ProjectRecord before = p.state.Record;
