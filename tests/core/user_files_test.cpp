@@ -60,8 +60,9 @@ TEST_F(UserFiles, TheProgramFolderIsBesideTheExecutableOrTheInstalledShareFolder
 
     const fs::path installed = (bin / model::installedFolderFromBin()).lexically_normal();
     fs::create_directories(installed);
-    EXPECT_EQ(model::programFolder(bin.string()), (prefix / "share" / "brumalo").string());
-    EXPECT_EQ(model::programFolder(bin.string() + "/"), (prefix / "share" / "brumalo").string());
+    // (<prefix>/share/brumalo on Linux, the folder "data" beside it on Windows.)
+    EXPECT_EQ(model::programFolder(bin.string()), installed.string());
+    EXPECT_EQ(model::programFolder(bin.string() + "/"), installed.string());
 
     // A build folder, or a portable copy of it, holds the files itself.
     for (const char* file : {"brumalo.mdb", "brumalorf.mdb", "brumaloprnr.rpt"}) {
