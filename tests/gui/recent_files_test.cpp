@@ -74,7 +74,10 @@ class RecentFilesTest : public QObject {
     QTemporaryDir m_dir;
     std::string m_db;
 
-    QString path(const QString& name) const { return m_dir.path() + QLatin1Char('/') + name; }
+    // A file's path as the program keeps and shows it (the system's separators).
+    QString path(const QString& name) const {
+        return QDir::toNativeSeparators(m_dir.path() + QLatin1Char('/') + name);
+    }
 
     // A project file saved by a program of its own.
     QString project(const QString& name) {
@@ -181,7 +184,8 @@ private slots:
         QCOMPARE(menuPaths(p), QStringList{odd});
         // A long path is shortened in its middle; "&" is no shortcut mark.
         const QString entry = p.window->actions().recent[0]->text();
-        QVERIFY2(entry.startsWith(QStringLiteral("&1 /")) && entry.endsWith(t("2 && копия.rcf")),
+        QVERIFY2(entry.startsWith(QStringLiteral("&1 ") + odd.left(3)) &&
+                     entry.endsWith(t("2 && копия.rcf")),
                  qPrintable(entry));
         QCOMPARE(p.window->actions().recent[0]->toolTip(), odd);
     }

@@ -94,7 +94,8 @@ private slots:
         QCOMPARE(store.read(QStringLiteral("Units")), QStringLiteral("1"));
         QFile f(store.file());
         QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(QString::fromUtf8(f.readAll()),
+        // (Its lines end as the system's text files do.)
+        QCOMPARE(QString::fromUtf8(f.readAll()).remove(QLatin1Char('\r')),
                  QStringLiteral("[Startup]\nDatabasefile=brumalorf.mdb\nUnits=1\n"));
     }
 
