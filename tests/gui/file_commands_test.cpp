@@ -44,7 +44,10 @@ class FileCommandsTest : public QObject {
     QTemporaryDir m_dir;
     std::string m_db;
 
-    QString path(const char* name) const { return m_dir.path() + QLatin1Char('/') + t(name); }
+    // A file's path as the program keeps and shows it (the system's separators).
+    QString path(const char* name) const {
+        return QDir::toNativeSeparators(m_dir.path() + QLatin1Char('/') + t(name));
+    }
 
 private slots:
     void initTestCase() { m_db = makeReferenceDatabase(m_dir); }
@@ -178,7 +181,7 @@ private slots:
         GuiProgram p(m_db);
         edit(p);
         const model::ProjectRecord edited = p.state.Record;
-        const QString nowhere = m_dir.path() + QStringLiteral("/no/such/folder/p.rcf");
+        const QString nowhere = path("no/such/folder/p.rcf");
         p.dialogs.saveAs = nowhere;
         p.window->files().fileSaveAs();
         QCOMPARE(p.messages.shown.size(), 1);
