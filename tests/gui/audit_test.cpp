@@ -17,8 +17,6 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 
@@ -251,7 +249,7 @@ private slots:
     }
 
     void theReportAsAPdfHasTheWarningsAndTheAppendix() {
-        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        const QString pdftotext = pdftotextProgram();
         if (pdftotext.isEmpty())
             QSKIP("pdftotext (poppler-utils) is not installed");
         for (std::int16_t units : {0, 1}) {
@@ -265,10 +263,9 @@ private slots:
             p.dialogs.saveAs = pdf;
             p.window->reports().ExportPdf();
             QVERIFY2(p.messages.shown.isEmpty(), qPrintable(p.messages.shown.join('\n')));
-            QProcess run;
-            run.start(pdftotext, {pdf, QStringLiteral("-")});
-            QVERIFY(run.waitForFinished(30000));
-            const QString text = QString::fromUtf8(run.readAllStandardOutput());
+            const std::optional<QString> read = pdfText(pdf);
+            QVERIFY(read);
+            const QString text = *read;
             QVERIFY2(text.contains(t("Предупреждения об исходных данных")), qPrintable(text));
             QVERIFY(text.contains(t("Приложение. Подробный расчёт")));
             QVERIFY(text.contains(t("Коэффициент теплопередачи")));

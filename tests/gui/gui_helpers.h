@@ -7,8 +7,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 #include <QWidget>
+#include <optional>
 #include <string>
 
 // A text of the program, written as UTF-8 in the tests.
@@ -59,4 +62,23 @@ inline void typeAndLeave(QLineEdit* field, const QString& text, QWidget* next) {
     focusField(field);
     typeText(field, text);
     focusField(next);
+}
+
+// pdftotext (poppler-utils), or "" when it is not installed.
+inline QString pdftotextProgram() {
+    return QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+}
+
+// The text of the PDF file `pdf` as pdftotext reads it (`layout`: in its
+// columns), or nothing when pdftotext did not run to its end.
+inline std::optional<QString> pdfText(const QString& pdf, bool layout = false) {
+    QStringList args;
+    if (layout)
+        args << QStringLiteral("-layout");
+    args << pdf << QStringLiteral("-");
+    QProcess run;
+    run.start(pdftotextProgram(), args);
+    if (!run.waitForFinished(30000))
+        return std::nullopt;
+    return QString::fromUtf8(run.readAllStandardOutput());
 }

@@ -130,7 +130,7 @@ private slots:
     }
 
     void theReportShowsTheChartAndTheSize() {
-        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        const QString pdftotext = pdftotextProgram();
         const QString pdfimages = QStandardPaths::findExecutable(QStringLiteral("pdfimages"));
         if (pdftotext.isEmpty() || pdfimages.isEmpty())
             QSKIP("pdftotext and pdfimages (poppler-utils) are not installed");
@@ -144,10 +144,9 @@ private slots:
             p.window->reports().ExportPdf();
             QVERIFY2(p.messages.shown.isEmpty(),
                      qPrintable(p.messages.shown.join(QLatin1Char('\n'))));
-            QProcess text;
-            text.start(pdftotext, {pdf, QStringLiteral("-")});
-            QVERIFY(text.waitForFinished(30000));
-            const QString shown = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+            const std::optional<QString> read = pdfText(pdf);
+            QVERIFY(read);
+            const QString shown = read->simplified();
             QVERIFY2(shown.contains(t("Подбор кондиционера")), qPrintable(shown));
             QVERIFY(shown.contains(r->lblEquipmentLoad->text()));
             QVERIFY(shown.contains(r->lblEquipmentChoice->text().simplified()));

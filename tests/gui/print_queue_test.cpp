@@ -42,7 +42,7 @@ private slots:
         if (queue.isEmpty() || output.isEmpty())
             QSKIP("no print queue given: run scripts/print-queue and set BRUMALO_PRINT_QUEUE "
                   "and BRUMALO_PRINT_OUTPUT (scripts/test does)");
-        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        const QString pdftotext = pdftotextProgram();
         QVERIFY2(!pdftotext.isEmpty(), "pdftotext (poppler-utils) is not installed");
         QVERIFY2(!QPrinterInfo::printerInfo(queue).isNull(),
                  qPrintable(QStringLiteral("no printer %1 in CUPS").arg(queue)));
@@ -68,10 +68,9 @@ private slots:
             QVERIFY2(QFile::exists(output) && QFileInfo(output).size() > 0,
                      "the print queue wrote no file");
 
-            QProcess run;
-            run.start(pdftotext, {QStringLiteral("-layout"), output, QStringLiteral("-")});
-            QVERIFY(run.waitForFinished(30000));
-            const QString text = QString::fromUtf8(run.readAllStandardOutput());
+            const std::optional<QString> read = pdfText(output, true);
+            QVERIFY(read);
+            const QString text = *read;
             auto* r = p.views().results;
             QVERIFY2(text.contains(t("Расчёт теплопритоков помещения")), qPrintable(text));
             for (Row row : {Row::Wall1, Row::Total, Row::CoolingLoad})

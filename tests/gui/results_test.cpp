@@ -13,8 +13,6 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <SQLiteCpp/SQLiteCpp.h>
@@ -276,7 +274,7 @@ private slots:
     }
 
     void theReportAsAPdfHoldsTheFiguresAndTheNotes() {
-        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        const QString pdftotext = pdftotextProgram();
         if (pdftotext.isEmpty())
             QSKIP("pdftotext (poppler-utils) is not installed");
         GuiProgram p(m_db);
@@ -289,10 +287,9 @@ private slots:
         p.dialogs.saveAs = pdf;
         p.window->reports().ExportPdf();
         QVERIFY2(p.messages.shown.isEmpty(), qPrintable(p.messages.shown.join(QLatin1Char('\n'))));
-        QProcess run;
-        run.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        QVERIFY(run.waitForFinished(30000));
-        const QString text = QString::fromUtf8(run.readAllStandardOutput());
+        const std::optional<QString> read = pdfText(pdf, true);
+        QVERIFY(read);
+        const QString text = *read;
         QVERIFY2(text.contains(t("Расчёт теплопритоков помещения")), qPrintable(text));
         QVERIFY(text.contains(r->valueCell(Row::Wall1)->text()));
         QVERIFY(text.contains(r->valueCell(Row::Total)->text()));

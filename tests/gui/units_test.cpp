@@ -13,8 +13,6 @@
 #include "views/structure_view.h"
 
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 using namespace brumalo;
@@ -85,7 +83,7 @@ private slots:
     // The report lists the inputs before the results, in the shown units,
     // from the project as calculated: a height typed a moment ago included.
     void theReportListsTheInputsBeforeTheResults() {
-        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        const QString pdftotext = pdftotextProgram();
         if (pdftotext.isEmpty())
             QSKIP("pdftotext (poppler-utils) is not installed");
         const struct {
@@ -112,10 +110,9 @@ private slots:
             p.dialogs.saveAs = pdf;
             p.window->reports().ExportPdf();
             QVERIFY2(p.messages.shown.isEmpty(), qPrintable(p.messages.shown.join("; ")));
-            QProcess run;
-            run.start(pdftotext, {pdf, QStringLiteral("-")});
-            QVERIFY(run.waitForFinished(30000));
-            const QString text = QString::fromUtf8(run.readAllStandardOutput());
+            const std::optional<QString> read = pdfText(pdf);
+            QVERIFY(read);
+            const QString text = *read;
             // The headings in their order, all before the results.
             qsizetype at = 0;
             for (const char* heading :
