@@ -12,13 +12,16 @@ namespace brumalo::views {
 
 namespace {
 
-// The width (pixels) of an entry's text in a font. The views' lists share
-// their entries (every insulation list has the same names, every glazing
-// list too), and measuring a text shapes it, which is the main cost of
-// sizing a list: each text is measured once for each font.
-int textWidth(const QFontMetrics& fm, const QFont& font, const QString& text) {
+// The widths (pixels) of the entries' texts measured so far in `font`. The
+// views' lists share their entries (every insulation list has the same
+// names, every glazing list too), and measuring a text shapes it, which is
+// the main cost of sizing a list: each text is measured once for each font.
+QHash<QString, int>& widthsIn(const QFont& font) {
     static QHash<QString, QHash<QString, int>> widths; // by font key, then text
-    QHash<QString, int>& inFont = widths[font.key()];
+    return widths[font.key()];
+}
+
+int textWidth(const QFontMetrics& fm, QHash<QString, int>& inFont, const QString& text) {
     const auto found = inFont.constFind(text);
     if (found != inFont.constEnd())
         return *found;
@@ -46,9 +49,10 @@ QSize ListBox::sizeHint() const {
     // widest entry (seven "x" for an empty list), one line of text high;
     // then the frame and the arrow the style adds.
     const QFontMetrics& fm = fontMetrics();
+    QHash<QString, int>& known = widthsIn(font());
     int widest = 0;
     for (int k = 0; k < count(); ++k)
-        widest = std::max(widest, textWidth(fm, font(), itemText(k)));
+        widest = std::max(widest, textWidth(fm, known, itemText(k)));
     if (count() == 0)
         widest = 7 * fm.horizontalAdvance(QLatin1Char('x'));
     const int lineHeight =
