@@ -56,39 +56,56 @@ if command -v perf >/dev/null && perf stat -e task-clock true >/dev/null 2>&1; t
   cpu=(perf stat -x, -e task-clock -o "$profile/cpu")
 fi
 
-run_once() { # prints "microseconds peak-KB cpu-milliseconds"
-  local start end
-  start=$(date +%s%N)
-  BRUMALO_EXIT_WHEN_SHOWN=1 "${cpu[@]}" /usr/bin/time -f %M -o "$profile/rss" timeout 30 "$prog" \
-    >/dev/null 2>"$profile/stderr" || {
-    echo "run failed:" >&2
-    cat "$profile/stderr" >&2
-    exit 1
-  }
-  end=$(date +%s%N)
-  local ms=-1
-  [ ${#cpu[@]} -gt 0 ] && ms=$(awk -F, '/task-clock/ {print $1}' "$profile/cpu")
-  echo "$(((end - start) / 1000)) $(tail -n 1 "$profile/rss") $ms"
+# The wall time is taken around the program alone: perf, /usr/bin/time and
+# timeout each cost a process start of their own (20 to 70 ms on this
+# machine), which would be counted as the program's. The memory and the CPU
+# time are taken in runs of their own, through those tools.
+fail() {
+  echo "run failed:" >&2
+  cat "$profile/stderr" >&2
+  exit 1
+}
+wall_once() { # prints microseconds
+  local start end pid dog
+  start=$EPOCHREALTIME
+  BRUMALO_EXIT_WHEN_SHOWN=1 "$prog" >/dev/null 2>"$profile/stderr" &
+  pid=$!
+  (sleep 30 && kill "$pid" 2>/dev/null) &
+  dog=$!
+  wait "$pid" || fail
+  end=$EPOCHREALTIME
+  kill "$dog" 2>/dev/null || true
+  wait "$dog" 2>/dev/null || true
+  echo $((${end/./} - ${start/./}))
+}
+rss_once() { # prints peak KB
+  BRUMALO_EXIT_WHEN_SHOWN=1 /usr/bin/time -f %M -o "$profile/rss" timeout 30 "$prog" \
+    >/dev/null 2>"$profile/stderr" || fail
+  tail -n 1 "$profile/rss"
+}
+cpu_once() { # prints milliseconds
+  BRUMALO_EXIT_WHEN_SHOWN=1 "${cpu[@]}" timeout 30 "$prog" >/dev/null 2>"$profile/stderr" || fail
+  awk -F, '/task-clock/ {print $1}' "$profile/cpu"
 }
 
-# The median, minimum and maximum of one column of the runs' lines.
+# The median, minimum and maximum of a file of numbers, one a line.
 stats() {
-  cut -d' ' -f"$1" "$profile/runs" | sort -n | awk '
+  sort -n "$1" | awk '
     { v[NR] = $1 }
     END { printf "%s %s %s\n", (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2, v[1], v[NR] }'
 }
 
-run_once >/dev/null # warm-up
-for ((k = 0; k < runs; ++k)); do
-  run_once
-done > "$profile/runs"
-read -r wall wall_min wall_max < <(stats 1)
-read -r _ _ rss < <(stats 2)
+wall_once >/dev/null # warm-up
+for ((k = 0; k < runs; ++k)); do wall_once; done >"$profile/wall"
+rss_once >"$profile/rss-runs"
+read -r wall wall_min wall_max < <(stats "$profile/wall")
+read -r rss < "$profile/rss-runs"
 awk -v n="$runs" -v m="$wall" -v lo="$wall_min" -v hi="$wall_max" -v rss="$rss" 'BEGIN {
   printf "start to first paint, %d runs: median %.1f ms, min %.1f ms, max %.1f ms; peak RSS %d KB\n",
          n, m / 1000, lo / 1000, hi / 1000, rss }'
 if [ ${#cpu[@]} -gt 0 ]; then
-  read -r c c_min _ < <(stats 3)
+  for ((k = 0; k < runs; ++k)); do cpu_once; done >"$profile/cpu-runs"
+  read -r c c_min _ < <(stats "$profile/cpu-runs")
   echo "CPU time a run: median $c ms, min $c_min ms"
 fi
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg); session bus: $([ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] && echo yes || echo no)"

@@ -154,9 +154,9 @@ void MainWindow::createActions() {
         {QStringLiteral("Report"), [this] { activate(m_views.results); }},
     };
     const std::map<QString, QIcon> images = {
-        {QStringLiteral("New"), style()->standardIcon(QStyle::SP_FileIcon)},
-        {QStringLiteral("Open"), style()->standardIcon(QStyle::SP_DialogOpenButton)},
-        {QStringLiteral("Save"), style()->standardIcon(QStyle::SP_DialogSaveButton)},
+        {QStringLiteral("New"), newIcon()},
+        {QStringLiteral("Open"), openIcon()},
+        {QStringLiteral("Save"), saveIcon()},
         {QStringLiteral("Print"), printerIcon()},
     };
     for (std::size_t k = 0; k < std::size(kToolbarButtons); ++k) {

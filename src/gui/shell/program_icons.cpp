@@ -1,34 +1,48 @@
 #include "shell/program_icons.h"
 
+#include "services/drawn_icon.h"
+
 #include <QPainter>
 #include <QPainterPath>
+#include <cmath>
 #include <QPixmap>
-#include <functional>
 
 namespace brumalo::shell {
 
 namespace {
 
-// Draws a picture on a 32 × 32 canvas, for each of the usual icon sizes.
-QIcon drawn(const std::function<void(QPainter&)>& paint) {
-    QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter p(&pixmap);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.scale(size / 32.0, size / 32.0);
-        paint(p);
-        p.end();
-        icon.addPixmap(pixmap);
+const QColor kInk(0x40, 0x40, 0x40);
+
+// A sheet of paper with its top right corner folded, text lines optional.
+void paintSheet(QPainter& p, const QRectF& r, bool lines) {
+    const qreal fold = r.width() * 0.3;
+    QPainterPath sheet;
+    sheet.moveTo(r.topLeft());
+    sheet.lineTo(r.right() - fold, r.top());
+    sheet.lineTo(r.right(), r.top() + fold);
+    sheet.lineTo(r.bottomRight());
+    sheet.lineTo(r.bottomLeft());
+    sheet.closeSubpath();
+    p.setPen(QPen(kInk, 1.2));
+    p.setBrush(Qt::white);
+    p.drawPath(sheet);
+    QPainterPath corner;
+    corner.moveTo(r.right() - fold, r.top());
+    corner.lineTo(r.right() - fold, r.top() + fold);
+    corner.lineTo(r.right(), r.top() + fold);
+    p.setBrush(QColor(0xd8, 0xd8, 0xd8));
+    p.drawPath(corner);
+    if (lines) {
+        p.setPen(QPen(QColor(0x80, 0x80, 0x80), 1));
+        for (qreal y = r.top() + fold + 3; y < r.bottom() - 2; y += 3)
+            p.drawLine(QPointF(r.left() + 3, y), QPointF(r.right() - 3, y));
     }
-    return icon;
 }
 
 } // namespace
 
 QIcon programIcon() {
-    return drawn(paintProgramIcon);
+    return services::drawnIcon(paintProgramIcon);
 }
 
 void paintProgramIcon(QPainter& p) {
@@ -65,10 +79,81 @@ void paintProgramIcon(QPainter& p) {
     }
 }
 
+QIcon newIcon() {
+    return services::drawnIcon([](QPainter& p) {
+        paintSheet(p, QRectF(7, 3, 18, 26), false);
+        // A star: something new.
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xf2, 0xb8, 0x1c));
+        QPainterPath star;
+        for (int k = 0; k < 10; ++k) {
+            const qreal angle = k * 3.14159265358979 / 5 - 3.14159265358979 / 2;
+            const qreal r = (k % 2) ? 2.6 : 6.0;
+            const QPointF pt(23 + r * std::cos(angle), 9 + r * std::sin(angle));
+            if (k == 0)
+                star.moveTo(pt);
+            else
+                star.lineTo(pt);
+        }
+        star.closeSubpath();
+        p.drawPath(star);
+    });
+}
+
+QIcon openIcon() {
+    return services::drawnIcon([](QPainter& p) {
+        const QColor edge(0x9a, 0x6b, 0x12);
+        // The folder's back with its tab.
+        QPainterPath back;
+        back.moveTo(3, 7);
+        back.lineTo(12, 7);
+        back.lineTo(14, 10);
+        back.lineTo(27, 10);
+        back.lineTo(27, 26);
+        back.lineTo(3, 26);
+        back.closeSubpath();
+        p.setPen(QPen(edge, 1.2));
+        p.setBrush(QColor(0xe8, 0xb8, 0x4a));
+        p.drawPath(back);
+        // The front, opened towards the viewer.
+        QPainterPath front;
+        front.moveTo(3, 26);
+        front.lineTo(8, 14);
+        front.lineTo(31, 14);
+        front.lineTo(27, 26);
+        front.closeSubpath();
+        p.setBrush(QColor(0xf7, 0xd3, 0x74));
+        p.drawPath(front);
+    });
+}
+
+QIcon saveIcon() {
+    return services::drawnIcon([](QPainter& p) {
+        // A diskette: the body, the label and the shutter.
+        const QColor body(0x2f, 0x5f, 0xa8);
+        p.setPen(QPen(body.darker(140), 1.2));
+        p.setBrush(body);
+        QPainterPath shape;
+        shape.moveTo(4, 4);
+        shape.lineTo(25, 4);
+        shape.lineTo(28, 7);
+        shape.lineTo(28, 28);
+        shape.lineTo(4, 28);
+        shape.closeSubpath();
+        p.drawPath(shape);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(8, 4.6, 15, 9));
+        p.setBrush(QColor(0xc8, 0xc8, 0xc8));
+        p.drawRect(QRectF(9, 19, 14, 9));
+        p.setBrush(body.darker(140));
+        p.drawRect(QRectF(18, 20.5, 3, 6));
+    });
+}
+
 QIcon printerIcon() {
-    return drawn([](QPainter& p) {
-        const QColor ink(0x40, 0x40, 0x40);
-        p.setPen(QPen(ink, 1.2));
+    return services::drawnIcon([](QPainter& p) {
+        p.setPen(QPen(kInk, 1.2));
         // The sheet going in at the top.
         p.setBrush(Qt::white);
         p.drawRect(QRectF(9, 3, 14, 10));

@@ -1,7 +1,8 @@
 #pragma once
 // The program's own pictures, drawn in code so that they scale: the program
-// icon (main window, About box, database choice) and the printer of the
-// "Печать" button.
+// icon (main window, About box, database choice) and the toolbar's buttons
+// "Новый", "Открыть", "Сохранить" and "Печать", the same on every system.
+// Each picture is painted only when a size of it is first shown.
 
 #include <QIcon>
 
@@ -13,6 +14,9 @@ namespace brumalo::shell {
 // The program icon drawn on a 32 × 32 canvas: the same picture as the
 // desktop's icon files (SVG and PNG), which the build draws with it.
 void paintProgramIcon(QPainter& p);
+[[nodiscard]] QIcon newIcon();
+[[nodiscard]] QIcon openIcon();
+[[nodiscard]] QIcon saveIcon();
 [[nodiscard]] QIcon printerIcon();
 
 } // namespace brumalo::shell

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QEvent>
+#include <QShowEvent>
 #include <QHash>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -112,7 +113,21 @@ void ListBox::resizeEvent(QResizeEvent* event) {
     updateToolTip();
 }
 
+void ListBox::showEvent(QShowEvent* event) {
+    QComboBox::showEvent(event);
+    if (m_toolTipStale)
+        updateToolTip();
+}
+
 void ListBox::updateToolTip() {
+    // Measuring the chosen text shapes it; a list being filled changes its
+    // text at every entry, and most lists are filled while hidden. A hidden
+    // list is measured when it is shown.
+    if (!isVisible()) {
+        m_toolTipStale = true;
+        return;
+    }
+    m_toolTipStale = false;
     setToolTip(showsWholeText() ? QString() : currentText());
 }
 

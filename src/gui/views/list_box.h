@@ -29,6 +29,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void updateToolTip();
@@ -36,6 +37,7 @@ private:
 
     int m_minChars;
     mutable QSize m_hint; // sizeHint(), or invalid until asked again
+    bool m_toolTipStale = false; // the text changed while the list was hidden
 };
 
 } // namespace brumalo::views

@@ -1,5 +1,6 @@
 // The results view's audit: the trail window, the warnings panel and the
 // way from a warning to its input.
+#include "services/drawn_icon.h"
 #include "views/fenestration_view.h"
 #include "views/regime_view.h"
 #include "views/results_view.h"
@@ -117,9 +118,10 @@ void ResultsView::openTrail(calc::Row row) {
 void ResultsView::showAudit() {
     // The warnings of the input the table was calculated from.
     lstWarnings->clear();
+    const QIcon warning = services::warningIcon();
     for (const calc::InputWarning& w : warnings()) {
         auto* item = new QListWidgetItem(qs(w.text), lstWarnings);
-        item->setIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));
+        item->setIcon(warning);
     }
     if (warnings().empty()) {
         auto* item = new QListWidgetItem(QStringLiteral("Замечаний нет."), lstWarnings);
