@@ -41,11 +41,11 @@ QStringList names(const std::string& db, const char* table) {
 // An installed tree <tmp>/usr with its shipped files, and a user's data folder.
 struct Installed {
     Installed() {
-        bin = (dir.path() + QStringLiteral("/usr/bin")).toStdString();
-        share = QDir::cleanPath(QString::fromStdString(bin) + QLatin1Char('/') +
-                                views::qs(model::installedFolderFromBin()))
-                    .toStdString();
-        data = dir.path() + QStringLiteral("/home/.local/share/brumalo");
+        // Paths as the program holds them, with the system's separators.
+        bin = views::str(QDir::toNativeSeparators(dir.path() + QStringLiteral("/usr/bin")));
+        share = views::str(QDir::toNativeSeparators(QDir::cleanPath(
+            views::qs(bin) + QLatin1Char('/') + views::qs(model::installedFolderFromBin()))));
+        data = QDir::toNativeSeparators(dir.path() + QStringLiteral("/home/.local/share/brumalo"));
         QDir().mkpath(QString::fromStdString(bin));
         QDir().mkpath(QString::fromStdString(share));
         QTemporaryDir scratch;
@@ -54,8 +54,17 @@ struct Installed {
         makeProgramFolder(QString::fromStdString(share));
     }
 
-    [[nodiscard]] std::string shipped(const char* file) const { return share + "/" + file; }
-    [[nodiscard]] std::string copy(const char* file) const { return views::str(data) + "/" + file; }
+    [[nodiscard]] std::string shipped(const char* file) const {
+        return model::inProgramFolder(share, file);
+    }
+    [[nodiscard]] std::string copy(const char* file) const {
+        return model::inProgramFolder(views::str(data), file);
+    }
+    // The copy of a shipped file as it was when last taken.
+    [[nodiscard]] std::string taken(const char* file) const {
+        return model::inProgramFolder(model::inProgramFolder(views::str(data), model::ShippedFolder),
+                                      file);
+    }
 
     // Every file of the installed tree with its bytes.
     [[nodiscard]] QMap<QString, QByteArray> tree() const {
@@ -114,7 +123,7 @@ private slots:
         QCOMPARE(s.DataPath, views::str(tree.data));
         for (const char* file : {"brumalo.mdb", "brumaloprnr.mdb"}) {
             QCOMPARE(bytesOf(tree.copy(file)), bytesOf(tree.shipped(file)));
-            QCOMPARE(bytesOf(views::str(tree.data) + "/shipped/" + file),
+            QCOMPARE(bytesOf(tree.taken(file)),
                      bytesOf(tree.shipped(file)));
         }
 

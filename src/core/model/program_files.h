@@ -3,6 +3,7 @@
 // folder. Every part of the program (the window, the command line, the build
 // tool, the tests) takes them from here.
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -33,12 +34,15 @@ inline constexpr std::string_view SettingsFolder = "brumalo";
 inline constexpr std::string_view DataFolder = "brumalo";
 inline constexpr std::string_view ShippedFolder = "shipped";
 
-// A file of the program folder: the folder, one "/", the file name (a folder
-// that already ends with "/", such as the root, gets no second one).
+// A file of the program folder: the folder, the system's separator ("/", on
+// Windows "\\"), the file name (a folder that already ends with a separator,
+// such as the root, gets no second one). Paths the user reads in messages
+// so have one kind of separator.
 [[nodiscard]] inline std::string inProgramFolder(std::string_view appPath, std::string_view file) {
+    constexpr char separator = static_cast<char>(std::filesystem::path::preferred_separator);
     std::string path(appPath);
-    if (path.empty() || path.back() != '/')
-        path += '/';
+    if (path.empty() || (path.back() != '/' && path.back() != separator))
+        path += separator;
     path += file;
     return path;
 }

@@ -26,7 +26,8 @@ std::string programFolder(const std::string& exeDir) {
         (os::pathFromUtf8(exeDir) / os::pathFromUtf8(installedFolderFromBin())).lexically_normal();
     if (fs::is_directory(installed, ec)) {
         std::string folder = os::utf8Of(installed);
-        if (folder.size() > 1 && folder.back() == '/')
+        if (folder.size() > 1 && (folder.back() == '/' ||
+                                  folder.back() == static_cast<char>(fs::path::preferred_separator)))
             folder.pop_back();
         return folder;
     }

@@ -44,8 +44,8 @@ int errnoOf(DWORD code) {
     case ERROR_INVALID_DRIVE:
     case ERROR_BAD_NETPATH:
     case ERROR_BAD_NET_NAME:
+    case ERROR_PATH_NOT_FOUND: // a folder of the path is missing, as ENOENT says
         return ENOENT;
-    case ERROR_PATH_NOT_FOUND:
     case ERROR_DIRECTORY:
         return ENOTDIR;
     case ERROR_ACCESS_DENIED:
