@@ -74,8 +74,10 @@ TEST_F(UserFiles, TheProgramFolderIsBesideTheExecutableOrTheInstalledShareFolder
 
 TEST_F(UserFiles, FirstUseCopiesTheShippedFileAndItsBaseOnceAndNeverOverwritesTheCopy) {
     test::buildStandardDatabase(files.shipped);
-    EXPECT_EQ(files.copy, path("data/brumalo.mdb"));
-    EXPECT_EQ(files.base, path("data/shipped/brumalo.mdb"));
+    // The program's own paths, with the system's separator.
+    const std::string sep(1, static_cast<char>(fs::path::preferred_separator));
+    EXPECT_EQ(files.copy, path("data") + sep + "brumalo.mdb");
+    EXPECT_EQ(files.base, path("data") + sep + "shipped" + sep + "brumalo.mdb");
 
     ASSERT_TRUE(makeUserCopy(files));
     EXPECT_EQ(readAll(files.copy), readAll(files.shipped));

@@ -86,7 +86,8 @@ model::ProjectRecord openAndEdit(GuiProgram& p, const QString& path) {
 void expectKept(GuiProgram& p, const model::ProjectRecord& edited, const QString& path,
                 const char* cause) {
     QCOMPARE(p.messages.shown.size(), 1);
-    QVERIFY2(p.messages.shown[0].contains(path) && p.messages.shown[0].contains(t(cause)),
+    QVERIFY2(p.messages.shown[0].contains(QDir::toNativeSeparators(path)) &&
+                 p.messages.shown[0].contains(t(cause)),
              qPrintable(p.messages.shown[0]));
     QCOMPARE(p.messages.icons.back(), services::MessageIcon::Warning);
     QVERIFY(p.state.Record == edited && p.state.IsDirty);

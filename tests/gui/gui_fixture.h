@@ -176,7 +176,8 @@ public:
     std::optional<QString> failure;
 };
 
-// A program folder with a fresh print database and the report template.
+// A program folder with a fresh print database and the report template;
+// returned as the program holds its folder, with the system's separators.
 inline std::string makeProgramFolder(const QString& dir) {
     const std::string folder = dir.toStdString();
     QFile::remove(dir + QStringLiteral("/brumaloprnr.mdb"));
@@ -184,7 +185,7 @@ inline std::string makeProgramFolder(const QString& dir) {
     brumalo::test::buildPrintDatabase(folder + "/brumaloprnr.mdb");
     QFile::copy(QStringLiteral(BRUMALO_DATA_DIR "/brumaloprnr.rpt"),
                 dir + QStringLiteral("/brumaloprnr.rpt"));
-    return folder;
+    return QDir::toNativeSeparators(dir).toStdString();
 }
 
 // A running program on a reference database file, with the print database
@@ -228,7 +229,11 @@ struct GuiProgram {
     brumalo::views::Views& views() { return window->views(); }
 };
 
-// Whether `view` is the active window of the program's MDI area.
+// Whether `view` is the window in front in the program's MDI area. Asked of
+// the area's current window, which stays the same while another top-level
+// window (the trail, a dialog) holds the focus: with a real window system
+// (Windows) that change of focus comes later, and the area's active window
+// is then none for a moment.
 inline bool isActive(GuiProgram& p, QWidget* view) {
-    return p.window->mdiArea()->activeSubWindow() == p.window->subWindowOf(view);
+    return p.window->mdiArea()->currentSubWindow() == p.window->subWindowOf(view);
 }

@@ -220,18 +220,23 @@ private slots:
     void helpOpensThePageOfTheViewInFront() {
         GuiProgram p(m_db);
         const QString folder = QString::fromStdString(p.state.AppPath) + QStringLiteral("/help");
+        // A page as the program names it, with the system's separators.
+        const auto page = [&](const QString& name) {
+            return QDir::toNativeSeparators(folder + QLatin1Char('/') + name);
+        };
         QDir(folder).removeRecursively();
         p.window->actions().helpContents->trigger();
         QCOMPARE(p.messages.shown.size(), 1); // no help: one warning, nothing else
-        QVERIFY(p.messages.shown[0].contains(folder + QStringLiteral("/index.html")));
+        QVERIFY2(p.messages.shown[0].contains(page(QStringLiteral("index.html"))),
+                 qPrintable(p.messages.shown[0]));
         writeFile(folder + QStringLiteral("/index.html"), "<p>contents</p>");
         writeFile(folder + QStringLiteral("/regime.html"), "<p>regime</p>");
         p.window->actions().helpContents->trigger();
-        QCOMPARE(p.help.pages.back(), folder + QStringLiteral("/index.html"));
+        QCOMPARE(p.help.pages.back(), page(QStringLiteral("index.html")));
         p.window->activate(p.views().regime);
         focusField(p.views().regime->txtPeople);
         QTest::keyClick(p.views().regime->txtPeople, Qt::Key_F1);
-        QCOMPARE(p.help.pages.back(), folder + QStringLiteral("/regime.html"));
+        QCOMPARE(p.help.pages.back(), page(QStringLiteral("regime.html")));
         const struct {
             QWidget* view;
             const char* page;
@@ -240,7 +245,7 @@ private slots:
                      {p.views().results, "results.html"}};
         for (const auto& c : pages) {
             p.window->showHelp(c.view);
-            QCOMPARE(p.help.pages.back(), folder + QLatin1Char('/') + t(c.page));
+            QCOMPARE(p.help.pages.back(), page(t(c.page)));
         }
         QCOMPARE(p.messages.shown.size(), 1 + 3); // the pages not written here
     }

@@ -11,6 +11,7 @@
 #include "views/results_view.h"
 #include "views/structure_view.h"
 
+#include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStatusBar>
@@ -181,7 +182,8 @@ private slots:
         p.window->reports().PrintReport();
         QCOMPARE(p.recording.runs, 1);
         QCOMPARE(p.recording.destination, services::ReportDestination::Printer);
-        QVERIFY(p.recording.reportFile.endsWith(QStringLiteral("/brumaloprnr.rpt")));
+        QVERIFY(QDir::fromNativeSeparators(p.recording.reportFile)
+                    .endsWith(QStringLiteral("/brumaloprnr.rpt")));
         const auto texts =
             refdb::readPrintRecord(tempFolder().path().toStdString() + "/brumaloprnr.mdb");
         QCOMPARE(QString::fromStdString(texts[0]), r->valueCell(Row::Wall1)->text());

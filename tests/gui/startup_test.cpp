@@ -14,10 +14,18 @@
 #include <QSettings>
 #include <QTest>
 
+#include <filesystem>
+
 using namespace brumalo;
 using services::MessageAnswer;
 
 namespace {
+
+// A file of a folder as the program names it: the system's separator between.
+std::string inFolder(const char* folder, const char* file) {
+    return std::string(folder) + static_cast<char>(std::filesystem::path::preferred_separator) +
+           file;
+}
 
 // The first-run dialog driven as a user would: for each answer, choose the
 // option and press "Готово" (the scripted message box answers); `close`
@@ -78,7 +86,7 @@ private slots:
 
     void filesOfTheProgramFolder() {
         QCOMPARE(model::inProgramFolder("/opt/brumalo", "brumalo.mdb"),
-                 std::string("/opt/brumalo/brumalo.mdb"));
+                 inFolder("/opt/brumalo", "brumalo.mdb"));
         QCOMPARE(model::inProgramFolder("/", "brumalo.mdb"), std::string("/brumalo.mdb"));
         QCOMPARE(model::inProgramFolder("/opt/b/", "help"), std::string("/opt/b/help"));
     }
@@ -135,7 +143,7 @@ private slots:
                  QStringLiteral("brumalo.mdb"));
         QCOMPARE(store.values().value(QStringLiteral("Units")), QStringLiteral("0"));
         QCOMPARE(s->AppPath, std::string("/opt/brumalo"));
-        QCOMPARE(s->DatabasePath, std::string("/opt/brumalo/brumalo.mdb"));
+        QCOMPARE(s->DatabasePath, inFolder("/opt/brumalo", "brumalo.mdb"));
         QCOMPARE(s->UnitSystem, std::int16_t{0});
         QVERIFY2(run.centreOffset.manhattanLength() <= 2, "the dialog is centred on the screen");
     }
@@ -186,7 +194,7 @@ private slots:
             QVERIFY(s);
             QCOMPARE(asked, 0);
             QCOMPARE(s->UnitSystem, c.expected);
-            QCOMPARE(s->DatabasePath, std::string("/opt/brumalorf.mdb"));
+            QCOMPARE(s->DatabasePath, inFolder("/opt", "brumalorf.mdb"));
             QVERIFY(messages.shown.isEmpty());
         }
     }
@@ -200,7 +208,7 @@ private slots:
             shell::readStartup(QStringLiteral("/opt"), store, run.messages, std::ref(run));
         QVERIFY(s);
         QCOMPARE(run.dialogs, 1);
-        QCOMPARE(s->DatabasePath, std::string("/opt/brumalorf.mdb"));
+        QCOMPARE(s->DatabasePath, inFolder("/opt", "brumalorf.mdb"));
         // The unreadable store, the question, the store that cannot be written.
         QCOMPARE(run.messages.shown.size(), 3);
         QVERIFY(run.messages.shown[0].contains(t("Не удалось прочитать")));
