@@ -570,8 +570,9 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     auto* summaryJsonFlag =
         summaryCmd->add_flag("--json", summaryOpt.json, "вывести сводку одним объектом JSON");
     summaryCmd
-        ->add_flag("--csv", summaryOpt.csv,
-                   "вывести сводку в формате CSV (UTF-8 с BOM, разделитель «;», десятичная запятая)")
+        ->add_flag(
+            "--csv", summaryOpt.csv,
+            "вывести сводку в формате CSV (UTF-8 с BOM, разделитель «;», десятичная запятая)")
         ->excludes(summaryJsonFlag);
     summaryCmd->add_option("--xlsx", summaryOpt.xlsx, "записать сводку в книгу Excel OUT (.xlsx)");
 

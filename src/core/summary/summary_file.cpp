@@ -142,11 +142,11 @@ Parsed parseSummary(std::string_view text) {
             line.remove_suffix(1);
         ++number;
         if (number == 1) {
-            const std::string_view version =
-                line.substr(0, kMagic.size()) == kMagic && line.size() > kMagic.size() + 1 &&
-                        line[kMagic.size()] == ' '
-                    ? line.substr(kMagic.size() + 1)
-                    : std::string_view{};
+            const std::string_view version = line.substr(0, kMagic.size()) == kMagic &&
+                                                     line.size() > kMagic.size() + 1 &&
+                                                     line[kMagic.size()] == ' '
+                                                 ? line.substr(kMagic.size() + 1)
+                                                 : std::string_view{};
             if (version.empty() || version.find_first_not_of("0123456789") != version.npos)
                 throw DataError("это не файл сводки по помещениям (нет первой строки «" +
                                 std::string(kMagic) + " " + std::to_string(kVersion) + "»)");
@@ -160,9 +160,9 @@ Parsed parseSummary(std::string_view text) {
         const std::vector<std::string_view> fields = splitTabs(line);
         auto keep = [&](std::string why) {
             doc.keptLines.emplace_back(line);
-            parsed.problems.push_back(
-                {number, "строка " + std::to_string(number) + " не распознана (" + why +
-                             ") и сохранена без изменений"});
+            parsed.problems.push_back({number, "строка " + std::to_string(number) +
+                                                   " не распознана (" + why +
+                                                   ") и сохранена без изменений"});
         };
         if (fields[0] == kFactorWord && fields.size() == 2) {
             if (factorSeen) {
@@ -172,8 +172,8 @@ Parsed parseSummary(std::string_view text) {
             factorSeen = true;
             doc.factorText = std::string(fields[1]);
             if (std::string why = factorProblem(fields[1]); !why.empty())
-                parsed.problems.push_back({number, "строка " + std::to_string(number) + ": " +
-                                                       why + "; нагрузка системы не рассчитана"});
+                parsed.problems.push_back({number, "строка " + std::to_string(number) + ": " + why +
+                                                       "; нагрузка системы не рассчитана"});
         } else if (fields[0] == kRoomWord && fields.size() == 3) {
             std::optional<std::string> label = unescape(fields[1]);
             std::optional<std::string> path = unescape(fields[2]);
@@ -218,8 +218,8 @@ Parsed readSummaryFile(const std::string& path) {
 
 void writeSummaryFile(const std::string& path, const Document& document) {
     const std::string text = formatSummary(document);
-    model::writeWholeFile(path, std::span(reinterpret_cast<const unsigned char*>(text.data()),
-                                          text.size()));
+    model::writeWholeFile(
+        path, std::span(reinterpret_cast<const unsigned char*>(text.data()), text.size()));
 }
 
 std::string resolveRoomPath(const std::string& summaryPath, const std::string& stored) {

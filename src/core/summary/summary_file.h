@@ -86,7 +86,8 @@ void writeSummaryFile(const std::string& path, const Document& document);
 
 // The absolute path (UTF-8) of a stored room path of the summary at
 // `summaryPath`; "/" and the system's separator both work.
-[[nodiscard]] std::string resolveRoomPath(const std::string& summaryPath, const std::string& stored);
+[[nodiscard]] std::string resolveRoomPath(const std::string& summaryPath,
+                                          const std::string& stored);
 // The stored form of `roomPath` for the summary at `summaryPath`: relative to
 // its folder with "/" between folders, or absolute when no relative path
 // leads there (another drive).

@@ -25,28 +25,25 @@ constexpr std::array<ColumnDef, kColumnCount> kColumns = {{
     {Column::City, "city", "Город", K::Text, Qty::Text, 0, false},
     {Column::FloorArea, "floorArea", "Площадь пола", K::Figure, Qty::Area, 1, true},
     {Column::Volume, "volume", "Объём", K::Figure, Qty::Volume, 1, true},
-    {Column::EnclosureTemp, "enclosureTemp", "", K::Heat, Qty::Heat, 1,
-     true},
-    {Column::EnclosureSolar, "enclosureSolar", "", K::Heat, Qty::Heat, 1,
-     true},
+    {Column::EnclosureTemp, "enclosureTemp", "", K::Heat, Qty::Heat, 1, true},
+    {Column::EnclosureSolar, "enclosureSolar", "", K::Heat, Qty::Heat, 1, true},
     {Column::ApertureTemp, "apertureTemp", "", K::Heat, Qty::Heat, 1, true},
     {Column::ApertureSolar, "apertureSolar", "", K::Heat, Qty::Heat, 1, true},
     {Column::Air, "air", "", K::Heat, Qty::Heat, 1, true},
     {Column::Internal, "internal", "", K::Heat, Qty::Heat, 1, true},
     {Column::Margin, "margin", "", K::Heat, Qty::Heat, 1, true},
     {Column::CoolingLoad, "coolingLoad", "Холодильная нагрузка", K::Heat, Qty::Heat, 1, true},
-    {Column::LoadPerArea, "loadPerArea", "Нагрузка на площадь", K::Figure, Qty::HeatFlux, 1,
-     false},
+    {Column::LoadPerArea, "loadPerArea", "Нагрузка на площадь", K::Figure, Qty::HeatFlux, 1, false},
     {Column::Equipment, "equipment", "Типоразмер", K::Text, Qty::Text, 0, false},
     {Column::Warnings, "warnings", "Предупреждения", K::Count, Qty::Count, 0, true},
     {Column::Note, "note", "Примечание", K::Text, Qty::Text, 0, false},
 }};
 
 // The result rows the heat columns show, EnclosureTemp … CoolingLoad.
-constexpr std::array<calc::Row, 8> kHeatRows = {
-    calc::Row::EnclosureTemp, calc::Row::EnclosureSolar, calc::Row::ApertureTemp,
-    calc::Row::ApertureSolar, calc::Row::Air,            calc::Row::Internal,
-    calc::Row::Margin,        calc::Row::CoolingLoad};
+constexpr std::array<calc::Row, 8> kHeatRows = {calc::Row::EnclosureTemp, calc::Row::EnclosureSolar,
+                                                calc::Row::ApertureTemp,  calc::Row::ApertureSolar,
+                                                calc::Row::Air,           calc::Row::Internal,
+                                                calc::Row::Margin,        calc::Row::CoolingLoad};
 
 constexpr std::size_t at(Column c) {
     return static_cast<std::size_t>(c);
@@ -206,8 +203,8 @@ void SummaryTable::runRow(Row& row) {
         if (!watts)
             continue;
         // The cell exactly as the results view writes it.
-        row.numbers[at(Column::EnclosureTemp) + k] = roundShown(
-            model::toDisplay(model::Kind::HeatGain, *watts, m_unitSystem), 1);
+        row.numbers[at(Column::EnclosureTemp) + k] =
+            roundShown(model::toDisplay(model::Kind::HeatGain, *watts, m_unitSystem), 1);
     }
     const std::optional<double>& load = m_run.figures.of(calc::Row::CoolingLoad);
     if (load && area > 0)

@@ -70,9 +70,9 @@ struct ColumnDef {
     std::string_view key;     // its name in JSON output: latin, stable
     std::string_view caption; // the heading, in Russian; "" for the result rows' own captions
     ColumnKind kind;
-    calc::Qty qty;  // the unit of a Heat or Figure column
-    int decimals;   // of a number column
-    bool summed;    // the totals row holds the column's sum
+    calc::Qty qty; // the unit of a Heat or Figure column
+    int decimals;  // of a number column
+    bool summed;   // the totals row holds the column's sum
 };
 
 // The columns in table order: the one list the table, the exports and the
@@ -110,7 +110,7 @@ struct RoomRef {
 struct Row {
     std::string label;
     std::string path;
-    std::string city;                                     // as the city list shows it
+    std::string city;                                          // as the city list shows it
     std::array<std::optional<double>, kColumnCount> numbers{}; // displayed values
     std::string equipment; // the class's name ("12"), or a short note
     std::optional<RowFailure> failure;
@@ -125,8 +125,8 @@ struct Row {
 
 struct Totals {
     std::array<std::optional<double>, kColumnCount> numbers{};
-    int rooms = 0;   // rooms in the table
-    int missing = 0; // rooms left out (no figures)
+    int rooms = 0;                    // rooms in the table
+    int missing = 0;                  // rooms left out (no figures)
     std::optional<double> factor;     // none when the summary's factor cannot be used
     std::optional<double> systemLoad; // factor × the total cooling load, displayed value
 

@@ -152,9 +152,8 @@ lxw_error writeWorkbook(const std::string& file, const std::string& tmpdir,
         worksheet_write_string(sheet, factorRow, 1, "не задан верно", nullptr);
     worksheet_write_string(sheet, factorRow + 1, 0, systemLoadHeading(table).c_str(), totalText);
     if (totals.factor && totals.number(Column::CoolingLoad)) {
-        const std::string formula =
-            "=" + cellName(factorRow, 1) + "*" +
-            cellName(t, static_cast<lxw_col_t>(Column::CoolingLoad));
+        const std::string formula = "=" + cellName(factorRow, 1) + "*" +
+                                    cellName(t, static_cast<lxw_col_t>(Column::CoolingLoad));
         worksheet_write_formula_num(sheet, factorRow + 1, 1, formula.c_str(), totalDecimals[1],
                                     totals.systemLoad.value_or(0));
     } else {
