@@ -53,19 +53,24 @@ double columnWidth(Column c) {
     throw FileError("Не удалось сохранить файл «" + path + "»: " + why + ".");
 }
 
-// A temporary file of our own in the system's temporary folder, removed when
-// it goes out of scope.
+// A temporary file of our own in the system's temporary folder (the library
+// writes its workbook to a named file), removed when it goes out of scope.
 struct TempFile {
     std::filesystem::path path;
-    TempFile() {
+    explicit TempFile(const std::string& target) {
+        std::error_code ec;
+        const std::filesystem::path folder = std::filesystem::temp_directory_path(ec);
+        if (ec)
+            fail(target, "не найдена папка временных файлов");
         std::random_device random;
-        path = std::filesystem::temp_directory_path() /
-               ("brumalo-summary-" + std::to_string(random()) + ".xlsx");
+        path = folder / ("brumalo-summary-" + std::to_string(random()) + ".xlsx");
     }
     ~TempFile() {
         std::error_code ec;
         std::filesystem::remove(path, ec);
     }
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
 };
 
 // Writes the workbook to `file`; returns the library's error (LXW_NO_ERROR).
@@ -117,8 +122,14 @@ lxw_error writeWorkbook(const std::string& file, const std::string& tmpdir,
             const auto col = static_cast<lxw_col_t>(def.column);
             if (def.kind == ColumnKind::Text) {
                 const std::string text = row.text(def.column);
+                // A text the library refuses (longer than a cell holds) fails
+                // the export rather than leaving its cell empty.
                 if (!text.empty())
-                    worksheet_write_string(sheet, r, col, text.c_str(), nullptr);
+                    if (const lxw_error err =
+                            worksheet_write_string(sheet, r, col, text.c_str(), nullptr)) {
+                        workbook_close(book);
+                        return err;
+                    }
             } else if (const std::optional<double>& v = row.number(def.column)) {
                 worksheet_write_number(sheet, r, col, *v, decimals[def.decimals > 0]);
             }
@@ -166,7 +177,7 @@ lxw_error writeWorkbook(const std::string& file, const std::string& tmpdir,
 
 void writeSummaryXlsx(const std::string& path, const SummaryTable& table,
                       const std::vector<std::size_t>& order) {
-    TempFile temp;
+    TempFile temp(path);
     {
         // The library prints numbers with the C library's printf: in the
         // "C" locale's form, whatever the program's.
