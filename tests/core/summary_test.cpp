@@ -136,7 +136,7 @@ TEST(SummaryFile, AFactorThatCannotBeUsedIsReportedNotChanged) {
 
 TEST(SummaryFile, NotASummaryOrALaterVersionIsRefused) {
     for (const char* text : {"", "room\tA\ta.rcf\n", "Brumalo summary\n", "Brumalo summary x\n",
-                             "Brumalo summary 2\n", "brumalo summary 1\n"}) {
+                             "Brumalo summary 0\n", "Brumalo summary 2\n", "brumalo summary 1\n"}) {
         SCOPED_TRACE(text);
         EXPECT_THROW((void)summary::parseSummary(text), DataError);
     }
@@ -365,6 +365,23 @@ TEST(SummaryTable, NoFactorNoSystemLoad) {
     empty.fill({}, 1.0);
     EXPECT_FALSE(empty.totals().systemLoad);
     EXPECT_EQ(empty.totals().caption(), "Итого");
+}
+
+TEST(SummaryTable, TotalsSayHowManyRoomsTheyMiss) {
+    const struct {
+        int rooms, missing;
+        const char* caption;
+    } cases[] = {{5, 0, "Итого"},
+                 {1, 1, "Итого (неполные: нет 1 из 1 помещения)"},
+                 {5, 2, "Итого (неполные: нет 2 из 5 помещений)"},
+                 {11, 1, "Итого (неполные: нет 1 из 11 помещений)"},
+                 {21, 3, "Итого (неполные: нет 3 из 21 помещения)"}};
+    for (const auto& c : cases) {
+        summary::Totals t;
+        t.rooms = c.rooms;
+        t.missing = c.missing;
+        EXPECT_EQ(t.caption(), c.caption);
+    }
 }
 
 // ---- export ---------------------------------------------------------------

@@ -147,7 +147,8 @@ Parsed parseSummary(std::string_view text) {
                                                      line[kMagic.size()] == ' '
                                                  ? line.substr(kMagic.size() + 1)
                                                  : std::string_view{};
-            if (version.empty() || version.find_first_not_of("0123456789") != version.npos)
+            if (version.empty() || version.find_first_not_of("0123456789") != version.npos ||
+                version.find_first_not_of('0') == version.npos)
                 throw DataError("это не файл сводки по помещениям (нет первой строки «" +
                                 std::string(kMagic) + " " + std::to_string(kVersion) + "»)");
             if (version.size() > 3 || std::stoi(std::string(version)) > kVersion)

@@ -123,8 +123,10 @@ std::string Totals::text(Column c) const {
 std::string Totals::caption() const {
     if (missing == 0)
         return "Итого";
+    // "из 21 помещения", "из 5 помещений"
+    const bool one = rooms % 10 == 1 && rooms % 100 != 11;
     return "Итого (неполные: нет " + std::to_string(missing) + " из " + std::to_string(rooms) +
-           " помещений)";
+           (one ? " помещения)" : " помещений)");
 }
 
 std::string factorText(double factor) {
