@@ -574,7 +574,7 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
             "--csv", summaryOpt.csv,
             "вывести сводку в формате CSV (UTF-8 с BOM, разделитель «;», десятичная запятая)")
         ->excludes(summaryJsonFlag);
-    summaryCmd->add_option("--xlsx", summaryOpt.xlsx, "записать сводку в книгу Excel OUT (.xlsx)");
+    summaryCmd->add_option("--xlsx", summaryOpt.xlsx, "записать сводку в книгу Excel (.xlsx) с этим именем");
 
     for (CLI::App* command : app.get_subcommands([](CLI::App*) { return true; }))
         command->set_help_flag("-h,--help", kHelpText); // made before the group was set
