@@ -86,9 +86,12 @@ struct ColumnDef {
 // The heading with its unit: "Площадь пола (м²)".
 [[nodiscard]] std::string headingOf(Column column, std::int16_t unitSystem);
 
-// The number as the program displays it with `decimals` places, read back
-// exactly: roundShown(68.64, 1) == 68.6. Throws CalcError for a value that is
-// not finite.
+// The number as the program displays it with `decimals` places:
+// roundShown(68.64, 1) == 68.6. It is the display rule's rounding
+// (model::formatFixed: the 15-significant-digit form, halves away from zero)
+// taken as a number, so a cell's number and its text never disagree; the
+// figure comes from the run, never from a cell of the results. Throws
+// CalcError for a value that is not finite.
 [[nodiscard]] double roundShown(double value, int decimals);
 
 // Why a room has no figures, told apart as the command line's exit statuses are.
