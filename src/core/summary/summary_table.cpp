@@ -162,7 +162,7 @@ void SummaryTable::setFactor(std::optional<double> factor) {
 // 1. Read the project file; a file cut short is calculated with its zeros
 //    (as calc does) and noted.
 // 2. Run it as the results view would.
-// 3. Take the displayed values of its figures.
+// 3. Take the displayed values of its figures (takeFigures).
 void SummaryTable::runRow(Row& row) {
     model::ProjectRecord record;
     std::size_t length = model::kRecordSize;
@@ -191,6 +191,17 @@ void SummaryTable::runRow(Row& row) {
         return;
     }
 
+    try {
+        takeFigures(row);
+    } catch (const CalcError& e) {
+        // A figure the display cannot show (not finite): no figures at all.
+        row = Row{std::move(row.label), std::move(row.path), {}, {}, {}, {}, {}};
+        row.failure = RowFailure{RowFailure::Kind::Calculation, row.path + ": " + e.what()};
+        row.note = row.failure->reason;
+    }
+}
+
+void SummaryTable::takeFigures(Row& row) const {
     const calc::CalcInput in = m_run.shown.calcInput(m_unitSystem);
     const auto figure = [&](double value, Column c) {
         row.numbers[at(c)] = roundShown(calc::inUnitSystem(value, columnDef(c).qty, m_unitSystem),

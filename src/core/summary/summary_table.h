@@ -167,6 +167,9 @@ public:
 
 private:
     void runRow(Row& row);
+    // The row's figures from the run just made; throws CalcError for one
+    // that cannot be displayed.
+    void takeFigures(Row& row) const;
     void computeTotals();
 
     refdb::RefTables& m_tables;
