@@ -159,7 +159,7 @@ Parsed parseSummary(std::string_view text) {
         if (line.empty() || line.front() == '#')
             continue;
         const std::vector<std::string_view> fields = splitTabs(line);
-        auto keep = [&](std::string why) {
+        auto keep = [&](const std::string& why) {
             doc.keptLines.emplace_back(line);
             parsed.problems.push_back({number, "строка " + std::to_string(number) +
                                                    " не распознана (" + why +

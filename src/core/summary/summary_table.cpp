@@ -254,7 +254,7 @@ void SummaryTable::computeTotals() {
         t.numbers[at(Column::LoadPerArea)] = roundShown(*load / *area, 1);
     if (load && t.factor)
         t.systemLoad = roundShown(*t.factor * *load, 1);
-    m_totals = std::move(t);
+    m_totals = t;
 }
 
 std::vector<std::size_t> SummaryTable::sortedOrder(Column column, bool ascending) const {
