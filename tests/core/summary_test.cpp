@@ -423,7 +423,9 @@ TEST(SummaryCsv, OpensInARussianSpreadsheet) {
 // comma the scope makes them come out with the point.
 TEST(SummaryXlsx, NumbersAreWrittenAsTheCLocaleWritesThem) {
     const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
-    if (!std::setlocale(LC_NUMERIC, "ru_RU.UTF-8"))
+    // The locale's name on POSIX systems, then on Windows.
+    if (!std::setlocale(LC_NUMERIC, "ru_RU.UTF-8") &&
+        !std::setlocale(LC_NUMERIC, "Russian_Russia.1251"))
         GTEST_SKIP() << "ru_RU.UTF-8 is not installed (scripts/install-deps makes it)";
     char text[32];
     std::snprintf(text, sizeof text, "%.1f", 1.5);
