@@ -337,6 +337,36 @@ TEST_F(SummaryRooms, OneChangedFileUpdatesItsRowAndTheTotals) {
     }());
 }
 
+// Editing the list runs only the room added, and the totals always equal
+// those of the same list filled afresh.
+TEST_F(SummaryRooms, EditingTheListKeepsTheTotalsOfAFreshFill) {
+    const summary::RoomRef a{"a", kExample}, b{"b", kExampleWarnings}, gone{"x", path("x.rcf")};
+    summary::SummaryTable table(shippedTables(), model::kInternational);
+    table.fill({a, gone}, 0.9);
+    const auto sameAsFresh = [&](const std::vector<summary::RoomRef>& rooms) {
+        summary::SummaryTable fresh(shippedTables(), model::kInternational);
+        fresh.fill(rooms, 0.9);
+        ASSERT_EQ(table.rows().size(), rooms.size());
+        for (std::size_t k = 0; k < rooms.size(); ++k) {
+            EXPECT_EQ(table.rows()[k].label, rooms[k].label);
+            EXPECT_EQ(table.rows()[k].numbers, fresh.rows()[k].numbers);
+        }
+        EXPECT_EQ(table.totals().numbers, fresh.totals().numbers);
+        EXPECT_EQ(table.totals().missing, fresh.totals().missing);
+        EXPECT_EQ(table.totals().systemLoad, fresh.totals().systemLoad);
+    };
+    table.insertRow(1, b);
+    sameAsFresh({a, b, gone});
+    table.moveRow(0, 2);
+    sameAsFresh({b, gone, a});
+    table.removeRow(1);
+    sameAsFresh({b, a});
+    table.setLabel(0, "Новая метка");
+    sameAsFresh({{"Новая метка", b.path}, a});
+    table.insertRow(99, gone); // past the end: appended
+    sameAsFresh({{"Новая метка", b.path}, a, gone});
+}
+
 TEST_F(SummaryRooms, SortingPutsRoomsWithoutFiguresLast) {
     fs::copy_file(kExample, dir / "office.rcf");
     fs::copy_file(kExampleWarnings, dir / "big.rcf");

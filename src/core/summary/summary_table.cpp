@@ -154,6 +154,34 @@ void SummaryTable::updateRow(std::size_t index) {
     computeTotals();
 }
 
+void SummaryTable::insertRow(std::size_t index, const RoomRef& room) {
+    Row row;
+    row.label = room.label;
+    row.path = room.path;
+    runRow(row);
+    m_rows.insert(m_rows.begin() + static_cast<std::ptrdiff_t>(std::min(index, m_rows.size())),
+                  std::move(row));
+    computeTotals();
+}
+
+void SummaryTable::removeRow(std::size_t index) {
+    if (index >= m_rows.size())
+        throw InternalError("summary: no row " + std::to_string(index) + " to remove");
+    m_rows.erase(m_rows.begin() + static_cast<std::ptrdiff_t>(index));
+    computeTotals();
+}
+
+void SummaryTable::moveRow(std::size_t from, std::size_t to) {
+    Row row = std::move(m_rows.at(from));
+    m_rows.erase(m_rows.begin() + static_cast<std::ptrdiff_t>(from));
+    m_rows.insert(m_rows.begin() + static_cast<std::ptrdiff_t>(std::min(to, m_rows.size())),
+                  std::move(row));
+}
+
+void SummaryTable::setLabel(std::size_t index, std::string label) {
+    m_rows.at(index).label = std::move(label);
+}
+
 void SummaryTable::setFactor(std::optional<double> factor) {
     m_totals.factor = factor;
     computeTotals();

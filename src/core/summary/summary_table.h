@@ -154,6 +154,13 @@ public:
     void fill(const std::vector<RoomRef>& rooms, std::optional<double> factor);
     // Reruns row `index` (its file changed) and recomputes the totals.
     void updateRow(std::size_t index);
+    // The list edited in place, each costing one room's run at most: a room
+    // added at `index` (run), removed, moved from one place to another, or
+    // relabelled (no run); the totals follow.
+    void insertRow(std::size_t index, const RoomRef& room);
+    void removeRow(std::size_t index);
+    void moveRow(std::size_t from, std::size_t to);
+    void setLabel(std::size_t index, std::string label);
     void setFactor(std::optional<double> factor);
 
     [[nodiscard]] std::int16_t unitSystem() const { return m_unitSystem; }
