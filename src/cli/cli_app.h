@@ -5,6 +5,12 @@
 //   calc FILE…  shows each project as the program would and prints its results;
 //               --trace adds the audit trail of every row, --warnings prints
 //               the warnings on suspicious input to the error stream
+//   summary FILE.rcs | FILE.rcf…
+//               prints the summary table of the rooms (one row a room, the
+//               totals, the factor and the system load) as text, --json or
+//               --csv; --xlsx OUT writes it as an Excel workbook. A room that
+//               fails gives calc's exit status for it; every room is listed.
+//               A summary file with lines it does not understand gives 2.
 // Exit status: 0 success, 1 wrong usage, 2 a project file that cannot be read
 // or written, 3 a project that cannot be shown, 4 a reference database that
 // cannot be opened, 5 a calculation that failed. With several files the

@@ -178,6 +178,16 @@ std::string_view methodUnit(Qty qty) {
     return u.empty() || u.front() != ' ' ? u : u.substr(1);
 }
 
+double inUnitSystem(double value, Qty qty, std::int16_t unitSystem) {
+    return unitSystem == model::kAmerican && hasAmericanForm(qty) ? american(value, qty) : value;
+}
+
+std::string_view unitIn(Qty qty, std::int16_t unitSystem) {
+    const bool us = unitSystem == model::kAmerican && hasAmericanForm(qty);
+    std::string_view u = us ? unitsOf(qty).us : unitsOf(qty).si;
+    return u.empty() || u.front() != ' ' ? u : u.substr(1);
+}
+
 std::vector<TraceLine> traceLines(const Trail& trail, std::int16_t unitSystem) {
     std::vector<TraceLine> lines;
     lines.reserve(trail.steps.size() + 2);

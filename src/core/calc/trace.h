@@ -111,6 +111,11 @@ private:
                                        int decimals = -1);
 // The unit written after a figure in the method's units (" м²"), for data output.
 [[nodiscard]] std::string_view methodUnit(Qty qty);
+// A figure in the unit system (American units convert), unrounded, and the
+// unit it is then in, without the leading space ("м²", "sq.ft"): for tables
+// that show a figure and its unit apart.
+[[nodiscard]] double inUnitSystem(double value, Qty qty, std::int16_t unitSystem);
+[[nodiscard]] std::string_view unitIn(Qty qty, std::int16_t unitSystem);
 
 // One line of a shown trail: what the figure is, and how it came about.
 struct TraceLine {

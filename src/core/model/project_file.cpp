@@ -99,6 +99,8 @@ std::string reasonText(int err) {
         return "слишком длинное имя файла";
     case ELOOP:
         return "слишком много символических ссылок";
+    case EFBIG:
+        return "файл слишком велик";
     default:
         return std::strerror(err);
     }
@@ -118,7 +120,7 @@ std::string reasonText(int err) {
 
 // A device or other special file is written in place: there is nothing to
 // replace it with (and /dev/full must report a full disk, not be replaced).
-void writeInPlace(const std::string& path, const RecordBytes& bytes) {
+void writeInPlace(const std::string& path, std::span<const unsigned char> bytes) {
     os::File file;
     if (const int err = file.open(os::pathFromUtf8(path), os::File::Mode::Write))
         failWrite(path, err);
@@ -147,13 +149,19 @@ int copyTail(const std::filesystem::path& from, os::File& to) {
     }
 }
 
-// Writes the record to a new file beside `target` and renames it over
-// `target`, so that a failure at any step leaves the old file as it was.
-// With `keepOld` (a file is there) the new file takes the old one's
-// permissions and, after the record, the old file's bytes beyond the record:
-// a save changes the record and nothing else of the file.
+// What a save keeps of the file it replaces besides its permissions.
+enum class Keep {
+    Nothing,
+    Tail, // the bytes beyond the record (a project file)
+};
+
+// Writes `bytes` to a new file beside `target` and renames it over `target`,
+// so that a failure at any step leaves the old file as it was. With `keepOld`
+// (a file is there) the new file takes the old one's permissions and, with
+// Keep::Tail, after the record the old file's bytes beyond the record: a save
+// changes the record and nothing else of the file.
 void replaceFile(const std::string& shownPath, const std::filesystem::path& target, bool keepOld,
-                 const RecordBytes& bytes) {
+                 std::span<const unsigned char> bytes, Keep keep) {
     os::Replacement next;
     if (const int err = next.create(target))
         failWrite(shownPath, err);
@@ -162,11 +170,44 @@ void replaceFile(const std::string& shownPath, const std::filesystem::path& targ
             failWrite(shownPath, err);
     if (const int err = next.file().write(bytes))
         failWrite(shownPath, err);
-    if (keepOld)
+    if (keepOld && keep == Keep::Tail)
         if (const int err = copyTail(target, next.file()))
             failWrite(shownPath, err);
     if (const int err = next.commit())
         failWrite(shownPath, err);
+}
+
+// Saves `bytes` to `path` as a project is saved: see writeProjectFile.
+void saveWhole(const std::string& path, std::span<const unsigned char> bytes, Keep keep) {
+    if (path.empty())
+        failWrite(path, ENOENT);
+    const std::filesystem::path file = os::pathFromUtf8(path);
+
+    os::Status status;
+    if (const int err = os::statusOf(file, status))
+        failWrite(path, err);
+    switch (status.kind) {
+    case os::Kind::Missing:
+        replaceFile(path, file, false, bytes, keep);
+        return;
+    case os::Kind::Folder:
+        failWrite(path, EISDIR);
+    case os::Kind::Other:
+        writeInPlace(path, bytes);
+        return;
+    case os::Kind::File:
+        break;
+    }
+    // A file marked read-only stays untouched, even for the superuser; so
+    // does one the user who started the program may not write.
+    if (status.markedReadOnly || !os::writable(file, os::User::Real))
+        failWrite(path, "файл доступен только для чтения");
+    // Replace the file a symbolic link points to, not the link.
+    std::error_code ec;
+    std::filesystem::path target = std::filesystem::canonical(file, ec);
+    if (ec)
+        target = file;
+    replaceFile(path, target, true, bytes, keep);
 }
 
 } // namespace
@@ -203,36 +244,34 @@ ProjectRecord readProjectFile(const std::string& path, std::size_t* length) {
 }
 
 void writeProjectFile(const std::string& path, const ProjectRecord& record) {
-    if (path.empty())
-        failWrite(path, ENOENT);
     const RecordBytes bytes = encodeRecord(record);
-    const std::filesystem::path file = os::pathFromUtf8(path);
+    saveWhole(path, bytes, Keep::Tail);
+}
 
-    os::Status status;
-    if (const int err = os::statusOf(file, status))
-        failWrite(path, err);
-    switch (status.kind) {
-    case os::Kind::Missing:
-        replaceFile(path, file, false, bytes);
-        return;
-    case os::Kind::Folder:
-        failWrite(path, EISDIR);
-    case os::Kind::Other:
-        writeInPlace(path, bytes);
-        return;
-    case os::Kind::File:
-        break;
+void writeWholeFile(const std::string& path, std::span<const unsigned char> bytes) {
+    saveWhole(path, bytes, Keep::Nothing);
+}
+
+std::vector<unsigned char> readWholeFile(const std::string& path, std::size_t limit) {
+    if (path.empty())
+        failRead(path, ENOENT);
+    os::File file;
+    if (const int err = file.open(os::pathFromUtf8(path), os::File::Mode::Read))
+        failRead(path, err);
+    if (file.kind() == os::Kind::Folder)
+        failRead(path, EISDIR);
+    std::vector<unsigned char> bytes;
+    std::vector<unsigned char> buf(1 << 16);
+    for (;;) {
+        std::size_t got = 0;
+        if (const int err = file.read(buf, got))
+            failRead(path, err);
+        if (bytes.size() + got > limit)
+            failRead(path, EFBIG);
+        bytes.insert(bytes.end(), buf.begin(), buf.begin() + static_cast<std::ptrdiff_t>(got));
+        if (got < buf.size())
+            return bytes;
     }
-    // A file marked read-only stays untouched, even for the superuser; so
-    // does one the user who started the program may not write.
-    if (status.markedReadOnly || !os::writable(file, os::User::Real))
-        failWrite(path, "файл доступен только для чтения");
-    // Replace the file a symbolic link points to, not the link.
-    std::error_code ec;
-    std::filesystem::path target = std::filesystem::canonical(file, ec);
-    if (ec)
-        target = file;
-    replaceFile(path, target, true, bytes);
 }
 
 std::string shortFileWarning(const std::string& path, std::size_t length) {

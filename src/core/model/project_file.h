@@ -15,6 +15,7 @@
 #include <array>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace brumalo::model {
 
@@ -29,6 +30,16 @@ using RecordBytes = std::array<unsigned char, kRecordSize>;
 // kRecordSize for a file cut short.
 [[nodiscard]] ProjectRecord readProjectFile(const std::string& path, std::size_t* length = nullptr);
 void writeProjectFile(const std::string& path, const ProjectRecord& record);
+
+// Writes `bytes` as the whole new content of `path` the way a project is
+// saved (a new file renamed over the old one, which keeps its permissions;
+// the target of a symbolic link replaced; a read-only file refused; a device
+// written in place), without keeping anything of the old content. Throws
+// FileError as writeProjectFile.
+void writeWholeFile(const std::string& path, std::span<const unsigned char> bytes);
+// All the bytes of `path`; throws FileError naming the file and the cause,
+// also for a file longer than `limit` bytes.
+[[nodiscard]] std::vector<unsigned char> readWholeFile(const std::string& path, std::size_t limit);
 
 // The one warning of a project file shorter than a record: its length, and
 // that the missing fields read as zeros (numbers 0, lists their first entry,

@@ -181,4 +181,22 @@ void prepareStandardStreams();
 // then infinite) from one too small (the result is then 0 or subnormal).
 [[nodiscard]] double parseCDecimal(const char* text, bool& overflow);
 
+// While it lives, the C library's formatted output on the calling thread
+// writes numbers as the "C" locale does ("1.5"), whatever locale the program
+// was given (a GUI program calls setlocale(LC_ALL, "") and a Russian locale
+// would write "1,5"): for a library that prints numbers into a file with
+// printf. The thread's previous locale is back when it is destroyed.
+class CNumbersScope {
+public:
+    CNumbersScope();
+    ~CNumbersScope();
+    CNumbersScope(const CNumbersScope&) = delete;
+    CNumbersScope& operator=(const CNumbersScope&) = delete;
+
+private:
+    void* m_previous = nullptr; // the thread's locale before (POSIX)
+    int m_previousMode = 0;     // the thread's locale mode before (Windows)
+    std::string m_previousName; // the numeric locale's name before (Windows)
+};
+
 } // namespace brumalo::os

@@ -240,4 +240,21 @@ double parseCDecimal(const char* text, bool& overflow) {
     return v;
 }
 
+namespace {
+locale_t cNumbersLocale() {
+    static const locale_t c = ::newlocale(LC_ALL_MASK, "C", nullptr);
+    return c;
+}
+} // namespace
+
+CNumbersScope::CNumbersScope() {
+    if (const locale_t c = cNumbersLocale())
+        m_previous = static_cast<void*>(::uselocale(c));
+}
+
+CNumbersScope::~CNumbersScope() {
+    if (m_previous)
+        ::uselocale(static_cast<locale_t>(m_previous));
+}
+
 } // namespace brumalo::os

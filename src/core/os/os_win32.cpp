@@ -6,11 +6,13 @@
 
 #include <cerrno>
 #include <charconv>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <fcntl.h>
 #include <io.h>
 #include <limits>
+#include <locale.h>
 #include <random>
 #include <utility>
 #include <vector>
@@ -409,6 +411,23 @@ double parseCDecimal(const char* text, bool& overflow) {
         value = 0;
     }
     return negative ? -value : value;
+}
+
+// The C runtime keeps one locale for the process unless a thread asks for
+// its own: this thread takes its own, set to "C" for numbers, and gives it
+// back as it was.
+CNumbersScope::CNumbersScope() {
+    m_previousMode = ::_configthreadlocale(_ENABLE_PER_THREAD_LOCALE);
+    if (const char* name = std::setlocale(LC_NUMERIC, nullptr))
+        m_previousName = name;
+    std::setlocale(LC_NUMERIC, "C");
+}
+
+CNumbersScope::~CNumbersScope() {
+    if (!m_previousName.empty())
+        std::setlocale(LC_NUMERIC, m_previousName.c_str());
+    if (m_previousMode == _DISABLE_PER_THREAD_LOCALE)
+        ::_configthreadlocale(_DISABLE_PER_THREAD_LOCALE);
 }
 
 } // namespace brumalo::os
