@@ -2,6 +2,7 @@
 #include "os/os.h"
 #include "temp_folder.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
 
 using namespace brumalo;
@@ -29,4 +30,19 @@ TEST_F(OsWindowsFiles, AReplacedFileKeepsItsAttributes) {
     ASSERT_EQ(next.commit(), 0);
     EXPECT_EQ(test::readAll(os::utf8Of(target)), "new");
     EXPECT_TRUE(test::hasDistinctPermissions(target));
+}
+
+// A library that opens files with fopen reaches a Cyrillic folder through the
+// narrow path the seam gives, whatever the system's ANSI code page.
+TEST_F(OsWindowsFiles, AFolderWithACyrillicNameHasANarrowPathForTheCLibrary) {
+    const fs::path folder = dir / os::pathFromUtf8("Иван — проекты");
+    ASSERT_TRUE(fs::create_directory(folder));
+    const std::string narrow = os::cLibraryPath(folder);
+    ASSERT_FALSE(narrow.empty());
+    std::FILE* file = std::fopen((narrow + "\\book.xlsx").c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    EXPECT_GE(std::fputs("bytes", file), 0);
+    EXPECT_EQ(std::fclose(file), 0);
+    EXPECT_EQ(test::readAll(os::utf8Of(folder / "book.xlsx")), "bytes");
+    EXPECT_TRUE(os::cLibraryPath(folder / "нет такого").empty());
 }

@@ -39,6 +39,14 @@ namespace brumalo::os {
     return std::string(text.begin(), text.end());
 }
 
+// The path of an existing file or folder as the C library's narrow file
+// functions of this system take it, for a library that opens files with
+// fopen: the UTF-8 text itself on POSIX; on Windows, whose narrow functions
+// read the ANSI code page, the path in that code page or, when it lacks a
+// character of the path (a Cyrillic user name on a Western system), its short
+// (8.3) form. Empty when the system has no narrow name for it.
+[[nodiscard]] std::string cLibraryPath(const std::filesystem::path& path);
+
 // ---- errors ---------------------------------------------------------------
 
 // The errno value of "disk quota exceeded", which standard C++ does not name.

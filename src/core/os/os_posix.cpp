@@ -230,6 +230,13 @@ bool displayAvailable() {
     return false;
 }
 
+// ---- paths ----------------------------------------------------------------
+
+std::string cLibraryPath(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::exists(path, ec) ? utf8Of(path) : std::string();
+}
+
 // ---- numbers --------------------------------------------------------------
 
 double parseCDecimal(const char* text, bool& overflow) {

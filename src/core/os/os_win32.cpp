@@ -356,6 +356,47 @@ bool displayAvailable() {
     return true; // a Windows session always has its desktop
 }
 
+// ---- paths ----------------------------------------------------------------
+
+namespace {
+
+// `wide` in the ANSI code page; empty when a character has no exact form there.
+std::string inAnsiCodePage(const std::wstring& wide) {
+    if (wide.empty() || wide.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        return {};
+    const int length = static_cast<int>(wide.size());
+    BOOL lossy = FALSE;
+    const int size = ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), length,
+                                           nullptr, 0, nullptr, &lossy);
+    if (size <= 0 || lossy)
+        return {};
+    std::string text(static_cast<std::size_t>(size), '\0');
+    if (::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), length, text.data(), size,
+                              nullptr, &lossy) != size ||
+        lossy)
+        return {};
+    return text;
+}
+
+} // namespace
+
+std::string cLibraryPath(const std::filesystem::path& path) {
+    const std::wstring wide = path.wstring();
+    if (::GetFileAttributesW(wide.c_str()) == INVALID_FILE_ATTRIBUTES)
+        return {};
+    if (std::string text = inAnsiCodePage(wide); !text.empty())
+        return text;
+    const DWORD size = ::GetShortPathNameW(wide.c_str(), nullptr, 0);
+    if (size == 0)
+        return {};
+    std::wstring shortForm(size, L'\0');
+    const DWORD length = ::GetShortPathNameW(wide.c_str(), shortForm.data(), size);
+    if (length == 0 || length >= size)
+        return {};
+    shortForm.resize(length);
+    return inAnsiCodePage(shortForm);
+}
+
 // ---- numbers --------------------------------------------------------------
 
 double parseCDecimal(const char* text, bool& overflow) {

@@ -55,15 +55,27 @@ double columnWidth(Column c) {
 
 // A temporary file of our own in the system's temporary folder (the library
 // writes its workbook to a named file), removed when it goes out of scope.
+// The library opens its files with the C library's narrow functions, so it is
+// given the folder's narrow name (on Windows the user's temporary folder is
+// often Cyrillic, which those functions cannot read as UTF-8) and a file name
+// of plain letters and digits.
 struct TempFile {
-    std::filesystem::path path;
+    std::filesystem::path path; // as the program names it
+    std::string folderForLibrary;
+    std::string pathForLibrary;
     explicit TempFile(const std::string& target) {
         std::error_code ec;
         const std::filesystem::path folder = std::filesystem::temp_directory_path(ec);
         if (ec)
             fail(target, "не найдена папка временных файлов");
+        folderForLibrary = os::cLibraryPath(folder);
+        if (folderForLibrary.empty())
+            fail(target, "папка временных файлов недоступна: " + os::utf8Of(folder));
         std::random_device random;
-        path = folder / ("brumalo-summary-" + std::to_string(random()) + ".xlsx");
+        const std::string name = "brumalo-summary-" + std::to_string(random()) + ".xlsx";
+        path = folder / name;
+        pathForLibrary =
+            folderForLibrary + static_cast<char>(std::filesystem::path::preferred_separator) + name;
     }
     ~TempFile() {
         std::error_code ec;
@@ -183,7 +195,7 @@ void writeSummaryXlsx(const std::string& path, const SummaryTable& table,
         // "C" locale's form, whatever the program's.
         const os::CNumbersScope cNumbers;
         const lxw_error err =
-            writeWorkbook(os::utf8Of(temp.path), os::utf8Of(temp.path.parent_path()), table, order);
+            writeWorkbook(temp.pathForLibrary, temp.folderForLibrary, table, order);
         if (err != LXW_NO_ERROR)
             fail(path, std::string("ошибка записи книги Excel (") + lxw_strerror(err) + ")");
     }
