@@ -1,4 +1,6 @@
 // The Windows side of the system seam: what only it decides.
+#include "model/errors.h"
+#include "model/project_file.h"
 #include "os/os.h"
 #include "temp_folder.h"
 
@@ -45,4 +47,21 @@ TEST_F(OsWindowsFiles, AFolderWithACyrillicNameHasANarrowPathForTheCLibrary) {
     EXPECT_EQ(std::fclose(file), 0);
     EXPECT_EQ(test::readAll(os::utf8Of(folder / "book.xlsx")), "bytes");
     EXPECT_TRUE(os::cLibraryPath(folder / "нет такого").empty());
+}
+
+// A name with a character Windows forbids (typed in the save dialog) is
+// refused in words, and nothing is left in the folder.
+TEST_F(OsWindowsFiles, ANameWindowsForbidsIsRefusedInWords) {
+    for (const char* name : {"Офис <1>.rcf", "a|b.rcf", "что?.rcf", "a\"b\".rcf", "a*.rcf"}) {
+        const std::string target = os::utf8Of(dir / os::pathFromUtf8(name));
+        try {
+            model::writeProjectFile(target, model::ProjectRecord{});
+            ADD_FAILURE() << "saved as " << name;
+        } catch (const FileError& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find(target), std::string::npos) << message;
+            EXPECT_NE(message.find("недопустимое имя файла"), std::string::npos) << message;
+        }
+    }
+    EXPECT_TRUE(fs::is_empty(dir));
 }

@@ -227,6 +227,26 @@ TEST_F(ProjectFile, FailedSavesLeaveTheOldFileAndNoLitter) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 1);
 }
 
+// A path longer than the 260 characters Windows programs were once limited
+// to: the project is saved and read back whole, or the save fails in words
+// naming the file, leaving nothing behind — never a half-written file.
+TEST_F(ProjectFile, APathLongerThanWindowsOnceAllowedSavesWholeOrFailsInWords) {
+    const fs::path folder = dir / std::string(240, 'x');
+    ASSERT_TRUE(fs::create_directory(folder));
+    const std::string target = (folder / "room.rcf").string();
+    ASSERT_GT(target.size(), 260U);
+    ProjectRecord record;
+    record.People = 7;
+    try {
+        writeProjectFile(target, record);
+        EXPECT_TRUE(readProjectFile(target) == record);
+    } catch (const FileError& e) {
+        EXPECT_NE(std::string(e.what()).find(target), std::string::npos) << e.what();
+        std::error_code ec;
+        EXPECT_TRUE(fs::is_empty(folder, ec) || ec) << "a save that failed left a file";
+    }
+}
+
 TEST_F(ProjectFile, FullDiskIsReported) {
     const std::optional<std::string> full = test::fullDevice();
     if (!full)

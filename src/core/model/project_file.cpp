@@ -97,6 +97,8 @@ std::string reasonText(int err) {
         return "ошибка ввода-вывода";
     case ENAMETOOLONG:
         return "слишком длинное имя файла";
+    case EINVAL: // on Windows: a character the system forbids in a name
+        return "недопустимое имя файла";
     case ELOOP:
         return "слишком много символических ссылок";
     case EFBIG:
