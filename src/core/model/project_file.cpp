@@ -228,14 +228,24 @@ ProjectRecord decodeRecord(std::span<const unsigned char> bytes) {
     return record;
 }
 
-ProjectRecord readProjectFile(const std::string& path, std::size_t* length) {
+namespace {
+
+// Opens `path` for reading into `file`; a missing name, a failure or a folder
+// is a FileError naming the file.
+void openToRead(const std::string& path, os::File& file) {
     if (path.empty())
         failRead(path, ENOENT);
-    os::File file;
     if (const int err = file.open(os::pathFromUtf8(path), os::File::Mode::Read))
         failRead(path, err);
     if (file.kind() == os::Kind::Folder)
         failRead(path, EISDIR);
+}
+
+} // namespace
+
+ProjectRecord readProjectFile(const std::string& path, std::size_t* length) {
+    os::File file;
+    openToRead(path, file);
     RecordBytes buf{};
     std::size_t got = 0;
     if (const int err = file.read(buf, got))
@@ -255,13 +265,8 @@ void writeWholeFile(const std::string& path, std::span<const unsigned char> byte
 }
 
 std::vector<unsigned char> readWholeFile(const std::string& path, std::size_t limit) {
-    if (path.empty())
-        failRead(path, ENOENT);
     os::File file;
-    if (const int err = file.open(os::pathFromUtf8(path), os::File::Mode::Read))
-        failRead(path, err);
-    if (file.kind() == os::Kind::Folder)
-        failRead(path, EISDIR);
+    openToRead(path, file);
     std::vector<unsigned char> bytes;
     std::vector<unsigned char> buf(1 << 16);
     for (;;) {
