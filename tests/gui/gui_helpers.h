@@ -42,6 +42,14 @@ inline void focusField(QWidget* w) {
     QApplication::setActiveWindow(w->window());
     w->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
+    // With a real window system (Windows) a new window's activation, and so
+    // the focus, arrive some events later: typed text would otherwise go in
+    // beside the field's old text instead of replacing it.
+    if (w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus && !w->hasFocus()) {
+        (void)QTest::qWaitForWindowActive(w->window(), 2000);
+        w->setFocus(Qt::TabFocusReason);
+        (void)QTest::qWaitFor([w] { return w->hasFocus(); }, 2000);
+    }
 }
 
 // Types text with real key events; Cyrillic one character at a time. An
