@@ -172,7 +172,7 @@ private slots:
         QTest::mouseClick(r->lstWarnings->viewport(), Qt::LeftButton, {},
                           r->lstWarnings->visualItemRect(r->lstWarnings->item(0)).center());
         QVERIFY(isActive(p, g));
-        QCOMPARE(QApplication::focusWidget(), g->cboCityName);
+        QTRY_COMPARE(QApplication::focusWidget(), g->cboCityName);
         g->cboCityName->setCurrentIndex(1); // "Северный"
         p.window->activate(r);
         QCOMPARE(warningTexts(r), QStringList{t("Замечаний нет.")});
@@ -198,7 +198,7 @@ private slots:
             QTest::mouseClick(r->lstWarnings->viewport(), Qt::LeftButton, {},
                               r->lstWarnings->visualItemRect(r->lstWarnings->item(k)).center());
             QVERIFY(isActive(p, view));
-            QCOMPARE(QApplication::focusWidget(), input);
+            QTRY_COMPARE(QApplication::focusWidget(), input);
         };
         follow(0, f, f->cboInstPlace[2]);
         follow(1, g, g->txtVentRate);
@@ -226,7 +226,7 @@ private slots:
         QTest::mouseClick(r->lstWarnings->viewport(), Qt::LeftButton, {},
                           r->lstWarnings->visualItemRect(r->lstWarnings->item(1)).center());
         QVERIFY(isActive(p, g));
-        QCOMPARE(QApplication::focusWidget(), g->cboCityName);
+        QTRY_COMPARE(QApplication::focusWidget(), g->cboCityName);
         // The file keeps its name; nothing was changed by looking.
         QCOMPARE(std::string(model::trimRight(p.state.Record.CityName)), std::string("Атлантида"));
     }

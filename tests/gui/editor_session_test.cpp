@@ -167,7 +167,7 @@ private slots:
         d.show();
         QApplication::setActiveWindow(&d);
         QApplication::processEvents();
-        QVERIFY(d.txtQuery->hasFocus());
+        QTRY_VERIFY(d.txtQuery->hasFocus());
         QCOMPARE(d.txtQuery->selectedText(), t("вата"));
         typeText(d.txtQuery, t("абвгдеёжзийклмнопрстуфх"));
         QCOMPARE(d.txtQuery->text(), t("абвгдеёжзийклмнопрст")); // 20 characters

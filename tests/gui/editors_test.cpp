@@ -181,7 +181,7 @@ private slots:
         QCOMPARE(e->txtName->text(), t(" "));
         QCOMPARE(e->txtNumber[0]->text(), t("25"));
         QCOMPARE(e->txtNumber[1]->text(), t("0.001"));
-        QVERIFY(e->txtName->hasFocus());
+        QTRY_VERIFY(e->txtName->hasFocus());
         QCOMPARE(e->txtName->selectedText(), t(" "));
         focusField(e->txtNumber[0]); // left blank
         QCOMPARE(e->txtName->text(), t("Безымянный"));
@@ -198,7 +198,7 @@ private slots:
         QCOMPARE(s.messages.icons.back(), MessageIcon::Critical);
         QVERIFY(e->checkFailed());
         QCOMPARE(e->txtName->text(), t("Безымянный"));
-        QVERIFY(e->txtName->hasFocus());
+        QTRY_VERIFY(e->txtName->hasFocus());
         e->addRecord(); // stops at the failed check
         QCOMPARE(e->dtaTable->caption(), t("Всего записей: 4"));
         QCOMPARE(s.messages.shown.size(), 2);

@@ -164,7 +164,7 @@ private slots:
         file->close();
         QCOMPARE(model::readProjectFile(path("warm.rcf").toStdString()).RoomTemp, 40);
         QCOMPARE(p.views().regime->txtRoomTemp->text(), t("40 °C"));
-        QVERIFY(p.views().regime->txtRoomTemp->hasFocus());
+        QTRY_VERIFY(p.views().regime->txtRoomTemp->hasFocus());
     }
 
     void aPressOnTheToolbarCommitsTheFieldBeingEdited() {

@@ -83,32 +83,32 @@ private slots:
         };
         click(Row::Wall0); // rectangular: the plan list
         QVERIFY(isActive(p, s));
-        QCOMPARE(QApplication::focusWidget(), s->cboRoomLayout);
+        QTRY_COMPARE(QApplication::focusWidget(), s->cboRoomLayout);
         click(Row::Wall2);
-        QCOMPARE(QApplication::focusWidget(), s->cboIsolName[2]);
+        QTRY_COMPARE(QApplication::focusWidget(), s->cboIsolName[2]);
         s->cboIsolName[2]->setCurrentIndex(1);
         click(Row::Wall2);
-        QCOMPARE(QApplication::focusWidget(), s->txtIsolCount[2]);
+        QTRY_COMPARE(QApplication::focusWidget(), s->txtIsolCount[2]);
         s->cboRoomLayout->setCurrentIndex(1);
         click(Row::Wall0);
-        QCOMPARE(QApplication::focusWidget(), s->cboIsolName[0]);
+        QTRY_COMPARE(QApplication::focusWidget(), s->cboIsolName[0]);
         click(Row::Aperture3);
         QVERIFY(isActive(p, f));
-        QCOMPARE(QApplication::focusWidget(), f->cboFenName[3]);
+        QTRY_COMPARE(QApplication::focusWidget(), f->cboFenName[3]);
         f->cboFenName[3]->setCurrentIndex(1);
         click(Row::Aperture3);
-        QCOMPARE(QApplication::focusWidget(), f->txtFenNumber[3]);
+        QTRY_COMPARE(QApplication::focusWidget(), f->txtFenNumber[3]);
         click(Row::Ventilation);
-        QCOMPARE(QApplication::focusWidget(), g->txtVentRate);
+        QTRY_COMPARE(QApplication::focusWidget(), g->txtVentRate);
         click(Row::People);
-        QCOMPARE(QApplication::focusWidget(), g->txtPeople);
+        QTRY_COMPARE(QApplication::focusWidget(), g->txtPeople);
         click(Row::Service);
-        QCOMPARE(QApplication::focusWidget(), g->chkMiscDet);
+        QTRY_COMPARE(QApplication::focusWidget(), g->chkMiscDet);
         g->chkMiscDet->setCheckState(Qt::Unchecked); // percentage mode
         click(Row::People);
-        QCOMPARE(QApplication::focusWidget(), g->txtMiscGains);
+        QTRY_COMPARE(QApplication::focusWidget(), g->txtMiscGains);
         click(Row::Margin);
-        QCOMPARE(QApplication::focusWidget(), g->txtSafety);
+        QTRY_COMPARE(QApplication::focusWidget(), g->txtSafety);
         QVERIFY(r->caption(Row::Wall1)->cursor().shape() != r->caption(Row::Air)->cursor().shape());
     }
 
@@ -231,7 +231,7 @@ private slots:
         p.window->actions().print->trigger();
         QCOMPARE(p.state.Record.RoomTemp, 40); // clamped before the calculation
         QCOMPARE(g->txtRoomTemp->text(), t("40 °C"));
-        QVERIFY(g->txtRoomTemp->hasFocus());
+        QTRY_VERIFY(g->txtRoomTemp->hasFocus());
         QCOMPARE(p.recording.runs, 1);
     }
 
