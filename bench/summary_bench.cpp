@@ -54,12 +54,18 @@ Building& building() {
     return b;
 }
 
+// The summary opened as the program opens it: the file read, every room run.
+summary::SummaryTable open(Building& b) {
+    const summary::Parsed parsed = summary::readSummaryFile(b.summaryPath);
+    summary::SummaryTable table(b.tables, 0);
+    table.fill(summary::roomsOf(parsed.document, b.summaryPath), parsed.document.factor());
+    return table;
+}
+
 void BM_SummaryOpenAndFill(benchmark::State& state) {
     Building& b = building();
     for (auto _ : state) {
-        const summary::Parsed parsed = summary::readSummaryFile(b.summaryPath);
-        summary::SummaryTable table(b.tables, 0);
-        table.fill(summary::roomsOf(parsed.document, b.summaryPath), parsed.document.factor());
+        const summary::SummaryTable table = open(b);
         if (table.totals().missing != 0 || !table.totals().systemLoad) {
             state.SkipWithError("rooms missing from the totals");
             break;
@@ -71,9 +77,7 @@ BENCHMARK(BM_SummaryOpenAndFill)->Unit(benchmark::kMillisecond);
 
 void BM_SummaryUpdateOneRow(benchmark::State& state) {
     Building& b = building();
-    const summary::Parsed parsed = summary::readSummaryFile(b.summaryPath);
-    summary::SummaryTable table(b.tables, 0);
-    table.fill(summary::roomsOf(parsed.document, b.summaryPath), parsed.document.factor());
+    summary::SummaryTable table = open(b);
     for (auto _ : state) {
         table.updateRow(kRooms / 2);
         benchmark::DoNotOptimize(table.totals());
@@ -83,9 +87,7 @@ BENCHMARK(BM_SummaryUpdateOneRow)->Unit(benchmark::kMillisecond);
 
 void BM_SummaryExportXlsx(benchmark::State& state) {
     Building& b = building();
-    const summary::Parsed parsed = summary::readSummaryFile(b.summaryPath);
-    summary::SummaryTable table(b.tables, 0);
-    table.fill(summary::roomsOf(parsed.document, b.summaryPath), parsed.document.factor());
+    summary::SummaryTable table = open(b);
     const std::string out = os::utf8Of(b.dir / "building.xlsx");
     for (auto _ : state)
         summary::writeSummaryXlsx(out, table);
@@ -94,9 +96,7 @@ BENCHMARK(BM_SummaryExportXlsx)->Unit(benchmark::kMillisecond);
 
 void BM_SummaryExportCsv(benchmark::State& state) {
     Building& b = building();
-    const summary::Parsed parsed = summary::readSummaryFile(b.summaryPath);
-    summary::SummaryTable table(b.tables, 0);
-    table.fill(summary::roomsOf(parsed.document, b.summaryPath), parsed.document.factor());
+    summary::SummaryTable table = open(b);
     for (auto _ : state)
         benchmark::DoNotOptimize(summary::summaryCsv(table));
 }

@@ -380,11 +380,11 @@ void printSummary(std::ostream& out, const summary::SummaryTable& table) {
     const summary::Totals& totals = table.totals();
     out << '\n'
         << summary::kFactorCaption << ": "
-        << (totals.factor ? summary::factorText(*totals.factor) : std::string("не задан верно"))
+        << (totals.factor ? summary::factorText(*totals.factor) : std::string(summary::kNoFactor))
         << '\n'
         << summary::systemLoadHeading(table) << ": "
         << (totals.systemLoad ? model::formatFixed(*totals.systemLoad, 1)
-                              : std::string("не рассчитана"))
+                              : std::string(summary::kNoSystemLoad))
         << '\n';
 }
 

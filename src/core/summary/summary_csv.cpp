@@ -73,7 +73,7 @@ std::string summaryCsv(const SummaryTable& table, const std::vector<std::size_t>
            std::string(kLineEnd);
     out += field(systemLoadHeading(table)) + ';' +
            (totals.systemLoad ? number(model::formatFixed(*totals.systemLoad, 1))
-                              : field("не рассчитана")) +
+                              : field(std::string(kNoSystemLoad))) +
            std::string(kLineEnd);
     return out;
 }

@@ -41,6 +41,10 @@ void writeSummaryXlsx(const std::string& path, const SummaryTable& table,
 // The caption of the factor and of the system load, as every output words them.
 inline constexpr std::string_view kFactorCaption = "Коэффициент одновременности";
 inline constexpr std::string_view kSystemLoadCaption = "Нагрузка системы";
+// What stands in their place when the factor cannot be used, and so the
+// system load is not calculated.
+inline constexpr std::string_view kNoFactor = "не задан верно";
+inline constexpr std::string_view kNoSystemLoad = "не рассчитана";
 // The system load's caption with the factor's value and the unit:
 // "Нагрузка системы (Вт), коэффициент 0.85".
 [[nodiscard]] std::string systemLoadHeading(const SummaryTable& table);

@@ -172,7 +172,7 @@ lxw_error writeWorkbook(const std::string& file, const std::string& tmpdir,
     if (totals.factor)
         worksheet_write_number(sheet, factorRow, 1, *totals.factor, factorFormat);
     else
-        worksheet_write_string(sheet, factorRow, 1, "не задан верно", nullptr);
+        worksheet_write_string(sheet, factorRow, 1, std::string(kNoFactor).c_str(), nullptr);
     worksheet_write_string(sheet, factorRow + 1, 0, systemLoadHeading(table).c_str(), totalText);
     if (totals.factor && totals.number(Column::CoolingLoad)) {
         const std::string formula = "=" + cellName(factorRow, 1) + "*" +
@@ -180,7 +180,7 @@ lxw_error writeWorkbook(const std::string& file, const std::string& tmpdir,
         worksheet_write_formula_num(sheet, factorRow + 1, 1, formula.c_str(), totalDecimals[1],
                                     totals.systemLoad.value_or(0));
     } else {
-        worksheet_write_string(sheet, factorRow + 1, 1, "не рассчитана", nullptr);
+        worksheet_write_string(sheet, factorRow + 1, 1, std::string(kNoSystemLoad).c_str(), nullptr);
     }
     return workbook_close(book);
 }

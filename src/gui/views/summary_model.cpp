@@ -51,7 +51,10 @@ QVariant SummaryModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount())
         return {};
     const Column column = columnAt(index.column());
-    const bool number = summary::columnDef(column).kind != ColumnKind::Text;
+    if (role == Qt::TextAlignmentRole) // numbers to the right, in every row
+        return QVariant::fromValue(summary::columnDef(column).kind != ColumnKind::Text
+                                       ? Qt::AlignRight | Qt::AlignVCenter
+                                       : Qt::AlignLeft | Qt::AlignVCenter);
     const std::optional<std::size_t> at = tableRow(index.row());
     if (!at) { // the totals
         const summary::Totals& totals = m_table.totals();
@@ -63,9 +66,6 @@ QVariant SummaryModel::data(const QModelIndex& index, int role) const {
             bold.setBold(true);
             return bold;
         }
-        case Qt::TextAlignmentRole:
-            return QVariant::fromValue(number ? Qt::AlignRight | Qt::AlignVCenter
-                                              : Qt::AlignLeft | Qt::AlignVCenter);
         case Qt::ToolTipRole:
             return totals.missing > 0 ? qs(totals.caption()) : QVariant();
         default:
@@ -77,9 +77,6 @@ QVariant SummaryModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
     case Qt::EditRole:
         return qs(row.text(column));
-    case Qt::TextAlignmentRole:
-        return QVariant::fromValue(number ? Qt::AlignRight | Qt::AlignVCenter
-                                          : Qt::AlignLeft | Qt::AlignVCenter);
     case Qt::ForegroundRole:
         if (row.failure)
             return QPalette().brush(QPalette::Disabled, QPalette::Text);
