@@ -478,8 +478,7 @@ int cmdSummary(const SummaryOptions& opt, const std::string& programDir, std::os
             err << "brumalo-cli: " << row.note << '\n';
     }
     if (table.totals().missing > 0)
-        err << "brumalo-cli: итоги неполные: в них нет " << table.totals().missing << " из "
-            << table.totals().rooms << " помещений\n";
+        err << "brumalo-cli: итоги неполные: в них " << table.totals().missingText() << '\n';
 
     if (!opt.xlsx.empty()) {
         try {

@@ -120,13 +120,15 @@ std::string Totals::text(Column c) const {
     return numberText(number(c), columnDef(c).decimals);
 }
 
-std::string Totals::caption() const {
-    if (missing == 0)
-        return "Итого";
+std::string Totals::missingText() const {
     // "из 21 помещения", "из 5 помещений"
     const bool one = rooms % 10 == 1 && rooms % 100 != 11;
-    return "Итого (неполные: нет " + std::to_string(missing) + " из " + std::to_string(rooms) +
-           (one ? " помещения)" : " помещений)");
+    return "нет " + std::to_string(missing) + " из " + std::to_string(rooms) +
+           (one ? " помещения" : " помещений");
+}
+
+std::string Totals::caption() const {
+    return missing == 0 ? "Итого" : "Итого (неполные: " + missingText() + ")";
 }
 
 std::string factorText(double factor) {

@@ -139,6 +139,8 @@ struct Totals {
     [[nodiscard]] std::string text(Column c) const;
     // "Итого" or "Итого (неполные: нет 2 из 5 помещений)".
     [[nodiscard]] std::string caption() const;
+    // The rooms the totals leave out, "нет 2 из 5 помещений".
+    [[nodiscard]] std::string missingText() const;
 };
 
 // The factor as shown beside the system load ("0.85").
