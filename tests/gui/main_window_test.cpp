@@ -53,6 +53,9 @@ void typeTooWarm(GuiProgram& p) {
     auto* g = p.views().regime;
     p.window->activate(g);
     focusField(g->txtRoomTemp);
+    // The text replaced as a Tab into the field selects it (under Wine the
+    // window's late activation can take that selection away first).
+    g->txtRoomTemp->selectAll();
     typeText(g->txtRoomTemp, QStringLiteral("45"));
     QCOMPARE(p.state.Record.RoomTemp, 45);
 }
