@@ -106,11 +106,26 @@ public:
         folders << folder;
         return open;
     }
+    QStringList openFileNames(QWidget*, const QString& title, const QString& filter,
+                              const QString& folder) override {
+        titles << title;
+        filters << filter;
+        folders << folder;
+        return openMany;
+    }
+    std::optional<QString> existingFolder(QWidget*, const QString& title,
+                                          const QString& folder) override {
+        titles << title;
+        folders << folder;
+        return folderChosen;
+    }
     bool acceptPrinterSetup = true;
     int printerSetups = 0;
     // The answers: a path, or nothing for Cancel.
     std::optional<QString> saveAs;
     std::optional<QString> open;
+    QStringList openMany;                // the files chosen to add (none: cancelled)
+    std::optional<QString> folderChosen; // the folder chosen to add
     // What each file dialog was shown with (the folder it started in; the
     // initial name of the save dialogs only).
     QStringList titles, filters, suffixes, folders, initials;

@@ -61,7 +61,8 @@ private slots:
         for (int c = 0; c < model.columnCount(); ++c) {
             const Column column = summary::columns()[static_cast<std::size_t>(c)].column;
             QCOMPARE(model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(),
-                     views::qs(summary::headingOf(column, 0)));
+                     views::qs(summary::headingOf(column, 0))
+                         .replace(QStringLiteral(" ("), QStringLiteral("\n(")));
             for (int r = 0; r < 3; ++r)
                 QCOMPARE(model.index(r, c).data().toString(),
                          views::qs(table.rows()[static_cast<std::size_t>(r)].text(column)));

@@ -151,7 +151,7 @@ void SummaryTable::fill(const std::vector<RoomRef>& rooms, std::optional<double>
 
 void SummaryTable::updateRow(std::size_t index) {
     Row& row = m_rows.at(index);
-    row = Row{std::move(row.label), std::move(row.path), {}, {}, {}, {}, {}};
+    row = Row{std::move(row.label), std::move(row.path), {}, {}, {}, {}, {}, {}};
     runRow(row);
     computeTotals();
 }
@@ -225,7 +225,7 @@ void SummaryTable::runRow(Row& row) {
         takeFigures(row);
     } catch (const CalcError& e) {
         // A figure the display cannot show (not finite): no figures at all.
-        row = Row{std::move(row.label), std::move(row.path), {}, {}, {}, {}, {}};
+        row = Row{std::move(row.label), std::move(row.path), {}, {}, {}, {}, {}, {}};
         row.failure = RowFailure{RowFailure::Kind::Calculation, row.path + ": " + e.what()};
         row.note = row.failure->reason;
     }
@@ -255,6 +255,9 @@ void SummaryTable::takeFigures(Row& row) const {
     if (const std::optional<calc::EquipmentSize> size = m_run.equipment())
         row.equipment = equipmentText(*size);
     row.numbers[at(Column::Warnings)] = static_cast<double>(m_run.warnings.size());
+    row.warnings.clear();
+    for (const calc::InputWarning& w : m_run.warnings)
+        row.warnings.push_back(w.text);
 }
 
 void SummaryTable::computeTotals() {

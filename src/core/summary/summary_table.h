@@ -8,7 +8,7 @@
 // run's figures (watts), never its display texts: the shown project's city,
 // floor area and volume, the seven category figures and the cooling load,
 // the load per floor area, the equipment class for the load and the number of
-// input warnings.
+// input warnings (their texts kept with the row).
 //
 // The rule that keeps the table, the CSV file and a spreadsheet's SUM in
 // agreement: every number of a row is the value as displayed — the figure
@@ -117,7 +117,8 @@ struct Row {
     std::array<std::optional<double>, kColumnCount> numbers{}; // displayed values
     std::string equipment; // the class's name ("12"), or a short note
     std::optional<RowFailure> failure;
-    std::string note; // the failure's reason, or a warning on the file (cut short)
+    std::string note;                  // the failure's reason, or a warning on the file (cut short)
+    std::vector<std::string> warnings; // the input warnings' texts, in the unit system
 
     [[nodiscard]] const std::optional<double>& number(Column c) const {
         return numbers[static_cast<std::size_t>(c)];

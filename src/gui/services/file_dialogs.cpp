@@ -39,4 +39,24 @@ std::optional<QString> QtFileDialogs::openFileName(QWidget* parent, const QStrin
     return dialog.selectedFiles().first();
 }
 
+QStringList QtFileDialogs::openFileNames(QWidget* parent, const QString& title,
+                                         const QString& filter, const QString& folder) {
+    QFileDialog dialog(parent, title, folder, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles();
+}
+
+std::optional<QString> QtFileDialogs::existingFolder(QWidget* parent, const QString& title,
+                                                     const QString& folder) {
+    QFileDialog dialog(parent, title, folder);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().first();
+}
+
 } // namespace brumalo::services

@@ -3,6 +3,7 @@
 // the real ones, a test installs a scripted implementation.
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class QPrinter;
@@ -27,6 +28,12 @@ public:
     virtual std::optional<QString> openFileName(QWidget* parent, const QString& title,
                                                 const QString& filter, const QString& suffix,
                                                 const QString& folder) = 0;
+    // Existing files to open (one or several), or none when cancelled.
+    virtual QStringList openFileNames(QWidget* parent, const QString& title, const QString& filter,
+                                      const QString& folder) = 0;
+    // An existing folder, or nothing when cancelled; the dialog starts in `folder`.
+    virtual std::optional<QString> existingFolder(QWidget* parent, const QString& title,
+                                                  const QString& folder) = 0;
 };
 
 class QtFileDialogs final : public FileDialogs {
@@ -38,6 +45,10 @@ public:
     std::optional<QString> openFileName(QWidget* parent, const QString& title,
                                         const QString& filter, const QString& suffix,
                                         const QString& folder) override;
+    QStringList openFileNames(QWidget* parent, const QString& title, const QString& filter,
+                              const QString& folder) override;
+    std::optional<QString> existingFolder(QWidget* parent, const QString& title,
+                                          const QString& folder) override;
 };
 
 } // namespace brumalo::services

@@ -131,6 +131,8 @@ bool FileCommands::saveProject() {
     m_folders.used(views::qs(state.CurrentFileName));
     if (fileUsed)
         fileUsed(state.CurrentFileName);
+    if (fileSaved)
+        fileSaved(state.CurrentFileName);
     return true;
 }
 

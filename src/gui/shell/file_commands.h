@@ -45,6 +45,8 @@ public:
     // Told the project's path each time a project has been opened and shown,
     // or saved, under a name (the recent files follow it).
     std::function<void(const std::string& path)> fileUsed;
+    // Told the project's path each time the project has been saved.
+    std::function<void(const std::string& path)> fileSaved;
 
 private:
     // LoadProject with its failure path, the caption, RefreshAllViews.

@@ -6,6 +6,7 @@
 #include "shell/program_icons.h"
 #include "shell/recent_files.h"
 #include "shell/report_printer.h"
+#include "shell/summary_window.h"
 #include "shell/window_placement.h"
 #include "views/fenestration_view.h"
 #include "views/regime_view.h"
@@ -88,6 +89,11 @@ MainWindow::MainWindow(views::ViewContext& ctx, Services services, QWidget* pare
                                         *m_folders, services.engine, services.printer, this);
     m_files = std::make_unique<FileCommands>(ctx, m_views, services.dialogs, *m_folders,
                                              [this] { updateCaption(); });
+    // A room saved here is shown anew by every summary that lists it.
+    m_files->fileSaved = [this](const std::string& path) {
+        for (SummaryWindow* summary : summaries())
+            summary->roomSaved(views::qs(path));
+    };
 
     createActions();
     createMenus();
@@ -171,10 +177,12 @@ QMdiSubWindow* MainWindow::subWindowOf(QWidget* view) const {
 }
 
 QWidget* MainWindow::activeView() const {
-    if (QMdiSubWindow* sub = m_mdi->activeSubWindow())
-        if (auto* scroll = qobject_cast<QScrollArea*>(sub->widget()))
-            return scroll->widget();
-    return nullptr;
+    QMdiSubWindow* sub = m_mdi->activeSubWindow();
+    if (sub == nullptr)
+        return nullptr;
+    if (auto* scroll = qobject_cast<QScrollArea*>(sub->widget()))
+        return scroll->widget();
+    return sub->widget(); // a summary
 }
 
 void MainWindow::showWaitingViews(QWidget* view) {
@@ -248,6 +256,8 @@ void MainWindow::setUnits(std::int16_t units) {
         a->setChecked(false);
     m_actions.mnuUnitsOption[units == 1 ? 1 : 0]->setChecked(true);
     views::switchUnits(m_ctx, m_views, units);
+    for (SummaryWindow* summary : summaries())
+        summary->setUnits(units);
 }
 
 void MainWindow::updateCaption() {
@@ -306,7 +316,7 @@ void MainWindow::storeUnits() {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     commitEditing();
-    if (!m_files->QuerySaveChanges()) {
+    if (!m_files->QuerySaveChanges() || !querySaveSummaries()) {
         event->ignore();
         return;
     }

@@ -50,6 +50,7 @@ class DialogFolders;
 class FileCommands;
 class RecentFiles;
 class ReportPrinter;
+class SummaryWindow;
 
 // The dialogs, the report engine, the printer, the settings store and the
 // help viewer the window works with.
@@ -108,6 +109,12 @@ public:
     void openRecent(const QString& path);
     // A project file dropped onto the window opens after the save question.
     void openDropped(const QString& path);
+    // The room summaries (main_window_summary.cpp): a new, untitled one; a
+    // summary file opened in its own window (brought to the front when it is
+    // open already; null when it cannot be read); the open ones.
+    SummaryWindow* newSummary();
+    SummaryWindow* openSummary(const QString& path);
+    [[nodiscard]] std::vector<SummaryWindow*> summaries() const;
     // Renders each view to "<dir>/<name>.png" and the report to
     // "<dir>/report.pdf"; false when a file cannot be written.
     bool saveScreenshots(const QString& dir);
@@ -120,6 +127,8 @@ public:
         QAction* fileOpen = nullptr;
         QAction* fileSave = nullptr;
         QAction* fileSaveAs = nullptr;
+        QAction* summaryNew = nullptr;
+        QAction* summaryOpen = nullptr;
         QAction* print = nullptr;
         QAction* preview = nullptr;
         QAction* exportPdf = nullptr;
@@ -160,6 +169,13 @@ private:
     // The recent files and dropped projects (main_window_recent.cpp).
     void createRecentMenu(QMenu* file);
     void updateRecentMenu();
+    // The summaries' part of the window (main_window_summary.cpp).
+    SummaryWindow* addSummary();
+    void openSummaryCommand();
+    // Every summary asked to save its changes; false when one was cancelled.
+    bool querySaveSummaries();
+    // A project opened from a summary, after the save question.
+    void openRoomOfSummary(const std::string& path);
     // "<dir>/mnuFile.png": the File menu opened, with its recent files.
     bool saveFileMenuScreenshot(const QString& dir);
 

@@ -44,10 +44,8 @@ struct HelpTopic {
     const char* page;
 };
 constexpr HelpTopic kHelpTopics[] = {
-    {"frm1", "structure.html"},
-    {"frm2", "fenestration.html"},
-    {"frm3", "regime.html"},
-    {"frm4", "results.html"},
+    {"frm1", "structure.html"}, {"frm2", "fenestration.html"},  {"frm3", "regime.html"},
+    {"frm4", "results.html"},   {"frmSummary", "summary.html"},
 };
 
 QString helpPageOf(const QWidget* view) {
@@ -83,6 +81,10 @@ void MainWindow::createActions() {
     a.fileSave->setShortcut(QKeySequence::Save);
     a.fileSaveAs = command(QStringLiteral("Сохранить &Как..."), QStringLiteral("mnuFileSaveAs"),
                            [this] { m_files->fileSaveAs(); });
+    a.summaryNew = command(QStringLiteral("Новая с&водка"), QStringLiteral("mnuFileSummaryNew"),
+                           [this] { newSummary(); });
+    a.summaryOpen = command(QStringLiteral("Открыть сво&дку..."),
+                            QStringLiteral("mnuFileSummaryOpen"), [this] { openSummaryCommand(); });
     a.print = command(QStringLiteral("&Печать"), QStringLiteral("mnuFilePrint"),
                       [this] { m_reports->PrintReport(); });
     a.print->setShortcut(QKeySequence::Print);
@@ -187,6 +189,8 @@ void MainWindow::createMenus() {
     auto& a = m_actions;
     QMenu* file = menu(QStringLiteral("&Файл"), QStringLiteral("mnuFile"));
     file->addActions({a.fileNew, a.fileOpen, a.fileSave, a.fileSaveAs});
+    file->addSeparator();
+    file->addActions({a.summaryNew, a.summaryOpen});
     file->addSeparator();
     file->addActions({a.print, a.preview, a.exportPdf});
     file->addSeparator();

@@ -1,6 +1,7 @@
-// The recent files of the File menu and the projects dropped onto the
-// window. Both open through the file commands, after the save question, and
-// every project opened or saved under a name goes to the top of the list.
+// The recent files of the File menu and the files dropped onto the window.
+// A project opens through the file commands, after the save question; a
+// summary (".rcs") in a summary window of its own. Every project or summary
+// opened or saved under a name goes to the top of the list.
 #include "model/project_file.h"
 #include "shell/file_commands.h"
 #include "shell/main_window.h"
@@ -21,7 +22,13 @@ namespace brumalo::shell {
 
 namespace {
 
-// The one project file a drag carries ("*.rcf", an existing file), or "".
+// Whether a file is a summary (".rcs"): it opens in a summary window.
+bool isSummaryFile(const QString& path) {
+    return QFileInfo(path).suffix().compare(QStringLiteral("rcs"), Qt::CaseInsensitive) == 0;
+}
+
+// The one project or summary file a drag carries ("*.rcf", "*.rcs", an
+// existing file), or "".
 QString droppedProject(const QMimeData* data) {
     if (data == nullptr || !data->hasUrls() || data->urls().size() != 1)
         return {};
@@ -29,7 +36,8 @@ QString droppedProject(const QMimeData* data) {
     if (!url.isLocalFile())
         return {};
     const QFileInfo file(url.toLocalFile());
-    if (!file.isFile() || file.suffix().compare(QStringLiteral("rcf"), Qt::CaseInsensitive) != 0)
+    if (!file.isFile() || (file.suffix().compare(QStringLiteral("rcf"), Qt::CaseInsensitive) != 0 &&
+                           !isSummaryFile(file.filePath())))
         return {};
     return QDir::toNativeSeparators(file.absoluteFilePath());
 }
@@ -127,13 +135,17 @@ void MainWindow::openRecent(const QString& path) {
                                   .arg(path)));
         return;
     }
-    if (m_files->QuerySaveChanges())
+    if (isSummaryFile(path))
+        openSummary(path); // beside the project: no question
+    else if (m_files->QuerySaveChanges())
         m_files->openPath(views::str(path));
 }
 
 void MainWindow::openDropped(const QString& path) {
     commitEditing();
-    if (m_files->QuerySaveChanges())
+    if (isSummaryFile(path))
+        openSummary(path);
+    else if (m_files->QuerySaveChanges())
         m_files->openPath(views::str(path));
 }
 

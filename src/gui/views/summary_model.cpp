@@ -29,6 +29,13 @@ void SummaryModel::refresh() {
     endResetModel();
 }
 
+void SummaryModel::updated(int sortColumn, Qt::SortOrder order) {
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    if (sortColumn >= 0)
+        sort(sortColumn, order);
+}
+
 Column SummaryModel::columnAt(int column) {
     return summary::columns().at(static_cast<std::size_t>(column)).column;
 }
@@ -98,7 +105,10 @@ QVariant SummaryModel::headerData(int section, Qt::Orientation orientation, int 
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
         section >= columnCount())
         return QAbstractTableModel::headerData(section, orientation, role);
-    return qs(summary::headingOf(columnAt(section), m_table.unitSystem()));
+    // The heading in lines, each bracket on a line of its own, so that the
+    // columns are as wide as their figures: "Ограждения\n(разн. темп.)\n(Вт)".
+    return qs(summary::headingOf(columnAt(section), m_table.unitSystem()))
+        .replace(QStringLiteral(" ("), QStringLiteral("\n("));
 }
 
 Qt::ItemFlags SummaryModel::flags(const QModelIndex& index) const {

@@ -5,7 +5,8 @@
 // summary::Totals::text): the model formats nothing itself, so the window,
 // the exports and the command line show the same cells.
 //
-// Roles: the display text; numbers aligned right; the totals row in bold; a
+// Roles: the display text (a heading broken into lines before each
+// bracket); numbers aligned right; the totals row in bold; a
 // room without figures greyed, its reason as the tooltip of every cell (a
 // room's note, such as a file cut short, on its note cell). The label of a
 // room can be edited in place (the summary's own text, not the project's).
@@ -28,6 +29,12 @@ public:
     // The table changed (filled, a row rerun, rooms added, removed or moved,
     // the factor): shown anew in the summary's own order.
     void refresh();
+    // The figures of some rooms changed (rerun), the rooms and their order
+    // the same: every cell is shown anew, the selection kept; a sorted view
+    // sorts again by its column (`sortColumn`, -1 when not sorted).
+    void updated(int sortColumn, Qt::SortOrder order);
+    // The table rows in the order shown.
+    [[nodiscard]] const std::vector<std::size_t>& order() const { return m_order; }
 
     // The table row shown at view row `row`; none for the totals row.
     [[nodiscard]] std::optional<std::size_t> tableRow(int row) const;

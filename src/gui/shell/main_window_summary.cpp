@@ -1,0 +1,122 @@
+// The room summaries in the main window: each in a child window of its own
+// beside the four views, closed by the user (after the question to save its
+// changes), asked to save when the program closes, told of the unit system
+// and of every room saved here. A room opened from a summary takes the save
+// question of the current project first and shows its results.
+#include "shell/dialog_folders.h"
+#include "shell/file_commands.h"
+#include "shell/main_window.h"
+#include "shell/recent_files.h"
+#include "shell/summary_window.h"
+#include "views/results_view.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace brumalo::shell {
+
+namespace {
+
+const QString kSummaryFilter = QStringLiteral("Сводки (*.rcs);;Все файлы (*)");
+
+// The child window of a summary: closing it asks to save the summary first.
+class SummarySubWindow final : public QMdiSubWindow {
+public:
+    explicit SummarySubWindow(SummaryWindow* summary) : m_summary(summary) {
+        setWidget(summary);
+        setAttribute(Qt::WA_DeleteOnClose);
+        setObjectName(QStringLiteral("frmSummaryWindow"));
+        setWindowIcon(QIcon());
+    }
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        if (m_summary->querySave())
+            event->accept();
+        else
+            event->ignore();
+    }
+
+private:
+    SummaryWindow* m_summary;
+};
+
+} // namespace
+
+std::vector<SummaryWindow*> MainWindow::summaries() const {
+    std::vector<SummaryWindow*> found;
+    for (QMdiSubWindow* sub : m_mdi->subWindowList())
+        if (auto* summary = qobject_cast<SummaryWindow*>(sub->widget()))
+            found.push_back(summary);
+    return found;
+}
+
+SummaryWindow* MainWindow::addSummary() {
+    SummaryHost host;
+    host.openRoom = [this](const std::string& path) { openRoomOfSummary(path); };
+    host.fileUsed = [this](const QString& path) {
+        m_recent->add(path);
+        updateRecentMenu();
+    };
+    auto* summary = new SummaryWindow(m_ctx, m_services.dialogs, *m_folders, std::move(host));
+    auto* sub = new SummarySubWindow(summary);
+    sub->setWindowTitle(summary->title());
+    connect(summary, &SummaryWindow::titleChanged, sub,
+            [sub, summary] { sub->setWindowTitle(summary->title()); });
+    connect(summary, &SummaryWindow::closeRequested, sub, &QMdiSubWindow::close);
+    m_mdi->addSubWindow(sub);
+    sub->showMaximized();
+    m_mdi->setActiveSubWindow(sub);
+    return summary;
+}
+
+SummaryWindow* MainWindow::newSummary() {
+    return addSummary();
+}
+
+SummaryWindow* MainWindow::openSummary(const QString& path) {
+    const QFileInfo file(path);
+    for (SummaryWindow* open : summaries())
+        if (!open->path().isEmpty() && QFileInfo(open->path()) == file) {
+            m_mdi->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(open->parentWidget()));
+            return open;
+        }
+    SummaryWindow* summary = addSummary();
+    if (!summary->open(path)) {
+        summary->parentWidget()->close(); // nothing changed: no question
+        return nullptr;
+    }
+    return summary;
+}
+
+void MainWindow::openSummaryCommand() {
+    const auto path =
+        m_services.dialogs.openFileName(this, QStringLiteral("Открыть сводку"), kSummaryFilter,
+                                        QStringLiteral("rcs"), m_folders->start());
+    if (path && !path->isEmpty())
+        openSummary(QDir::toNativeSeparators(*path));
+}
+
+bool MainWindow::querySaveSummaries() {
+    for (SummaryWindow* summary : summaries()) {
+        if (!summary->isDirty())
+            continue;
+        m_mdi->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(summary->parentWidget()));
+        if (!summary->querySave())
+            return false;
+    }
+    return true;
+}
+
+void MainWindow::openRoomOfSummary(const std::string& path) {
+    commitEditing();
+    if (!m_files->QuerySaveChanges())
+        return;
+    m_files->openPath(path);
+    activate(m_views.results);
+}
+
+} // namespace brumalo::shell

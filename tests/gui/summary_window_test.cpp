@@ -1,0 +1,323 @@
+// The summary window in the main window: gathering rooms, its own file and
+// save question, the factor, the rooms kept current (files changed on disk,
+// rooms saved from the main window, the unit system), opening a room, the
+// warnings, the exports, and rooms that cannot be read.
+#include "gui_fixture.h"
+#include "model/number_text.h"
+#include "model/project_file.h"
+#include "shell/file_commands.h"
+#include "shell/summary_window.h"
+#include "summary/summary_export.h"
+#include "views/results_view.h"
+#include "views/summary_model.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QTableView>
+#include <QTest>
+#include <cstdio>
+
+using namespace brumalo;
+using services::MessageAnswer;
+using summary::Column;
+
+namespace {
+
+const std::string kDb = BRUMALO_PROGRAM_DIR "/brumalorf.mdb";
+const QString kExamples = QStringLiteral(BRUMALO_SOURCE_DIR "/docs/examples");
+
+int col(Column c) {
+    return static_cast<int>(c);
+}
+
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A building folder with the two example rooms as "a.rcf" (the office) and
+// "b.rcf" (the office with warnings) and a floor folder "этаж 2".
+struct Building {
+    QTemporaryDir dir;
+    QString path(const QString& name) const { return dir.filePath(name); }
+    Building() {
+        QDir(dir.path()).mkpath(QStringLiteral("этаж 2"));
+        QFile::copy(kExamples + QStringLiteral("/office.rcf"), path(QStringLiteral("a.rcf")));
+        QFile::copy(kExamples + QStringLiteral("/office-warnings.rcf"),
+                    path(QStringLiteral("b.rcf")));
+    }
+    // Puts `from` in place of `name` as an atomic save does: a new file renamed over it.
+    void replace(const QString& name, const QString& from) const {
+        const QString temp = path(QStringLiteral("~replace.tmp"));
+        QFile::remove(temp);
+        QFile::copy(from, temp);
+        QVERIFY(std::rename(QFile::encodeName(temp).constData(),
+                            QFile::encodeName(path(name)).constData()) == 0 ||
+                (QFile::remove(path(name)) && QFile::rename(temp, path(name))));
+    }
+};
+
+QString cell(shell::SummaryWindow& s, int row, Column c) {
+    return s.model().index(row, col(c)).data().toString();
+}
+
+} // namespace
+
+class SummaryWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void roomsAreGatheredSavedRelativeAndReopenedWhereTheyAre() {
+        Building b;
+        GuiProgram p(kDb);
+        shell::SummaryWindow* s = p.window->newSummary();
+        QVERIFY(p.window->actions().summaryNew && p.window->actions().summaryOpen);
+        QCOMPARE(s->title(), QStringLiteral("Сводка по помещениям — Без имени"));
+        s->addFiles({b.path(QStringLiteral("a.rcf")), b.path(QStringLiteral("b.rcf"))});
+        QCOMPARE(s->model().rowCount(), 3);
+        QCOMPARE(cell(*s, 0, Column::Label), QStringLiteral("a"));
+        QCOMPARE(cell(*s, 2, Column::Label), QStringLiteral("Итого"));
+        QVERIFY(s->isDirty());
+        QVERIFY(s->title().endsWith(QLatin1Char('*')));
+        // The same rows as the core's table of the same rooms.
+        refdb::RefTables tables;
+        QVERIFY(tables.loadAll(kDb).empty());
+        summary::SummaryTable expected(tables, 0);
+        expected.fill({{"a", views::str(b.path(QStringLiteral("a.rcf")))},
+                       {"b", views::str(b.path(QStringLiteral("b.rcf")))}},
+                      1.0);
+        for (int r = 0; r < 2; ++r)
+            for (const summary::ColumnDef& def : summary::columns())
+                QCOMPARE(cell(*s, r, def.column),
+                         views::qs(expected.rows()[static_cast<std::size_t>(r)].text(def.column)));
+        QCOMPARE(cell(*s, 2, Column::CoolingLoad),
+                 views::qs(expected.totals().text(Column::CoolingLoad)));
+
+        // A file already listed is not added twice; a folder adds its
+        // project files in name order.
+        s->addFiles({b.path(QStringLiteral("a.rcf"))});
+        QCOMPARE(s->document().rooms.size(), std::size_t{2});
+        QFile::copy(kExamples + QStringLiteral("/office.rcf"),
+                    b.path(QStringLiteral("этаж 2/z.rcf")));
+        QFile::copy(kExamples + QStringLiteral("/office.rcf"),
+                    b.path(QStringLiteral("этаж 2/k.rcf")));
+        s->addFolder(b.path(QStringLiteral("этаж 2")));
+        QCOMPARE(s->document().rooms.size(), std::size_t{4});
+        QCOMPARE(s->document().rooms[2].label, std::string("k"));
+
+        // Saved: the paths relative to the summary's folder, the change gone,
+        // the summary among the recent files.
+        p.dialogs.saveAs = b.path(QStringLiteral("здание.rcs"));
+        QVERIFY(s->save());
+        QVERIFY(!s->isDirty());
+        QCOMPARE(s->title(), QStringLiteral("Сводка по помещениям — здание.rcs"));
+        const QByteArray saved = bytesOf(b.path(QStringLiteral("здание.rcs")));
+        QVERIFY(saved.contains("room\ta\ta.rcf\n"));
+        QVERIFY(saved.contains(QStringLiteral("room\tk\tэтаж 2/k.rcf\n").toUtf8()));
+        QVERIFY(p.settings.readIn(QStringLiteral("Recent"), QStringLiteral("File1"))
+                    .endsWith(QStringLiteral("здание.rcs")));
+
+        // Moved with its folder, it still finds its rooms; opening it again
+        // brings the open window to the front.
+        QTemporaryDir moved;
+        const QString to = moved.filePath(QStringLiteral("здание"));
+        QVERIFY(QDir().rename(b.dir.path(), to));
+        shell::SummaryWindow* again = p.window->openSummary(to + QStringLiteral("/здание.rcs"));
+        QVERIFY(again != nullptr && again != s);
+        QCOMPARE(again->table().totals().missing, 0);
+        QCOMPARE(cell(*again, 0, Column::CoolingLoad), cell(*s, 0, Column::CoolingLoad));
+        QCOMPARE(p.window->openSummary(to + QStringLiteral("/здание.rcs")), again);
+        QCOMPARE(p.window->summaries().size(), std::size_t{2});
+        QDir().rename(to, b.dir.path()); // the temporary folder removes its own
+    }
+
+    void theListIsEditedAndTheFactorGivesTheSystemLoad() {
+        Building b;
+        GuiProgram p(kDb);
+        shell::SummaryWindow* s = p.window->newSummary();
+        s->addFiles({b.path(QStringLiteral("a.rcf")), b.path(QStringLiteral("b.rcf"))});
+        s->tblRooms->selectRow(1);
+        QVERIFY(s->cmdUp->isEnabled() && !s->cmdDown->isEnabled());
+        s->moveSelected(-1);
+        QCOMPARE(s->document().rooms[0].label, std::string("b"));
+        QCOMPARE(cell(*s, 0, Column::Label), QStringLiteral("b"));
+        // A label edited in place is the summary's.
+        QVERIFY(s->model().setData(s->model().index(0, col(Column::Label)),
+                                   QStringLiteral("Переговорная"), Qt::EditRole));
+        QCOMPARE(s->document().rooms[0].label, std::string("Переговорная"));
+
+        // The factor with a decimal comma; a value out of range is refused in
+        // words and the old one stays.
+        QVERIFY(s->setFactorText(QStringLiteral("0,85")));
+        QCOMPARE(s->document().factorText, std::string("0.85"));
+        QVERIFY(s->lblSystemLoad->text().contains(QStringLiteral("коэффициент 0.85")));
+        QCOMPARE(s->lblSystemLoad->text(),
+                 views::qs(summary::systemLoadHeading(s->table())) + QStringLiteral(": ") +
+                     views::qs(model::formatFixed(*s->table().totals().systemLoad, 1)));
+        QVERIFY(!s->setFactorText(QStringLiteral("1.5")));
+        QCOMPARE(p.messages.shown.size(), 1);
+        QVERIFY(p.messages.shown[0].contains(QStringLiteral("1.5")));
+        QCOMPARE(s->txtFactor->text(), QStringLiteral("0.85"));
+
+        // Removing the selected rooms; the totals follow.
+        s->tblRooms->selectRow(0);
+        s->removeSelected();
+        QCOMPARE(s->document().rooms.size(), std::size_t{1});
+        QCOMPARE(s->table().totals().rooms, 1);
+        QCOMPARE(cell(*s, 1, Column::CoolingLoad), cell(*s, 0, Column::CoolingLoad));
+    }
+
+    void theSummaryAsksToSaveItsChangesWhenClosedAndAFailedSaveKeepsThem() {
+        Building b;
+        GuiProgram p(kDb);
+        shell::SummaryWindow* s = p.window->newSummary();
+        s->addFiles({b.path(QStringLiteral("a.rcf"))});
+        auto* sub = qobject_cast<QMdiSubWindow*>(s->parentWidget());
+        // Cancel: the window stays; the program does not close either.
+        p.messages.answers = {MessageAnswer::Cancel};
+        QVERIFY(!sub->close());
+        p.messages.answers = {MessageAnswer::Cancel};
+        QVERIFY(!p.window->close());
+        QCOMPARE(p.window->summaries().size(), std::size_t{1});
+        // Yes, into a folder that does not exist: one warning, nothing lost.
+        p.messages.answers = {MessageAnswer::Yes};
+        p.dialogs.saveAs = b.path(QStringLiteral("нет папки/здание.rcs"));
+        QVERIFY(!sub->close());
+        QVERIFY(s->isDirty());
+        QVERIFY(s->path().isEmpty());
+        QCOMPARE(p.messages.shown.size(), 4);
+        QVERIFY(p.messages.shown[3].contains(QStringLiteral("здание.rcs")));
+        // No: the window closes without a file.
+        p.messages.answers = {MessageAnswer::No};
+        QVERIFY(sub->close());
+        QTRY_COMPARE(p.window->summaries().size(), std::size_t{0});
+        QVERIFY(!QFile::exists(b.path(QStringLiteral("нет папки/здание.rcs"))));
+    }
+
+    void roomsStayCurrentWithTheirFilesAndTheUnitSystem() {
+        Building b;
+        GuiProgram p(kDb);
+        shell::SummaryWindow* s = p.window->newSummary();
+        s->addFiles({b.path(QStringLiteral("a.rcf")), b.path(QStringLiteral("нет.rcf"))});
+        const QString office = cell(*s, 0, Column::CoolingLoad);
+        const QString withWarnings = [&] {
+            shell::SummaryWindow* other = p.window->newSummary();
+            other->addFiles({b.path(QStringLiteral("b.rcf"))});
+            return cell(*other, 0, Column::CoolingLoad);
+        }();
+        QVERIFY(office != withWarnings);
+        QVERIFY(cell(*s, 2, Column::Label).contains(QStringLiteral("неполные")));
+
+        // Replaced on disk by another program (an atomic save): the row follows.
+        b.replace(QStringLiteral("a.rcf"), b.path(QStringLiteral("b.rcf")));
+        QTRY_COMPARE(cell(*s, 0, Column::CoolingLoad), withWarnings);
+        // A missing room that appears is read.
+        QFile::copy(kExamples + QStringLiteral("/office.rcf"), b.path(QStringLiteral("нет.rcf")));
+        QTRY_COMPARE(cell(*s, 1, Column::CoolingLoad), office);
+        QCOMPARE(cell(*s, 2, Column::Label), QStringLiteral("Итого"));
+
+        // The unit system of the program.
+        p.window->setUnits(1);
+        QCOMPARE(s->table().unitSystem(), 1);
+        QVERIFY(s->model()
+                    .headerData(col(Column::CoolingLoad), Qt::Horizontal, Qt::DisplayRole)
+                    .toString()
+                    .contains(QStringLiteral("BTU")));
+        p.window->setUnits(0);
+
+        // A room opened from the summary (a double click), changed and saved
+        // in the main window: its row is run at once.
+        s->openRoomAt(1);
+        QCOMPARE(p.state.CurrentFileName,
+                 views::str(QDir::toNativeSeparators(b.path(QStringLiteral("нет.rcf")))));
+        QVERIFY(isActive(p, p.views().results));
+        p.state.Record.People += 10;
+        p.state.IsDirty = true;
+        p.window->files().fileSave();
+        QVERIFY(cell(*s, 1, Column::CoolingLoad) != office);
+    }
+
+    void unreadableRoomsStayWithTheirReasonAndTheFileIsNotTouched() {
+        Building b;
+        QFile bad(b.path(QStringLiteral("битый.rcf")));
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write("not a project");
+        bad.close();
+        const QString file = b.path(QStringLiteral("здание.rcs"));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("Brumalo summary 1\nfactor\t0.9\nroom\tОфис\ta.rcf\n"
+                               "room\tБитый\tбитый.rcf\nroom\tНет\tнет.rcf\nчто-то ещё\n")
+                    .toUtf8());
+        f.close();
+        const QByteArray before = bytesOf(file);
+        GuiProgram p(kDb);
+        shell::SummaryWindow* s = p.window->openSummary(file);
+        QVERIFY(s != nullptr);
+        // The line not understood is told with its number, once.
+        QCOMPARE(p.messages.shown.size(), 1);
+        QVERIFY(p.messages.shown[0].contains(QStringLiteral("строка 6")));
+        QCOMPARE(s->model().rowCount(), 4);
+        QVERIFY(!cell(*s, 1, Column::Note).isEmpty());
+        QVERIFY(cell(*s, 2, Column::Note).contains(QStringLiteral("нет.rcf")));
+        QCOMPARE(cell(*s, 3, Column::Label),
+                 QStringLiteral("Итого (неполные: нет 2 из 3 помещений)"));
+        QVERIFY(s->lblSystemLoad->text().contains(QStringLiteral("нет 2 из 3 помещений")));
+        // A room that cannot be found says so instead of opening.
+        s->openRoomAt(2);
+        QCOMPARE(p.messages.shown.size(), 2);
+        QCOMPARE(p.state.CurrentFileName, std::string(model::UntitledName));
+        QVERIFY(!s->isDirty());
+        QCOMPARE(bytesOf(file), before);
+        // Saved, the line not understood is kept.
+        s->setFactorText(QStringLiteral("0.8"));
+        QVERIFY(s->save());
+        QVERIFY(bytesOf(file).contains(QStringLiteral("что-то ещё\n").toUtf8()));
+        QVERIFY(bytesOf(file).contains("factor\t0.8\n"));
+
+        // A file that is not a summary: a warning, no window.
+        QVERIFY(p.window->openSummary(b.path(QStringLiteral("битый.rcf"))) == nullptr);
+        QCOMPARE(p.messages.shown.size(), 3);
+        QTRY_COMPARE(p.window->summaries().size(), std::size_t{1});
+    }
+
+    void theWarningsAreShownAndTheTableIsExported() {
+        Building b;
+        GuiProgram p(kDb);
+        shell::SummaryWindow* s = p.window->newSummary();
+        s->addFiles({b.path(QStringLiteral("a.rcf")), b.path(QStringLiteral("b.rcf"))});
+        s->showWarningsAt(0); // none
+        QCOMPARE(p.messages.shown.size(), 0);
+        s->showWarningsAt(1);
+        QCOMPARE(p.messages.shown.size(), 1);
+        QCOMPARE(p.messages.shown[0].count(QStringLiteral("\n• ")),
+                 cell(*s, 1, Column::Warnings).toInt());
+        QVERIFY(
+            p.messages.shown[0].contains(QString::fromStdString(s->table().rows()[1].warnings[0])));
+
+        // The exports in the order shown (sorted by the cooling load, descending).
+        s->tblRooms->sortByColumn(col(Column::CoolingLoad), Qt::DescendingOrder);
+        p.dialogs.saveAs = b.path(QStringLiteral("сводка.csv"));
+        s->exportCsv();
+        QCOMPARE(p.dialogs.suffixes.back(), QStringLiteral("csv"));
+        const QByteArray csv = bytesOf(b.path(QStringLiteral("сводка.csv")));
+        QCOMPARE(csv,
+                 QByteArray::fromStdString(summary::summaryCsv(s->table(), s->model().order())));
+        QVERIFY(csv.indexOf("\r\nb;") < csv.indexOf("\r\na;"));
+        p.dialogs.saveAs = b.path(QStringLiteral("сводка.xlsx"));
+        s->exportXlsx();
+        QVERIFY(bytesOf(b.path(QStringLiteral("сводка.xlsx"))).startsWith("PK"));
+        // Cancelled: nothing written; a folder that does not exist: a warning.
+        p.dialogs.saveAs.reset();
+        s->exportXlsx();
+        QVERIFY(!s->exportTo(b.path(QStringLiteral("нет папки/с.xlsx")), true));
+        QCOMPARE(p.messages.shown.size(), 2);
+    }
+};
+
+QTEST_MAIN(SummaryWindowTest)
+#include "summary_window_test.moc"
