@@ -52,6 +52,11 @@ private slots:
     void initTestCase() { QVERIFY(m_tables.loadAll(kDb).empty()); }
 
     void everyCellIsTheCoreTablesTextAndTheTotalsComeLast() {
+        // Headings in lines: before each bracket, after a slash between words.
+        QCOMPARE(views::SummaryModel::headerLines(QStringLiteral("Вентиляция/инфильтрация (Вт)")),
+                 QStringLiteral("Вентиляция/\nинфильтрация\n(Вт)"));
+        QCOMPARE(views::SummaryModel::headerLines(QStringLiteral("Нагрузка на площадь (Вт/м²)")),
+                 QStringLiteral("Нагрузка на площадь\n(Вт/м²)"));
         summary::SummaryTable table = filled();
         views::SummaryModel model(table);
         QAbstractItemModelTester tester(&model,
@@ -61,8 +66,7 @@ private slots:
         for (int c = 0; c < model.columnCount(); ++c) {
             const Column column = summary::columns()[static_cast<std::size_t>(c)].column;
             QCOMPARE(model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(),
-                     views::qs(summary::headingOf(column, 0))
-                         .replace(QStringLiteral(" ("), QStringLiteral("\n(")));
+                     views::SummaryModel::headerLines(views::qs(summary::headingOf(column, 0))));
             for (int r = 0; r < 3; ++r)
                 QCOMPARE(model.index(r, c).data().toString(),
                          views::qs(table.rows()[static_cast<std::size_t>(r)].text(column)));
@@ -70,7 +74,8 @@ private slots:
         }
         QVERIFY(model.index(3, 0).data(Qt::FontRole).value<QFont>().bold());
         QVERIFY(!model.index(3, 0).data().toString().isEmpty());
-        QCOMPARE(model.index(0, col(Column::CoolingLoad)).data().toString(), QStringLiteral("7526.1"));
+        QCOMPARE(model.index(0, col(Column::CoolingLoad)).data().toString(),
+                 QStringLiteral("7526.1"));
         QVERIFY(model.index(0, col(Column::CoolingLoad)).data(Qt::TextAlignmentRole).toInt() &
                 Qt::AlignRight);
 
@@ -79,8 +84,10 @@ private slots:
         const QString reason = views::qs(table.rows()[2].failure->reason);
         QVERIFY(reason.contains(QStringLiteral("нет такого.rcf")));
         QCOMPARE(model.index(2, col(Column::City)).data(Qt::ToolTipRole).toString(), reason);
-        QVERIFY(model.index(3, 0).data(Qt::ToolTipRole).toString().contains(
-            QStringLiteral("нет 1 из 3")));
+        QVERIFY(model.index(3, 0)
+                    .data(Qt::ToolTipRole)
+                    .toString()
+                    .contains(QStringLiteral("нет 1 из 3")));
     }
 
     void sortingOrdersTheRoomsAndKeepsTheTotalsLast() {
@@ -90,14 +97,15 @@ private slots:
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
         const QString totals = model.index(3, 0).data().toString();
         model.sort(col(Column::CoolingLoad), Qt::DescendingOrder);
-        QCOMPARE(labels(model), (QStringList{QStringLiteral("Офис с замечаниями"),
-                                             QStringLiteral("Офис"), QStringLiteral("Нет"), totals}));
+        QCOMPARE(labels(model),
+                 (QStringList{QStringLiteral("Офис с замечаниями"), QStringLiteral("Офис"),
+                              QStringLiteral("Нет"), totals}));
         QCOMPARE(model.tableRow(0), std::optional<std::size_t>(1));
         QCOMPARE(model.tableRow(3), std::nullopt);
         model.sort(col(Column::CoolingLoad), Qt::AscendingOrder);
-        QCOMPARE(labels(model), (QStringList{QStringLiteral("Офис"),
-                                             QStringLiteral("Офис с замечаниями"),
-                                             QStringLiteral("Нет"), totals}));
+        QCOMPARE(labels(model),
+                 (QStringList{QStringLiteral("Офис"), QStringLiteral("Офис с замечаниями"),
+                              QStringLiteral("Нет"), totals}));
         // The summary's own order is not changed by a sort.
         QCOMPARE(views::qs(table.rows()[0].label), QStringLiteral("Офис"));
         model.refresh();
@@ -120,8 +128,8 @@ private slots:
         QVERIFY(!model.setData(label, QStringLiteral("Переговорная 2.14"), Qt::EditRole));
         QCOMPARE(edited.size(), 1); // the same text changes nothing
 
-        for (const QModelIndex& fixed : {model.index(0, col(Column::CoolingLoad)),
-                                          model.index(3, col(Column::Label))}) {
+        for (const QModelIndex& fixed :
+             {model.index(0, col(Column::CoolingLoad)), model.index(3, col(Column::Label))}) {
             QVERIFY(!(model.flags(fixed) & Qt::ItemIsEditable));
             QVERIFY(!model.setData(fixed, QStringLiteral("1"), Qt::EditRole));
         }

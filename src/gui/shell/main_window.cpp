@@ -298,6 +298,12 @@ bool MainWindow::saveScreenshots(const QString& dir) {
         ok = grab().save(dir + QStringLiteral("/") + view->objectName() + QStringLiteral(".png")) &&
              ok;
     }
+    // An open summary, as "summary.png".
+    for (SummaryWindow* summary : summaries()) {
+        m_mdi->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(summary->parentWidget()));
+        QApplication::processEvents();
+        ok = grab().save(dir + QStringLiteral("/summary.png")) && ok;
+    }
     m_reports->exportPdfTo(dir + QStringLiteral("/report.pdf"));
     // The same report with the trail of the calculation appended.
     QCheckBox* trail = m_views.results->chkTraceReport;

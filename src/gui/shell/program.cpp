@@ -114,8 +114,9 @@ int StartProgram(QApplication& app) {
         QStringLiteral("ШxВ"));
     args.addOption(pictureSize);
     args.addPositionalArgument(QStringLiteral("ФАЙЛ"),
-                               QStringLiteral("Файл проекта (.rcf), открываемый при запуске."),
-                               QStringLiteral("[ФАЙЛ.rcf]"));
+                               QStringLiteral("Файл проекта (.rcf) или сводки (.rcs), "
+                                              "открываемый при запуске."),
+                               QStringLiteral("[ФАЙЛ.rcf|ФАЙЛ.rcs]"));
     args.process(app);
     if (args.isSet(version)) {
         std::fputs((services::programTitle() + QLatin1Char('\n')).toUtf8().constData(), stdout);
@@ -190,9 +191,14 @@ int StartProgram(QApplication& app) {
         window.installEventFilter(&exitWhenShown);
     window.show();
     window.start();
-    if (!args.positionalArguments().isEmpty())
-        window.openProject(views::str(QDir::toNativeSeparators(
-            QFileInfo(args.positionalArguments().first()).absoluteFilePath())));
+    if (!args.positionalArguments().isEmpty()) {
+        const QFileInfo file(args.positionalArguments().first());
+        const QString path = QDir::toNativeSeparators(file.absoluteFilePath());
+        if (file.suffix().compare(QStringLiteral("rcs"), Qt::CaseInsensitive) == 0)
+            window.openSummary(path);
+        else
+            window.openProject(views::str(path));
+    }
     if (pictures) {
         const QString dir = args.value(screenshots);
         // The whole window, whatever the screen, or the size asked for.

@@ -4,8 +4,8 @@
 
 #include <QPainter>
 #include <QPainterPath>
-#include <cmath>
 #include <QPixmap>
+#include <cmath>
 
 namespace brumalo::shell {
 

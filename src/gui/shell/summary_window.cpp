@@ -51,6 +51,7 @@ SummaryWindow::SummaryWindow(views::ViewContext& ctx, services::FileDialogs& dia
     buildLayout();
     m_changes.setSingleShot(true);
     m_changes.setInterval(kGatherMilliseconds);
+    connect(this, &SummaryWindow::titleChanged, this, &SummaryWindow::updateButtons);
     connect(&m_changes, &QTimer::timeout, this, &SummaryWindow::runChangedRooms);
     connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &SummaryWindow::onWatched);
     connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &SummaryWindow::onWatched);
@@ -264,6 +265,7 @@ void SummaryWindow::updateButtons() {
     const std::vector<std::size_t> rows =
         tblRooms->selectionModel() ? selectedRows() : std::vector<std::size_t>{};
     cmdRemove->setEnabled(!rows.empty());
+    cmdSave->setEnabled(m_dirty || m_path.isEmpty());
     const std::size_t count = m_doc.rooms.size();
     cmdUp->setEnabled(rows.size() == 1 && rows.front() > 0);
     cmdDown->setEnabled(rows.size() == 1 && rows.front() + 1 < count);

@@ -5,6 +5,7 @@
 #include <QBrush>
 #include <QFont>
 #include <QPalette>
+#include <QRegularExpression>
 #include <numeric>
 #include <optional>
 
@@ -34,6 +35,15 @@ void SummaryModel::updated(int sortColumn, Qt::SortOrder order) {
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
     if (sortColumn >= 0)
         sort(sortColumn, order);
+}
+
+QString SummaryModel::headerLines(QString heading) {
+    // A line feed before each bracket and after a slash between two long
+    // words ("Вентиляция/инфильтрация", not "Вт/м²").
+    static const QRegularExpression slash(QStringLiteral("(?<=\\w{5})/(?=\\w{5})"),
+                                          QRegularExpression::UseUnicodePropertiesOption);
+    return heading.replace(QStringLiteral(" ("), QStringLiteral("\n("))
+        .replace(slash, QStringLiteral("/\n"));
 }
 
 Column SummaryModel::columnAt(int column) {
@@ -105,10 +115,7 @@ QVariant SummaryModel::headerData(int section, Qt::Orientation orientation, int 
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
         section >= columnCount())
         return QAbstractTableModel::headerData(section, orientation, role);
-    // The heading in lines, each bracket on a line of its own, so that the
-    // columns are as wide as their figures: "Ограждения\n(разн. темп.)\n(Вт)".
-    return qs(summary::headingOf(columnAt(section), m_table.unitSystem()))
-        .replace(QStringLiteral(" ("), QStringLiteral("\n("));
+    return headerLines(qs(summary::headingOf(columnAt(section), m_table.unitSystem())));
 }
 
 Qt::ItemFlags SummaryModel::flags(const QModelIndex& index) const {

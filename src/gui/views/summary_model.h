@@ -5,13 +5,12 @@
 // summary::Totals::text): the model formats nothing itself, so the window,
 // the exports and the command line show the same cells.
 //
-// Roles: the display text (a heading broken into lines before each
-// bracket); numbers aligned right; the totals row in bold; a
-// room without figures greyed, its reason as the tooltip of every cell (a
-// room's note, such as a file cut short, on its note cell). The label of a
-// room can be edited in place (the summary's own text, not the project's).
-// sort() orders the rooms by a column as summary::SummaryTable::sortedOrder
-// does; the rooms' order in the summary itself is not changed by it.
+// Roles: the display text (a heading in lines, headerLines); numbers aligned right; the totals row
+// in bold; a room without figures greyed, its reason as the tooltip of every cell (a room's note,
+// such as a file cut short, on its note cell). The label of a room can be edited in place (the
+// summary's own text, not the project's). sort() orders the rooms by a column as
+// summary::SummaryTable::sortedOrder does; the rooms' order in the summary itself is not changed by
+// it.
 
 #include "summary/summary_table.h"
 
@@ -49,6 +48,10 @@ public:
     [[nodiscard]] Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
     void sort(int column, Qt::SortOrder order) override;
+
+    // A heading in lines, so that a column is as wide as its figures:
+    // "Ограждения\n(разн. темп.)\n(Вт)", "Вентиляция/\nинфильтрация\n(Вт)".
+    [[nodiscard]] static QString headerLines(QString heading);
 
 signals:
     // The user gave room `tableRow` (the summary's order) a new label.
