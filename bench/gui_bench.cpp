@@ -2,9 +2,14 @@
 // database "Российская Федерация": building and starting the main window
 // (start-up to the first shown window, without the process and Qt's own
 // start), refreshing every view, switching the unit system, and bringing the
-// results view to the front (which recalculates).
+// results view to the front (which recalculates); the summary window of a
+// building of 1,000 rooms opened and filled (table, totals, column widths,
+// file watches), and one room's file changed on disk (its row rerun and the
+// totals shown anew; the watcher's own gathering of 10 ms not counted).
 #include "gui_fixture.h"
 #include "model/program_files.h"
+#include "shell/summary_window.h"
+#include "summary_building.h"
 #include "views/results_view.h"
 #include "views/structure_view.h"
 
@@ -55,6 +60,58 @@ void BM_ActivateResults(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ActivateResults)->Unit(benchmark::kMillisecond);
+
+void BM_SummaryWindowOpen(benchmark::State& state) {
+    brumalo::bench::Building& b = brumalo::bench::building();
+    GuiProgram p(kDatabase);
+    for (auto _ : state) {
+        brumalo::shell::SummaryWindow* s =
+            p.window->openSummary(QString::fromStdString(b.summaryPath));
+        if (s == nullptr || s->table().totals().missing != 0) {
+            state.SkipWithError("the summary did not open whole");
+            break;
+        }
+        state.PauseTiming();
+        delete s->parentWidget(); // closed without a question
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SummaryWindowOpen)->Unit(benchmark::kMillisecond);
+
+void BM_SummaryWindowFileChanged(benchmark::State& state) {
+    brumalo::bench::Building& b = brumalo::bench::building();
+    GuiProgram p(kDatabase);
+    brumalo::shell::SummaryWindow* s = p.window->openSummary(QString::fromStdString(b.summaryPath));
+    const std::filesystem::path examples =
+        std::filesystem::path(BRUMALO_SOURCE_DIR) / "docs" / "examples";
+    const std::filesystem::path room = b.dir / "rooms" / "room-500.rcf";
+    const QString changed = QString::fromStdString(brumalo::os::utf8Of(room));
+    bool warnings = false;
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        warnings = !warnings;
+        std::filesystem::copy_file(examples / (warnings ? "office-warnings.rcf" : "office.rcf"),
+                                   room, std::filesystem::copy_options::overwrite_existing);
+        // A time of change of its own each round (rounds come faster than
+        // the file system's clock ticks).
+        std::filesystem::last_write_time(room, std::filesystem::last_write_time(room) +
+                                                   std::chrono::seconds(++round));
+        state.ResumeTiming();
+        s->filesChanged({changed});
+        state.PauseTiming();
+        // Both examples differ in their load: the row must have been rerun.
+        const bool withWarnings =
+            s->table().rows()[500].number(brumalo::summary::Column::Warnings) > 0;
+        if (withWarnings != warnings) {
+            state.SkipWithError("the changed room was not rerun");
+            break;
+        }
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SummaryWindowFileChanged)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -9,50 +9,14 @@
 #include "summary/summary_export.h"
 #include "summary/summary_file.h"
 #include "summary/summary_table.h"
+#include "summary_building.h"
 
 #include <benchmark/benchmark.h>
-#include <filesystem>
-#include <random>
 
 using namespace brumalo;
-namespace fs = std::filesystem;
+using namespace brumalo::bench;
 
 namespace {
-
-constexpr int kRooms = 1000;
-
-struct Building {
-    fs::path dir;
-    std::string summaryPath;
-    refdb::RefTables tables;
-
-    Building() {
-        dir = fs::temp_directory_path() /
-              ("brumalo-summary-bench-" + std::to_string(std::random_device{}()));
-        fs::create_directories(dir / "rooms");
-        (void)tables.loadAll(BRUMALO_PROGRAM_DIR "/brumalorf.mdb");
-        const fs::path examples = fs::path(BRUMALO_SOURCE_DIR) / "docs" / "examples";
-        summary::Document doc;
-        doc.factorText = "0.8";
-        for (int k = 0; k < kRooms; ++k) {
-            const std::string name = "room-" + std::to_string(k) + ".rcf";
-            fs::copy_file(examples / (k % 2 ? "office-warnings.rcf" : "office.rcf"),
-                          dir / "rooms" / name);
-            doc.rooms.push_back({"Помещение " + std::to_string(k), "rooms/" + name});
-        }
-        summaryPath = os::utf8Of(dir / "building.rcs");
-        summary::writeSummaryFile(summaryPath, doc);
-    }
-    ~Building() {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-};
-
-Building& building() {
-    static Building b;
-    return b;
-}
 
 // The summary opened as the program opens it: the file read, every room run.
 summary::SummaryTable open(Building& b) {

@@ -32,7 +32,7 @@ const QString kSummaryFilter = QStringLiteral("Сводки (*.rcs);;Все фа
 const QString kProjectFilter = QStringLiteral("Файлы данных (*.rcf);;Все файлы (*)");
 // How long the watcher's signals are gathered before the rooms run again
 // (ms): an atomic save changes a folder several times in a row.
-constexpr int kGatherMilliseconds = 150;
+constexpr int kGatherMilliseconds = 10;
 
 // A path as the window compares paths: absolute, clean, "/" separators.
 QString key(const QString& path) {
@@ -606,27 +606,44 @@ void SummaryWindow::watchRooms() {
         (void)m_watcher.addPaths(folders);
 }
 
-void SummaryWindow::onWatched(const QString&) {
+void SummaryWindow::onWatched(const QString& path) {
+    m_pending << path;
     m_changes.start();
 }
 
 void SummaryWindow::runChangedRooms() {
+    const QStringList paths(m_pending.begin(), m_pending.end());
+    m_pending.clear();
+    filesChanged(paths);
+}
+
+void SummaryWindow::filesChanged(const QStringList& paths) {
+    QSet<QString> named;
+    for (const QString& p : paths)
+        named.insert(key(p));
+    // The rooms whose file, or whose file's folder, was named; of them those
+    // whose file is not as it was when last run.
     QSet<QString> changedFiles;
-    for (auto& [file, seen] : m_seen)
+    for (auto& [file, seen] : m_seen) {
+        if (!named.contains(file) && !named.contains(QFileInfo(file).absolutePath()))
+            continue;
         if (const FileState now = stateOf(file); now != seen) {
             seen = now;
             changedFiles.insert(file);
         }
-    bool any = false;
+    }
+    if (changedFiles.isEmpty())
+        return;
     for (std::size_t k = 0; k < m_table->rows().size(); ++k)
-        if (changedFiles.contains(key(m_table->rows()[k].path))) {
+        if (changedFiles.contains(key(m_table->rows()[k].path)))
             m_table->updateRow(k);
-            any = true;
-        }
-    // A file replaced by an atomic save is a new file: it is watched anew.
-    watchRooms();
-    if (any)
-        showTable(false);
+    // A file replaced by an atomic save (or one that appeared) is a new file:
+    // it is watched anew.
+    const QStringList watched = m_watcher.files();
+    for (const QString& file : changedFiles)
+        if (m_seen[file].exists && !watched.contains(file))
+            (void)m_watcher.addPath(file);
+    showTable(false);
 }
 
 } // namespace brumalo::shell

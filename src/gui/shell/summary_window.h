@@ -13,8 +13,8 @@
 // Always current: the rooms are run when the summary opens, when a listed
 // project file changes on disk (a watcher on the files and on their folders,
 // so a file replaced by an atomic save, or one that appears where a missing
-// one was expected, is seen; the changes are gathered for a moment, and a
-// room is run again only when its file's size or time changed), when the
+// one was expected, is seen; the changes are gathered for a moment (10 ms),
+// and a room is run again only when its file's size or time changed), when the
 // main window saves a listed room (roomSaved) and, all of them, when the unit
 // system changes.
 //
@@ -105,6 +105,9 @@ public:
     void setUnits(std::int16_t units);
     // The main window saved this project file: its rows run again.
     void roomSaved(const QString& path);
+    // Some rooms' files or folders changed on disk (the watcher's paths):
+    // the rooms among them whose file's size or time changed run again.
+    void filesChanged(const QStringList& paths);
     // Double click on a room: a room whose file cannot be read says why,
     // any other opens in the main window.
     void openRoomAt(int viewRow);
@@ -187,6 +190,7 @@ private:
     QFileSystemWatcher m_watcher;
     std::map<QString, FileState> m_seen; // by the row's path
     QTimer m_changes;                    // gathers the watcher's signals
+    QSet<QString> m_pending;             // the paths they named
 };
 
 } // namespace brumalo::shell
