@@ -49,7 +49,7 @@ QImage renderSummaryChart(const std::vector<SummaryBar>& bars, std::size_t first
     first = std::min(first, bars.size());
     count = std::min(count, bars.size() - first);
     const QFontMetricsF fm(font);
-    const qreal row = fm.height() * 1.6;
+    const qreal row = fm.height() * 1.5;
     const qreal gap = fm.averageCharWidth();
     qreal labelWidth = 0;
     qreal valueWidth = 0;

@@ -24,7 +24,7 @@ class QTextDocument;
 
 namespace brumalo::services {
 
-inline constexpr std::size_t kBarsPerImage = 30;
+inline constexpr std::size_t kBarsPerImage = 25;
 inline constexpr std::size_t kMaxChartBars = 600;
 
 struct SummaryBar {

@@ -27,6 +27,21 @@ template <typename TextOf> std::vector<TemplateItem> cells(TextOf&& textOf) {
     return items;
 }
 
+// A column's share of the table's width in per cent: the label and the note
+// take more, the other columns share the rest alike.
+QString widthOf(summary::Column column) {
+    constexpr int kLabel = 10;
+    constexpr int kNote = 16;
+    switch (column) {
+    case summary::Column::Label:
+        return QString::number(kLabel);
+    case summary::Column::Note:
+        return QString::number(kNote);
+    default:
+        return QString::number((100.0 - kLabel - kNote) / (summary::kColumnCount - 2), 'f', 1);
+    }
+}
+
 QString unitsText(std::int16_t unitSystem) {
     return unitSystem == 0 ? QStringLiteral("Международные единицы")
                            : QStringLiteral("Американские единицы");
@@ -55,7 +70,8 @@ ReportValues summaryValues(const summary::SummaryReport& report) {
     for (const summary::ColumnDef& def : summary::columns())
         columns.push_back(
             {{QStringLiteral("heading"), qs(summary::headingOf(def.column, report.unitSystem))},
-             {QStringLiteral("align"), alignOf(def.column)}});
+             {QStringLiteral("align"), alignOf(def.column)},
+             {QStringLiteral("width"), widthOf(def.column)}});
 
     std::vector<TemplateItem>& rooms = v.lists[QStringLiteral("rooms")];
     for (const summary::Row& row : report.rows) {

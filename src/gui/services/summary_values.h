@@ -17,8 +17,9 @@
 //          {{chart title}} (the cooling load's heading with its unit),
 //          {{chart omitted}} ("" or why the chart shows fewer rooms than the
 //          table);
-//   lists  {{*columns}}, one item a column: {{heading}} (with its unit) and
-//          {{align}} ("left" for a text, "right" for a number);
+//   lists  {{*columns}}, one item a column: {{heading}} (with its unit),
+//          {{align}} ("left" for a text, "right" for a number) and {{width}}
+//          (its share of the table's width in per cent);
 //          {{*rooms}}, one item a room in the order shown: {{label}},
 //          {{failed}} ("1" for a room without figures), {{reason}} (why), and
 //          the list {{*cells}}, one item a column: {{text}} and {{align}};
