@@ -379,13 +379,8 @@ void printSummary(std::ostream& out, const summary::SummaryTable& table) {
     line([&](Column c) { return table.totals().text(c); });
     const summary::Totals& totals = table.totals();
     out << '\n'
-        << summary::kFactorCaption << ": "
-        << (totals.factor ? summary::factorText(*totals.factor) : std::string(summary::kNoFactor))
-        << '\n'
-        << summary::systemLoadHeading(table) << ": "
-        << (totals.systemLoad ? model::formatFixed(*totals.systemLoad, 1)
-                              : std::string(summary::kNoSystemLoad))
-        << '\n';
+        << summary::kFactorCaption << ": " << summary::factorValueText(totals) << '\n'
+        << summary::systemLoadHeading(table) << ": " << summary::systemLoadText(totals) << '\n';
 }
 
 Json summaryJson(const summary::SummaryTable& table, const std::string& factorText) {
@@ -573,7 +568,8 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
             "--csv", summaryOpt.csv,
             "вывести сводку в формате CSV (UTF-8 с BOM, разделитель «;», десятичная запятая)")
         ->excludes(summaryJsonFlag);
-    summaryCmd->add_option("--xlsx", summaryOpt.xlsx, "записать сводку в книгу Excel (.xlsx) с этим именем");
+    summaryCmd->add_option("--xlsx", summaryOpt.xlsx,
+                           "записать сводку в книгу Excel (.xlsx) с этим именем");
 
     for (CLI::App* command : app.get_subcommands([](CLI::App*) { return true; }))
         command->set_help_flag("-h,--help", kHelpText); // made before the group was set

@@ -177,12 +177,14 @@ public:
         values = made.plain;
         richValues = made.rich;
     }
+    void setSummary(const brumalo::summary::SummaryReport& given) override { summary = given; }
     std::optional<QString> run(QWidget*) override {
         ++runs;
         return failure;
     }
     QString reportFile, pdfPath;
-    std::optional<brumalo::refdb::ReportData> data; // the report's value last given
+    std::optional<brumalo::refdb::ReportData> data;         // the report's value last given
+    std::optional<brumalo::summary::SummaryReport> summary; // the summary last given
     // The template's values made from it, plain and rich (inserted as it is).
     std::map<QString, QString> values;
     std::map<QString, QString> richValues;

@@ -19,6 +19,8 @@ inline constexpr std::string_view RussiaDatabaseFile = "brumalorf.mdb"; // "Ро
 // The print database (table "totals") and the report template filled from it.
 inline constexpr std::string_view PrintDatabaseFile = "brumaloprnr.mdb";
 inline constexpr std::string_view ReportTemplateFile = "brumaloprnr.rpt";
+// The template of the printed room summary, filled from the summary table.
+inline constexpr std::string_view SummaryTemplateFile = "brumalosum.rpt";
 // The help: HTML pages in this folder of the program folder. The contents
 // page is the topic that "&Содержание" opens (context number 100).
 inline constexpr std::string_view HelpFolder = "help";

@@ -41,11 +41,24 @@ std::string cell(std::string text, Column c) {
 } // namespace
 
 std::string systemLoadHeading(const SummaryTable& table) {
+    return systemLoadHeading(table.unitSystem(), table.totals());
+}
+
+std::string systemLoadHeading(std::int16_t unitSystem, const Totals& totals) {
     std::string text = std::string(kSystemLoadCaption) + " (" +
-                       std::string(unitOf(Column::CoolingLoad, table.unitSystem())) + ")";
-    if (table.totals().factor)
-        text += ", коэффициент " + factorText(*table.totals().factor);
+                       std::string(unitOf(Column::CoolingLoad, unitSystem)) + ")";
+    if (totals.factor)
+        text += ", коэффициент " + factorText(*totals.factor);
     return text;
+}
+
+std::string factorValueText(const Totals& totals) {
+    return totals.factor ? factorText(*totals.factor) : std::string(kNoFactor);
+}
+
+std::string systemLoadText(const Totals& totals) {
+    return totals.systemLoad ? model::formatFixed(*totals.systemLoad, 1)
+                             : std::string(kNoSystemLoad);
 }
 
 std::string summaryCsv(const SummaryTable& table, const std::vector<std::size_t>& order) {

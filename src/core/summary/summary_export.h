@@ -23,6 +23,7 @@
 #include "summary/summary_table.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -48,5 +49,10 @@ inline constexpr std::string_view kNoSystemLoad = "не рассчитана";
 // The system load's caption with the factor's value and the unit:
 // "Нагрузка системы (Вт), коэффициент 0.85".
 [[nodiscard]] std::string systemLoadHeading(const SummaryTable& table);
+[[nodiscard]] std::string systemLoadHeading(std::int16_t unitSystem, const Totals& totals);
+// The factor and the system load as the command line and the printed summary
+// show them: "0.85" or kNoFactor, "18254.2" or kNoSystemLoad.
+[[nodiscard]] std::string factorValueText(const Totals& totals);
+[[nodiscard]] std::string systemLoadText(const Totals& totals);
 
 } // namespace brumalo::summary

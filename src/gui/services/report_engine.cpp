@@ -5,6 +5,8 @@
 #include "services/report_summary.h"
 #include "services/report_template.h"
 #include "services/report_values.h"
+#include "services/summary_chart.h"
+#include "services/summary_values.h"
 
 #include <QDate>
 #include <QFile>
@@ -52,14 +54,22 @@ std::optional<QString> HtmlReportEngine::run(QWidget* parent) {
             .arg(m_template, file.errorString());
     const QString templ = QString::fromUtf8(file.readAll());
 
-    ReportValues values = reportValues(m_data);
+    ReportValues values = m_summary ? summaryValues(*m_summary) : reportValues(m_data);
     values.plain[QStringLiteral("program")] = programTitle();
     values.plain[QStringLiteral("date")] =
         QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
 
     QTextDocument doc;
     doc.setHtml(fillReportTemplate(templ, values.plain, values.rich, values.lists));
-    addChartImage(m_data.table, doc);
+    if (m_summary)
+        addSummaryChartImages(*m_summary, doc);
+    else
+        addChartImage(m_data.table, doc);
+    // A summary's wide table goes on landscape pages.
+    const auto orient = [this](QPrinter& printer) {
+        if (m_summary)
+            printer.setPageOrientation(QPageLayout::Landscape);
+    };
 
     switch (m_destination) {
     case ReportDestination::Pdf: {
@@ -72,6 +82,7 @@ std::optional<QString> HtmlReportEngine::run(QWidget* parent) {
         pdf.setOutputFormat(QPrinter::PdfFormat);
         pdf.setOutputFileName(m_pdfPath);
         pdf.setPageLayout(m_printer.get().pageLayout());
+        orient(pdf);
         pdf.setDocName(programTitle());
         if (auto failure = printDocument(doc, pdf))
             return failure;
@@ -84,16 +95,24 @@ std::optional<QString> HtmlReportEngine::run(QWidget* parent) {
             return missing;
         QPrinter job(QPrinter::HighResolution);
         copyPrinterSettings(m_printer.get(), job);
+        orient(job);
         job.setDocName(programTitle());
         return printDocument(doc, job);
     }
     case ReportDestination::Preview: {
-        QPrintPreviewDialog preview(&m_printer.get(), parent);
+        // The preview shows (and prints on) the printer the user set up; the
+        // orientation a summary takes is given back when the preview closes.
+        QPrinter& printer = m_printer.get();
+        const QPageLayout::Orientation kept = printer.pageLayout().orientation();
+        orient(printer);
+        QPrintPreviewDialog preview(&printer, parent);
         preview.setWindowTitle(QStringLiteral("Предварительный Просмотр"));
         QObject::connect(&preview, &QPrintPreviewDialog::paintRequested,
                          [&doc](QPrinter* p) { (void)printDocument(doc, *p); });
         fitPreview(preview, parent);
         preview.exec();
+        if (m_summary)
+            printer.setPageOrientation(kept);
         return std::nullopt;
     }
     }

@@ -1,5 +1,6 @@
 #include "shell/report_printer.h"
 
+#include "model/program_files.h"
 #include "views/results_view.h"
 
 #include <QFileInfo>
@@ -32,6 +33,9 @@ void ReportPrinter::print(services::ReportDestination destination, const QString
     const std::optional<refdb::ReportData> data = prepare();
     if (!data)
         return;
+    // The engine prints the room summary too: the room's template each time.
+    m_engine.setReportFile(
+        views::qs(model::inProgramFolder(m_ctx.state.AppPath, model::ReportTemplateFile)));
     m_engine.setDestination(destination, pdfPath);
     m_engine.setData(*data);
     if (auto failure = m_engine.run(m_parent))
