@@ -52,11 +52,15 @@ private slots:
     void initTestCase() { QVERIFY(m_tables.loadAll(kDb).empty()); }
 
     void everyCellIsTheCoreTablesTextAndTheTotalsComeLast() {
-        // Headings in lines: before each bracket, after a slash between words.
+        // Headings in short lines: after a slash between words, else packed by words.
         QCOMPARE(views::SummaryModel::headerLines(QStringLiteral("Вентиляция/инфильтрация (Вт)")),
                  QStringLiteral("Вентиляция/\nинфильтрация\n(Вт)"));
         QCOMPARE(views::SummaryModel::headerLines(QStringLiteral("Нагрузка на площадь (Вт/м²)")),
-                 QStringLiteral("Нагрузка на площадь\n(Вт/м²)"));
+                 QStringLiteral("Нагрузка на\nплощадь\n(Вт/м²)"));
+        QCOMPARE(views::SummaryModel::headerLines(QStringLiteral("Ограждения (разн. темп.) (Вт)")),
+                 QStringLiteral("Ограждения\n(разн. темп.)\n(Вт)"));
+        QCOMPARE(views::SummaryModel::headerLines(QStringLiteral("Предупреждения")),
+                 QStringLiteral("Предупреждения"));
         summary::SummaryTable table = filled();
         views::SummaryModel model(table);
         QAbstractItemModelTester tester(&model,

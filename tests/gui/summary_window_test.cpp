@@ -6,6 +6,7 @@
 #include "model/number_text.h"
 #include "model/project_file.h"
 #include "shell/file_commands.h"
+#include "shell/report_printer.h"
 #include "shell/summary_window.h"
 #include "summary/summary_export.h"
 #include "views/results_view.h"
@@ -50,11 +51,14 @@ struct Building {
         QFile::copy(kExamples + QStringLiteral("/office-warnings.rcf"),
                     path(QStringLiteral("b.rcf")));
     }
-    // Puts `from` in place of `name` as an atomic save does: a new file renamed over it.
+    // Puts the bytes of `from` in place of `name` as another program's atomic
+    // save does: a new file, written now, renamed over it.
     void replace(const QString& name, const QString& from) const {
         const QString temp = path(QStringLiteral("~replace.tmp"));
-        QFile::remove(temp);
-        QFile::copy(from, temp);
+        QFile out(temp);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(bytesOf(from));
+        out.close();
         QVERIFY(std::rename(QFile::encodeName(temp).constData(),
                             QFile::encodeName(path(name)).constData()) == 0 ||
                 (QFile::remove(path(name)) && QFile::rename(temp, path(name))));
@@ -316,6 +320,31 @@ private slots:
         s->exportXlsx();
         QVERIFY(!s->exportTo(b.path(QStringLiteral("нет папки/с.xlsx")), true));
         QCOMPARE(p.messages.shown.size(), 2);
+    }
+
+    void thePrintCommandsPrintTheRoomsInTheOrderShown() {
+        Building b;
+        GuiProgram p(kDb, 0, makeProgramFolder(freshProgramFolder()), true);
+        shell::SummaryWindow* s = p.window->newSummary();
+        s->addFiles({b.path(QStringLiteral("a.rcf")), b.path(QStringLiteral("b.rcf"))});
+        s->tblRooms->sortByColumn(col(Column::CoolingLoad), Qt::DescendingOrder);
+        QVERIFY(s->cmdPrint->isEnabled() && s->cmdPreview->isEnabled());
+        s->cmdPrint->click();
+        QCOMPARE(p.recording.runs, 1);
+        QCOMPARE(p.recording.destination, services::ReportDestination::Printer);
+        QVERIFY(p.recording.reportFile.endsWith(QStringLiteral("brumalosum.rpt")));
+        QVERIFY(p.recording.summary.has_value());
+        QCOMPARE(p.recording.summary->rows.size(), std::size_t{2});
+        QCOMPARE(p.recording.summary->rows[0].label, std::string("b"));
+        // The PDF of a summary not saved yet is proposed as "Без имени.pdf".
+        p.dialogs.saveAs = b.path(QStringLiteral("сводка.pdf"));
+        s->findChild<QAction*>(QStringLiteral("mnuExportPdf"))->trigger();
+        QCOMPARE(p.recording.runs, 2);
+        QCOMPARE(p.recording.destination, services::ReportDestination::Pdf);
+        QVERIFY(p.dialogs.initials.back().endsWith(QStringLiteral("Без имени.pdf")));
+        // The room's report still prints with its own template.
+        p.window->reports().PrintReport();
+        QVERIFY(p.recording.reportFile.endsWith(QStringLiteral("brumaloprnr.rpt")));
     }
 };
 

@@ -6,6 +6,7 @@
 #include "shell/program_icons.h"
 #include "shell/recent_files.h"
 #include "shell/report_printer.h"
+#include "shell/summary_printer.h"
 #include "shell/summary_window.h"
 #include "shell/window_placement.h"
 #include "views/fenestration_view.h"
@@ -87,6 +88,8 @@ MainWindow::MainWindow(views::ViewContext& ctx, Services services, QWidget* pare
     m_reports =
         std::make_unique<ReportPrinter>(ctx, m_views, *m_views.results, services.dialogs,
                                         *m_folders, services.engine, services.printer, this);
+    m_summaryPrinter = std::make_unique<SummaryPrinter>(ctx, services.dialogs, *m_folders,
+                                                        services.engine, services.printer, this);
     m_files = std::make_unique<FileCommands>(ctx, m_views, services.dialogs, *m_folders,
                                              [this] { updateCaption(); });
     // A room saved here is shown anew by every summary that lists it.
@@ -298,11 +301,12 @@ bool MainWindow::saveScreenshots(const QString& dir) {
         ok = grab().save(dir + QStringLiteral("/") + view->objectName() + QStringLiteral(".png")) &&
              ok;
     }
-    // An open summary, as "summary.png".
+    // An open summary, as "summary.png", and printed, "summary.pdf".
     for (SummaryWindow* summary : summaries()) {
         m_mdi->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(summary->parentWidget()));
         QApplication::processEvents();
         ok = grab().save(dir + QStringLiteral("/summary.png")) && ok;
+        m_summaryPrinter->exportPdfTo(summary->report(), dir + QStringLiteral("/summary.pdf"));
     }
     m_reports->exportPdfTo(dir + QStringLiteral("/report.pdf"));
     // The same report with the trail of the calculation appended.

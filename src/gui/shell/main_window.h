@@ -50,6 +50,7 @@ class DialogFolders;
 class FileCommands;
 class RecentFiles;
 class ReportPrinter;
+class SummaryPrinter;
 class SummaryWindow;
 
 // The dialogs, the report engine, the printer, the settings store and the
@@ -183,6 +184,7 @@ private:
     Services m_services;
     std::unique_ptr<DialogFolders> m_folders;
     std::unique_ptr<ReportPrinter> m_reports;
+    std::unique_ptr<SummaryPrinter> m_summaryPrinter;
     std::unique_ptr<FileCommands> m_files;
     std::unique_ptr<RecentFiles> m_recent;
     QMenu* m_fileMenu = nullptr;

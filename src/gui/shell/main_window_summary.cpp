@@ -7,6 +7,7 @@
 #include "shell/file_commands.h"
 #include "shell/main_window.h"
 #include "shell/recent_files.h"
+#include "shell/summary_printer.h"
 #include "shell/summary_window.h"
 #include "views/results_view.h"
 
@@ -60,6 +61,11 @@ SummaryWindow* MainWindow::addSummary() {
     host.fileUsed = [this](const QString& path) {
         m_recent->add(path);
         updateRecentMenu();
+    };
+    host.print = [this](const summary::SummaryReport& r) { m_summaryPrinter->print(r); };
+    host.preview = [this](const summary::SummaryReport& r) { m_summaryPrinter->preview(r); };
+    host.exportPdf = [this](const summary::SummaryReport& r, const QString& untitledName) {
+        m_summaryPrinter->exportPdf(r, untitledName);
     };
     auto* summary = new SummaryWindow(m_ctx, m_services.dialogs, *m_folders, std::move(host));
     auto* sub = new SummarySubWindow(summary);

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -95,12 +96,8 @@ void SummaryWindow::buildLayout() {
     exportMenu->addAction(QStringLiteral("В CSV..."), this, [this] { exportCsv(); })
         ->setObjectName(QStringLiteral("mnuExportCsv"));
     QAction* pdf = exportMenu->addAction(QStringLiteral("В PDF..."), this, [this] {
-        if (!m_host.exportPdf)
-            return;
-        const QString name = m_path.isEmpty() ? kUntitled : QFileInfo(m_path).completeBaseName();
-        const QString folder = startFolder();
-        m_host.exportPdf(report(), (folder.isEmpty() ? QString() : folder + QDir::separator()) +
-                                       name + QStringLiteral(".pdf"));
+        if (m_host.exportPdf)
+            m_host.exportPdf(report(), kUntitled);
     });
     pdf->setObjectName(QStringLiteral("mnuExportPdf"));
     pdf->setEnabled(static_cast<bool>(m_host.exportPdf));
@@ -191,6 +188,22 @@ void SummaryWindow::buildLayout() {
     layout->addLayout(bottom);
 }
 
+void SummaryWindow::fitColumns() {
+    // Each column as wide as its widest cell or heading line. Not the
+    // header's own measure: with sorting on it reserves the heading's height
+    // again in width for the arrow, which multi-line headings make wide.
+    QHeaderView* header = tblRooms->horizontalHeader();
+    const QFontMetrics metrics = header->fontMetrics();
+    const int arrow = header->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header);
+    const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        const QString heading = m_model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        const int head = metrics.size(0, heading).width() + margin + arrow;
+        tblRooms->setColumnWidth(
+            c, std::max(static_cast<QAbstractItemView*>(tblRooms)->sizeHintForColumn(c), head));
+    }
+}
+
 QString SummaryWindow::title() const {
     const QString name = m_path.isEmpty() ? kUntitled : QFileInfo(m_path).fileName();
     return QStringLiteral("Сводка по помещениям — %1%2")
@@ -231,7 +244,7 @@ void SummaryWindow::rebuild(std::int16_t units) {
     tblRooms->setSortingEnabled(true);
     txtFactor->setText(qs(m_doc.factorText));
     showTable(true);
-    tblRooms->resizeColumnsToContents();
+    fitColumns();
     watchRooms();
 }
 
@@ -399,7 +412,7 @@ void SummaryWindow::addFiles(const QStringList& paths) {
     if (m_doc.rooms.size() != before) {
         changed();
         showTable(true);
-        tblRooms->resizeColumnsToContents();
+        fitColumns();
         watchRooms();
     }
     if (!skipped.isEmpty())

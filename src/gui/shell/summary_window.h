@@ -64,7 +64,8 @@ struct SummaryHost {
     // disabled.
     std::function<void(const summary::SummaryReport&)> print;
     std::function<void(const summary::SummaryReport&)> preview;
-    std::function<void(const summary::SummaryReport&, const QString& suggestedPdf)> exportPdf;
+    // `untitledName`: the PDF's name for a summary not saved yet.
+    std::function<void(const summary::SummaryReport&, const QString& untitledName)> exportPdf;
 };
 
 class SummaryWindow final : public QWidget {
@@ -159,6 +160,8 @@ private:
     void showTable(bool reset);
     void changed();
     void updateButtons();
+    // The columns as wide as their cells and heading lines.
+    void fitColumns();
     // Watches the rooms' files and folders; files whose state changed run again.
     void watchRooms();
     void onWatched(const QString& path);

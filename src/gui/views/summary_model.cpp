@@ -38,12 +38,26 @@ void SummaryModel::updated(int sortColumn, Qt::SortOrder order) {
 }
 
 QString SummaryModel::headerLines(QString heading) {
-    // A line feed before each bracket and after a slash between two long
-    // words ("Вентиляция/инфильтрация", not "Вт/м²").
+    // A slash between two long words ends a line ("Вентиляция/", not "Вт/м²");
+    // then the words are packed into lines of kHeaderLine characters at most
+    // (a longer word stands alone).
+    constexpr qsizetype kHeaderLine = 13;
     static const QRegularExpression slash(QStringLiteral("(?<=\\w{5})/(?=\\w{5})"),
                                           QRegularExpression::UseUnicodePropertiesOption);
-    return heading.replace(QStringLiteral(" ("), QStringLiteral("\n("))
-        .replace(slash, QStringLiteral("/\n"));
+    heading.replace(slash, QStringLiteral("/\n"));
+    QStringList lines;
+    for (const QString& part : heading.split(QLatin1Char('\n'))) {
+        QString line;
+        for (const QString& word : part.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            if (!line.isEmpty() && line.size() + 1 + word.size() > kHeaderLine) {
+                lines << line;
+                line.clear();
+            }
+            line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+        }
+        lines << line;
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 
 Column SummaryModel::columnAt(int column) {

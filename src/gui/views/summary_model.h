@@ -49,8 +49,8 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
     void sort(int column, Qt::SortOrder order) override;
 
-    // A heading in lines, so that a column is as wide as its figures:
-    // "Ограждения\n(разн. темп.)\n(Вт)", "Вентиляция/\nинфильтрация\n(Вт)".
+    // A heading in short lines, so that a column is about as wide as its
+    // figures: "Ограждения\n(разн. темп.)\n(Вт)", "Вентиляция/\nинфильтрация\n(Вт)".
     [[nodiscard]] static QString headerLines(QString heading);
 
 signals:
