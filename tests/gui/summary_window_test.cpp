@@ -322,6 +322,24 @@ private slots:
         QCOMPARE(p.messages.shown.size(), 2);
     }
 
+    void aSummaryOpensFromTheRecentFilesOrDroppedBesideTheProject() {
+        Building b;
+        const QString file = b.path(QStringLiteral("здание.rcs"));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("Brumalo summary 1\nroom\ta\ta.rcf\n");
+        f.close();
+        GuiProgram p(kDb);
+        p.state.IsDirty = true; // the project open in the main window stays as it is
+        p.window->openRecent(QDir::toNativeSeparators(file));
+        QCOMPARE(p.window->summaries().size(), std::size_t{1});
+        p.window->openDropped(QDir::toNativeSeparators(file));
+        QCOMPARE(p.window->summaries().size(), std::size_t{1});
+        QVERIFY(p.messages.shown.isEmpty());
+        QVERIFY(p.state.IsDirty);
+        QCOMPARE(p.window->summaries()[0]->table().totals().missing, 0);
+    }
+
     void thePrintCommandsPrintTheRoomsInTheOrderShown() {
         Building b;
         GuiProgram p(kDb, 0, makeProgramFolder(freshProgramFolder()), true);
