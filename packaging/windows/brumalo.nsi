@@ -18,6 +18,7 @@ SetCompressor /SOLID lzma
 !define PRODUCT "Brumalo"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Brumalo"
 !define PROGID "Brumalo.Project"
+!define SUMMARY_PROGID "Brumalo.Summary"
 
 Name "${PRODUCT} ${VERSION}"
 OutFile "${OUTFILE}"
@@ -64,6 +65,11 @@ Section "Brumalo"
   WriteRegStr HKLM "Software\Classes\${PROGID}" "" "Проект Brumalo"
   WriteRegStr HKLM "Software\Classes\${PROGID}\DefaultIcon" "" "$INSTDIR\brumalo.exe,0"
   WriteRegStr HKLM "Software\Classes\${PROGID}\shell\open\command" "" '"$INSTDIR\brumalo.exe" "%1"'
+  ; Room summaries (.rcs) likewise, each in a summary window.
+  WriteRegStr HKLM "Software\Classes\.rcs" "" "${SUMMARY_PROGID}"
+  WriteRegStr HKLM "Software\Classes\${SUMMARY_PROGID}" "" "Сводка по помещениям Brumalo"
+  WriteRegStr HKLM "Software\Classes\${SUMMARY_PROGID}\DefaultIcon" "" "$INSTDIR\brumalo.exe,0"
+  WriteRegStr HKLM "Software\Classes\${SUMMARY_PROGID}\shell\open\command" "" '"$INSTDIR\brumalo.exe" "%1"'
   System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
 
   ; "Programs and Features".
@@ -86,11 +92,15 @@ Section "Uninstall"
   RMDir "$INSTDIR"
   Delete "$SMPROGRAMS\${PRODUCT}.lnk"
 
-  ; The file type, if it is still ours.
+  ; The file types, if they are still ours.
   ReadRegStr $0 HKLM "Software\Classes\.rcf" ""
   StrCmp $0 "${PROGID}" 0 +2
     DeleteRegKey HKLM "Software\Classes\.rcf"
   DeleteRegKey HKLM "Software\Classes\${PROGID}"
+  ReadRegStr $0 HKLM "Software\Classes\.rcs" ""
+  StrCmp $0 "${SUMMARY_PROGID}" 0 +2
+    DeleteRegKey HKLM "Software\Classes\.rcs"
+  DeleteRegKey HKLM "Software\Classes\${SUMMARY_PROGID}"
   System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
 SectionEnd
