@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -46,6 +47,10 @@ struct FirstRun {
         const QRect area = dialog.screen()->availableGeometry();
         centreOffset = dialog.frameGeometry().center() - area.center();
         [&] { QCOMPARE(dialog.optDataBase[0]->isChecked(), true); }();
+        // Every note shows all its lines: its height is the one its text
+        // needs at its width.
+        for (QLabel* note : dialog.lblOptionNote)
+            [&] { QVERIFY(note->height() >= note->heightForWidth(note->width())); }();
         for (const auto& [option, answer] : steps) {
             dialog.optDataBase[static_cast<std::size_t>(option)]->click();
             messages.answers.push_back(answer);

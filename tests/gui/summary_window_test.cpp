@@ -338,6 +338,9 @@ private slots:
         QVERIFY(p.messages.shown.isEmpty());
         QVERIFY(p.state.IsDirty);
         QCOMPARE(p.window->summaries()[0]->table().totals().missing, 0);
+        // F1 in the summary: its own help page.
+        p.window->actions().contextHelp->trigger();
+        QVERIFY(p.help.pages.back().endsWith(QStringLiteral("summary.html")));
     }
 
     void thePrintCommandsPrintTheRoomsInTheOrderShown() {

@@ -60,12 +60,17 @@ DbChoiceDialog::DbChoiceDialog(services::SettingsStore& settings,
         auto* note = new QLabel(QString::fromUtf8(databaseOptions()[k].note), this);
         note->setObjectName(QStringLiteral("lblOptionNote(%1)").arg(k));
         note->setWordWrap(true);
-        note->setFixedWidth(280);
-        note->setIndent(20); // under the option's text, past its radio button
+        note->setFixedWidth(260);
         QFont small = note->font();
         small.setPointSizeF(small.pointSizeF() * 0.9);
         note->setFont(small);
-        options->addWidget(note);
+        // Under the option's text, past its radio button: a space beside the
+        // label, not its indent, which the label's height for its width
+        // leaves out (a long note was cut at its top and bottom lines).
+        auto* indented = new QHBoxLayout;
+        indented->addSpacing(20);
+        indented->addWidget(note);
+        options->addLayout(indented);
         lblOptionNote[k] = note;
     }
     cmdDone = new QPushButton(QStringLiteral("Готово"), this);

@@ -234,8 +234,11 @@ void SummaryWindow::rebuild(std::int16_t units) {
                 m_doc.rooms.at(row).label = str(label);
                 changed();
             });
-    // The view takes the new model before the old one and its table go.
+    // The view takes the new model before the old one and its table go (and
+    // the old model's selection, which the view does not delete).
+    QItemSelectionModel* oldSelection = tblRooms->selectionModel();
     tblRooms->setModel(model);
+    delete oldSelection;
     delete m_model;
     m_model = model;
     m_table = std::move(table);
