@@ -128,6 +128,7 @@ private slots:
         QVERIFY(model.setData(label, QStringLiteral("Переговорная 2.14"), Qt::EditRole));
         QCOMPARE(views::qs(table.rows()[1].label), QStringLiteral("Переговорная 2.14"));
         QCOMPARE(edited.size(), 1);
+        QVERIFY(!(model.flags(model.index(3, col(Column::Label))) & Qt::ItemIsSelectable));
         QCOMPARE(edited[0][0].value<std::size_t>(), std::size_t{1});
         QVERIFY(!model.setData(label, QStringLiteral("Переговорная 2.14"), Qt::EditRole));
         QCOMPARE(edited.size(), 1); // the same text changes nothing

@@ -134,7 +134,11 @@ QVariant SummaryModel::headerData(int section, Qt::Orientation orientation, int 
 
 Qt::ItemFlags SummaryModel::flags(const QModelIndex& index) const {
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
-    if (index.isValid() && tableRow(index.row()) && columnAt(index.column()) == Column::Label)
+    if (!index.isValid())
+        return f;
+    if (!tableRow(index.row())) // the totals are no room to select, move or remove
+        return f & ~Qt::ItemIsSelectable;
+    if (columnAt(index.column()) == Column::Label)
         f |= Qt::ItemIsEditable;
     return f;
 }
