@@ -4,6 +4,7 @@
 #include "model/errors.h"
 #include "refdb/ref_table.h"
 #include "summary/summary_table.h"
+#include "summary_fixture.h"
 #include "views/summary_model.h"
 #include "views/view_context.h"
 
@@ -13,14 +14,10 @@
 #include <QTest>
 
 using namespace brumalo;
+using namespace summary_fixture;
 using summary::Column;
 
 namespace {
-
-const std::string kDb = BRUMALO_PROGRAM_DIR "/brumalorf.mdb";
-const std::string kOffice = BRUMALO_SOURCE_DIR "/docs/examples/office.rcf";
-const std::string kWarnings = BRUMALO_SOURCE_DIR "/docs/examples/office-warnings.rcf";
-const std::string kMissing = BRUMALO_SOURCE_DIR "/docs/examples/нет такого.rcf";
 
 int col(Column c) {
     return static_cast<int>(c);
@@ -33,12 +30,7 @@ class SummaryModelTest : public QObject {
 
     refdb::RefTables m_tables;
 
-    // The two example rooms and a missing one, in that order.
-    summary::SummaryTable filled() {
-        summary::SummaryTable table(m_tables, 0);
-        table.fill({{"Офис", kOffice}, {"Офис с замечаниями", kWarnings}, {"Нет", kMissing}}, 0.9);
-        return table;
-    }
+    summary::SummaryTable filled() { return summary_fixture::filledSummary(m_tables); }
 
     // The labels down the view, the totals' caption last.
     static QStringList labels(const views::SummaryModel& model) {

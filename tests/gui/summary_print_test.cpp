@@ -8,6 +8,7 @@
 #include "shell/dialog_folders.h"
 #include "shell/summary_printer.h"
 #include "summary/summary_export.h"
+#include "summary_fixture.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -17,14 +18,11 @@
 #include <QUrl>
 
 using namespace brumalo;
+using namespace summary_fixture;
 using summary::Column;
 
 namespace {
 
-const std::string kDb = BRUMALO_PROGRAM_DIR "/brumalorf.mdb";
-const std::string kOffice = BRUMALO_SOURCE_DIR "/docs/examples/office.rcf";
-const std::string kWarnings = BRUMALO_SOURCE_DIR "/docs/examples/office-warnings.rcf";
-const std::string kMissing = BRUMALO_SOURCE_DIR "/docs/examples/нет такого.rcf";
 const QString kTemplate = QStringLiteral(BRUMALO_DATA_DIR "/brumalosum.rpt");
 
 QString readAll(const QString& path) {
@@ -72,12 +70,7 @@ class SummaryPrintTest : public QObject {
 
     refdb::RefTables m_tables;
 
-    // The two example rooms and a missing one, in that order.
-    summary::SummaryTable filled() {
-        summary::SummaryTable table(m_tables, 0);
-        table.fill({{"Офис", kOffice}, {"Офис с замечаниями", kWarnings}, {"Нет", kMissing}}, 0.9);
-        return table;
-    }
+    summary::SummaryTable filled() { return summary_fixture::filledSummary(m_tables); }
 
 private slots:
     void initTestCase() { QVERIFY(m_tables.loadAll(kDb).empty()); }

@@ -9,6 +9,7 @@
 #include "shell/report_printer.h"
 #include "shell/summary_window.h"
 #include "summary/summary_export.h"
+#include "summary_fixture.h"
 #include "views/results_view.h"
 #include "views/summary_model.h"
 
@@ -28,7 +29,7 @@ using summary::Column;
 
 namespace {
 
-const std::string kDb = BRUMALO_PROGRAM_DIR "/brumalorf.mdb";
+using summary_fixture::kDb;
 const QString kExamples = QStringLiteral(BRUMALO_SOURCE_DIR "/docs/examples");
 
 int col(Column c) {

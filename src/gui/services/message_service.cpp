@@ -16,6 +16,20 @@ void MessageService::warning(QWidget* parent, const QString& text) {
     show(parent, MessageIcon::Warning, programTitle(), text, MessageButtons::Ok);
 }
 
+SaveAnswer MessageService::askToSave(QWidget* parent, const QString& question) {
+    switch (show(parent, MessageIcon::Question, programTitle(), question,
+                 MessageButtons::YesNoCancel)) {
+    case MessageAnswer::Yes:
+        return SaveAnswer::Save;
+    case MessageAnswer::No:
+        return SaveAnswer::Discard;
+    case MessageAnswer::Cancel:
+    case MessageAnswer::Ok:
+        return SaveAnswer::Cancel;
+    }
+    return SaveAnswer::Cancel;
+}
+
 MessageAnswer QtMessageService::show(QWidget* parent, MessageIcon icon, const QString& title,
                                      const QString& text, MessageButtons buttons) {
     QMessageBox box(parent);

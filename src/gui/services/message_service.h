@@ -12,6 +12,7 @@ namespace brumalo::services {
 enum class MessageIcon { Warning, Critical, Question, Information };
 enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class MessageAnswer { Ok, Cancel, Yes, No };
+enum class SaveAnswer { Save, Discard, Cancel };
 
 class MessageService {
 public:
@@ -21,6 +22,9 @@ public:
 
     // The program's warning: exclamation icon, OK, the program's title.
     void warning(QWidget* parent, const QString& text);
+    // The question before changes would be lost: Yes, No, Cancel, the
+    // program's title. Cancel also for a box closed without an answer.
+    [[nodiscard]] SaveAnswer askToSave(QWidget* parent, const QString& question);
 };
 
 class QtMessageService final : public MessageService {

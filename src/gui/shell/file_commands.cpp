@@ -24,20 +24,17 @@ bool FileCommands::QuerySaveChanges() {
     auto& state = m_ctx.state;
     if (!state.IsDirty)
         return true;
-    switch (m_ctx.messages.show(m_ctx.dialogParent, services::MessageIcon::Question,
-                                services::programTitle(),
-                                QStringLiteral("Сохранить изменения в текущем файле?"),
-                                services::MessageButtons::YesNoCancel)) {
-    case services::MessageAnswer::Yes:
+    switch (m_ctx.messages.askToSave(m_ctx.dialogParent,
+                                     QStringLiteral("Сохранить изменения в текущем файле?"))) {
+    case services::SaveAnswer::Save:
         if (state.CurrentFileName == model::UntitledName && ShowFileDialog(FileDialogMode::SaveAs))
             return false;
         saveProject();
         // A failed save made the project untitled: the pending command stops.
         return state.CurrentFileName != model::UntitledName;
-    case services::MessageAnswer::No:
+    case services::SaveAnswer::Discard:
         return true;
-    case services::MessageAnswer::Cancel:
-    case services::MessageAnswer::Ok:
+    case services::SaveAnswer::Cancel:
         return false;
     }
     return false;

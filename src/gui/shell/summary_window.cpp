@@ -333,17 +333,14 @@ bool SummaryWindow::open(const QString& path) {
 bool SummaryWindow::querySave() {
     if (!m_dirty)
         return true;
-    switch (
-        m_ctx.messages.show(this, services::MessageIcon::Question, services::programTitle(),
-                            QStringLiteral("Сохранить изменения в сводке «%1»?")
-                                .arg(m_path.isEmpty() ? kUntitled : QFileInfo(m_path).fileName()),
-                            services::MessageButtons::YesNoCancel)) {
-    case services::MessageAnswer::Yes:
+    switch (m_ctx.messages.askToSave(
+        this, QStringLiteral("Сохранить изменения в сводке «%1»?")
+                  .arg(m_path.isEmpty() ? kUntitled : QFileInfo(m_path).fileName()))) {
+    case services::SaveAnswer::Save:
         return save();
-    case services::MessageAnswer::No:
+    case services::SaveAnswer::Discard:
         return true;
-    case services::MessageAnswer::Cancel:
-    case services::MessageAnswer::Ok:
+    case services::SaveAnswer::Cancel:
         return false;
     }
     return false;
