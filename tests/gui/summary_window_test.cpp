@@ -234,6 +234,19 @@ private slots:
                     .contains(QStringLiteral("BTU")));
         p.window->setUnits(0);
 
+        // After a reference editor every room runs again (here the "editor"
+        // takes a room's file away, and the next time brings it back, which
+        // the summary tells at once).
+        const QString room = b.path(QStringLiteral("нет.rcf"));
+        const QString away = b.path(QStringLiteral("x"));
+        p.window->setEditorCommand(shell::Editor::City, [&] {
+            QVERIFY(QFile::exists(room) ? QFile::rename(room, away) : QFile::rename(away, room));
+        });
+        p.window->actions().edit[2]->trigger();
+        QVERIFY(cell(*s, 2, Column::Label).contains(QStringLiteral("неполные")));
+        p.window->actions().edit[2]->trigger();
+        QCOMPARE(cell(*s, 1, Column::CoolingLoad), office);
+
         // A room opened from the summary (a double click), changed and saved
         // in the main window: its row is run at once.
         s->openRoomAt(1);

@@ -7,6 +7,7 @@
 #include "shell/main_window.h"
 #include "shell/program_icons.h"
 #include "shell/report_printer.h"
+#include "shell/summary_window.h"
 #include "views/fenestration_view.h"
 #include "views/regime_view.h"
 #include "views/results_view.h"
@@ -102,8 +103,13 @@ void MainWindow::createActions() {
     for (std::size_t k = 0; k < a.edit.size(); ++k) {
         a.edit[k] = command(QString::fromUtf8(editors[k][0]), QString::fromLatin1(editors[k][1]),
                             [this, k] {
-                                if (m_editors[k])
-                                    m_editors[k]();
+                                if (!m_editors[k])
+                                    return;
+                                m_editors[k]();
+                                // The reference data may have changed under
+                                // the summaries' rooms.
+                                for (SummaryWindow* summary : summaries())
+                                    summary->rerunAll();
                             });
         a.edit[k]->setEnabled(false);
     }

@@ -501,6 +501,10 @@ void SummaryWindow::setUnits(std::int16_t units) {
         rebuild(units);
 }
 
+void SummaryWindow::rerunAll() {
+    rebuild(m_table->unitSystem());
+}
+
 void SummaryWindow::roomSaved(const QString& path) {
     const QString saved = key(path);
     bool any = false;

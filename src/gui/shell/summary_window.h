@@ -16,7 +16,7 @@
 // one was expected, is seen; the changes are gathered for a moment (10 ms),
 // and a room is run again only when its file's size or time changed), when the
 // main window saves a listed room (roomSaved) and, all of them, when the unit
-// system changes.
+// system changes or a reference editor has been used (rerunAll).
 //
 // While the summary has no name its rooms are stored with absolute paths;
 // saving it under a name (or under another folder) stores them relative to
@@ -104,6 +104,8 @@ public:
     bool setFactorText(const QString& text);
 
     void setUnits(std::int16_t units);
+    // Every room run again (the reference data changed).
+    void rerunAll();
     // The main window saved this project file: its rows run again.
     void roomSaved(const QString& path);
     // Some rooms' files or folders changed on disk (the watcher's paths):
