@@ -44,11 +44,13 @@ inline void focusField(QWidget* w) {
     QApplication::processEvents();
     // With a real window system (Windows) a new window's activation, and so
     // the focus, arrive some events later: typed text would otherwise go in
-    // beside the field's old text instead of replacing it.
+    // beside the field's old text instead of replacing it. On a busy
+    // machine (CI, with Wine) that can take seconds; the waits end as soon
+    // as the focus is there.
     if (w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus && !w->hasFocus()) {
-        (void)QTest::qWaitForWindowActive(w->window(), 2000);
+        (void)QTest::qWaitForWindowActive(w->window(), 10000);
         w->setFocus(Qt::TabFocusReason);
-        (void)QTest::qWaitFor([w] { return w->hasFocus(); }, 2000);
+        (void)QTest::qWaitFor([w] { return w->hasFocus(); }, 10000);
     }
 }
 

@@ -53,6 +53,9 @@ void typeTooWarm(GuiProgram& p) {
     auto* g = p.views().regime;
     p.window->activate(g);
     focusField(g->txtRoomTemp);
+    // The commands commit the field that has the focus, as the user's typing
+    // field always has: the test goes on only once it has it.
+    QVERIFY(g->txtRoomTemp->hasFocus());
     // The text replaced as a Tab into the field selects it (under Wine the
     // window's late activation can take that selection away first).
     g->txtRoomTemp->selectAll();
