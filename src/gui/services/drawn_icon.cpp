@@ -31,7 +31,8 @@ public:
     }
 
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        const QString key = QStringLiteral("%1x%2/%3").arg(size.width()).arg(size.height()).arg(int(mode));
+        const QString key =
+            QStringLiteral("%1x%2/%3").arg(size.width()).arg(size.height()).arg(int(mode));
         if (auto it = m_pixmaps.constFind(key); it != m_pixmaps.constEnd())
             return *it;
         QPixmap pm(size);
@@ -60,7 +61,6 @@ private:
     Paint m_paint;
     QHash<QString, QPixmap> m_pixmaps;
 };
-
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "services/load_chart_painter.h"
+#include "services/utf8_text.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -8,10 +9,6 @@
 namespace brumalo::services {
 
 namespace {
-
-QString qs(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 // "1234.5 · 45.6 %", or nothing for an empty cell.
 QString labelOf(const calc::ChartBar& bar) {

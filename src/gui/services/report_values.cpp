@@ -1,4 +1,5 @@
 #include "services/report_values.h"
+#include "services/utf8_text.h"
 
 #include "calc/load_summary.h"
 #include "services/trace_html.h"
@@ -8,10 +9,6 @@
 namespace brumalo::services {
 
 namespace {
-
-QString qs(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 // One warning a line, each behind a bullet, so that wrapped warnings are
 // told apart in print.

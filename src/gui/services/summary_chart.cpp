@@ -1,4 +1,5 @@
 #include "services/summary_chart.h"
+#include "services/utf8_text.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -10,10 +11,6 @@
 namespace brumalo::services {
 
 namespace {
-
-QString qs(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 // The pixels a unit the images are drawn with: enough for a sharp print,
 // small enough for dozens of parts (a part is about 4 MB).

@@ -1,4 +1,5 @@
 #include "services/summary_values.h"
+#include "services/utf8_text.h"
 
 #include "services/summary_chart.h"
 #include "summary/summary_export.h"
@@ -8,10 +9,6 @@
 namespace brumalo::services {
 
 namespace {
-
-QString qs(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 QString alignOf(summary::Column column) {
     return summary::columnDef(column).kind == summary::ColumnKind::Text ? QStringLiteral("left")

@@ -1,14 +1,11 @@
 #include "services/trace_html.h"
+#include "services/utf8_text.h"
 
 #include <QStringList>
 
 namespace brumalo::services {
 
 namespace {
-
-QString qs(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 QString linesHtml(const calc::Trail& trail, std::int16_t unitSystem) {
     QString html =

@@ -239,8 +239,6 @@ void MainWindow::start() {
     m_views.regime->loadCityList();
     m_views.results->connectPrintRecord(
         model::inProgramFolder(model::writableFolder(m_ctx.state), model::PrintDatabaseFile));
-    m_services.engine.setReportFile(
-        views::qs(model::inProgramFolder(m_ctx.state.AppPath, model::ReportTemplateFile)));
     setUnits(m_ctx.state.UnitSystem);
     m_ctx.state.CurrentFileName = std::string(model::UntitledName);
     model::LoadProject(m_ctx.state);

@@ -1,6 +1,5 @@
 #include "shell/summary_window.h"
 
-#include "model/number_text.h"
 #include "services/busy_cursor.h"
 #include "shell/dialog_folders.h"
 #include "summary/summary_export.h"
@@ -262,8 +261,7 @@ void SummaryWindow::showTable(bool reset) {
     }
     const summary::Totals& totals = m_table->totals();
     QString line = qs(summary::systemLoadHeading(*m_table)) + QStringLiteral(": ") +
-                   (totals.systemLoad ? qs(model::formatFixed(*totals.systemLoad, 1))
-                                      : qs(summary::kNoSystemLoad));
+                   qs(summary::systemLoadText(totals));
     if (totals.missing > 0)
         line += QStringLiteral("   (итог неполный: %1)").arg(qs(totals.missingText()));
     lblSystemLoad->setText(line);
@@ -546,23 +544,30 @@ void SummaryWindow::showWarningsAt(int viewRow) {
 }
 
 void SummaryWindow::exportXlsx() {
-    const QString name = m_path.isEmpty() ? kUntitled : QFileInfo(m_path).completeBaseName();
-    const auto chosen = m_dialogs.saveFileName(
-        this, QStringLiteral("Экспорт сводки в Excel"),
-        QStringLiteral("Книги Excel (*.xlsx);;Все файлы (*)"), QStringLiteral("xlsx"),
-        startFolder(), name + QStringLiteral(".xlsx"));
-    if (chosen && !chosen->isEmpty())
-        exportTo(*chosen, true);
+    exportWithDialog(true);
 }
 
 void SummaryWindow::exportCsv() {
+    exportWithDialog(false);
+}
+
+void SummaryWindow::exportWithDialog(bool xlsx) {
+    struct Kind {
+        const char* title;
+        const char* filter;
+        const char* suffix;
+    };
+    static constexpr Kind kXlsx{"Экспорт сводки в Excel", "Книги Excel (*.xlsx);;Все файлы (*)",
+                                "xlsx"};
+    static constexpr Kind kCsv{"Экспорт сводки в CSV", "Файлы CSV (*.csv);;Все файлы (*)", "csv"};
+    const Kind& kind = xlsx ? kXlsx : kCsv;
+    const QString suffix = QString::fromLatin1(kind.suffix);
     const QString name = m_path.isEmpty() ? kUntitled : QFileInfo(m_path).completeBaseName();
     const auto chosen =
-        m_dialogs.saveFileName(this, QStringLiteral("Экспорт сводки в CSV"),
-                               QStringLiteral("Файлы CSV (*.csv);;Все файлы (*)"),
-                               QStringLiteral("csv"), startFolder(), name + QStringLiteral(".csv"));
+        m_dialogs.saveFileName(this, QString::fromUtf8(kind.title), QString::fromUtf8(kind.filter),
+                               suffix, startFolder(), name + QLatin1Char('.') + suffix);
     if (chosen && !chosen->isEmpty())
-        exportTo(*chosen, false);
+        exportTo(*chosen, xlsx);
 }
 
 bool SummaryWindow::exportTo(const QString& target, bool xlsx) {

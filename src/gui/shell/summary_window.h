@@ -169,6 +169,8 @@ private:
     void onWatched(const QString& path);
     void runChangedRooms();
     [[nodiscard]] QString startFolder() const;
+    // The save dialog of an export (Excel or CSV), then the export.
+    void exportWithDialog(bool xlsx);
     // The table rows selected in the view, in the summary's order.
     [[nodiscard]] std::vector<std::size_t> selectedRows() const;
 

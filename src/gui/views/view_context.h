@@ -17,6 +17,7 @@
 #include "refdb/ref_table.h"
 #include "refdb/run_project.h"
 #include "services/message_service.h"
+#include "services/utf8_text.h"
 
 #include <QString>
 #include <Qt>
@@ -32,12 +33,8 @@ class QWidget;
 
 namespace brumalo::views {
 
-inline QString qs(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-inline std::string str(const QString& s) {
-    return s.toStdString();
-}
+using services::qs;
+using services::str;
 
 struct ViewContext {
     model::AppState& state;
