@@ -4,8 +4,8 @@
 #include "calc/trace.h"
 #include "model/project_file.h"
 #include "model/project_record.h"
+#include "project/run_project.h"
 #include "refdb/ref_table.h"
-#include "refdb/run_project.h"
 
 #include <benchmark/benchmark.h>
 
@@ -82,10 +82,10 @@ void BM_ShowAndCalculate(benchmark::State& state) {
     const model::ProjectRecord record =
         model::readProjectFile(BRUMALO_SOURCE_DIR "/docs/examples/office.rcf");
     // The warnings only when the benchmark's argument asks (the window's run).
-    const refdb::RunOptions options{.warnings = state.range(0) != 0};
-    refdb::ProjectRun run;
+    const project::RunOptions options{.warnings = state.range(0) != 0};
+    project::ProjectRun run;
     for (auto _ : state) {
-        refdb::runProject(record, tables, 0, "office.rcf", options, run);
+        project::runProject(record, tables, 0, "office.rcf", options, run);
         benchmark::DoNotOptimize(run);
     }
 }

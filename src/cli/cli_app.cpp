@@ -9,7 +9,7 @@
 #include "model/text.h"
 #include "model/units.h"
 #include "os/os.h"
-#include "refdb/run_project.h"
+#include "project/run_project.h"
 #include "summary/summary_export.h"
 #include "summary/summary_file.h"
 #include "summary/summary_table.h"
@@ -261,13 +261,13 @@ int cmdCalc(const CalcOptions& opt, const std::string& programDir, std::ostream&
         if (length < model::kRecordSize)
             err << "brumalo-cli: " << model::shortFileWarning(file, length) << '\n';
         calc::Trace trace;
-        const refdb::ProjectRun run =
-            refdb::runProject(record, tables, units, file,
-                              {.trace = opt.trace ? &trace : nullptr, .warnings = opt.warnings});
+        const project::ProjectRun run =
+            project::runProject(record, tables, units, file,
+                                {.trace = opt.trace ? &trace : nullptr, .warnings = opt.warnings});
         for (const calc::InputWarning& w : run.warnings)
             err << "brumalo-cli: " << file << ": предупреждение: " << w.text << '\n';
         if (run.failure) {
-            if (run.failure->stage == refdb::RunFailure::Stage::Show) {
+            if (run.failure->stage == project::RunFailure::Stage::Show) {
                 // The text already begins with the file name and a line feed.
                 std::string text = run.failure->text;
                 std::replace(text.begin(), text.end(), '\n', ' ');

@@ -7,11 +7,11 @@
 // overflow the fields handle (they empty themselves), a number shown as
 // "inf", "nan", "-0" or with an exponent, and a display text that does not
 // read back as the value it shows.
+#include "editors/parse_number.h"
 #include "fuzz_support.h"
 #include "model/errors.h"
 #include "model/number_text.h"
 #include "model/units.h"
-#include "refdb/parse_number.h"
 
 #include <QLocale>
 #include <QString>
@@ -133,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                    QLocale(QLocale::German, QLocale::Germany)};
     for (const QLocale& locale : locales) {
         try {
-            const double n = refdb::ParseNumber(typed, locale);
+            const double n = editors::ParseNumber(typed, locale);
             if (!std::isfinite(n))
                 fuzz::finding("ParseNumber read a non-finite number");
             for (const int decimals : {0, 3})

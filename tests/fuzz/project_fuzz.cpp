@@ -8,7 +8,7 @@
 #include "fuzz_support.h"
 #include "model/errors.h"
 #include "model/project_file.h"
-#include "refdb/run_project.h"
+#include "project/run_project.h"
 #include "reference_db.h"
 
 #include <span>
@@ -53,10 +53,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::int16_t units : {model::kInternational, model::kAmerican}) {
         const char* where = units == model::kAmerican ? "American units" : "international units";
         try {
-            const refdb::ProjectRun run =
-                refdb::runProject(record, setup.tables, units, setup.file);
+            const project::ProjectRun run =
+                project::runProject(record, setup.tables, units, setup.file);
             // A value the views cannot show: the program warns and resets.
-            if (run.failure && run.failure->stage == refdb::RunFailure::Stage::Show)
+            if (run.failure && run.failure->stage == project::RunFailure::Stage::Show)
                 continue;
             fuzz::checkCells(run.table, where);
         } catch (const std::exception& e) {

@@ -16,9 +16,9 @@
 #include "fuzz_support.h"
 #include "model/errors.h"
 #include "model/text.h"
+#include "project/run_project.h"
 #include "refdb/edit_session.h"
 #include "refdb/fill.h"
-#include "refdb/run_project.h"
 #include "reference_db.h"
 
 #include <array>
@@ -120,8 +120,8 @@ void useLoaded(refdb::RefTables& t) {
     for (int shift = 0; shift < 2; ++shift) {
         const model::ProjectRecord r = choosing(t, shift);
         for (const std::int16_t units : {model::kInternational, model::kAmerican}) {
-            const refdb::ProjectRun run = refdb::runProject(r, t, units, "p.rcf");
-            if (run.failure && run.failure->stage == refdb::RunFailure::Stage::Show)
+            const project::ProjectRun run = project::runProject(r, t, units, "p.rcf");
+            if (run.failure && run.failure->stage == project::RunFailure::Stage::Show)
                 fuzz::finding("a project choosing loaded rows cannot be shown: " +
                               run.failure->text);
             fuzz::checkCells(run.table, "a project on the damaged database");

@@ -3,11 +3,11 @@
 // reference database, the editors' host with a scripted find dialog, and
 // typing and clicking as a user does it.
 
+#include "editors/editor_host.h"
+#include "editors/query_dialog.h"
+#include "editors/record_editor.h"
 #include "gui_fixture.h"
 #include "gui_helpers.h"
-#include "refdb/editor_host.h"
-#include "refdb/query_dialog.h"
-#include "refdb/record_editor.h"
 
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -18,7 +18,7 @@
 
 // Answers the find dialog from a script; records each question and the name
 // the editor shows while it is asked.
-class ScriptedFind final : public brumalo::refdb::FindTextInput {
+class ScriptedFind final : public brumalo::editors::FindTextInput {
 public:
     struct Question {
         QString prompt, proposed;
@@ -53,8 +53,8 @@ struct Editing {
         return path;
     }
 
-    std::unique_ptr<brumalo::refdb::RecordEditor> open(brumalo::refdb::TableKind kind) {
-        auto e = std::make_unique<brumalo::refdb::RecordEditor>(host, kind, program.window.get());
+    std::unique_ptr<brumalo::editors::RecordEditor> open(brumalo::refdb::TableKind kind) {
+        auto e = std::make_unique<brumalo::editors::RecordEditor>(host, kind, program.window.get());
         e->show();
         QApplication::processEvents();
         return e;
@@ -64,7 +64,7 @@ struct Editing {
     std::string db;
     GuiProgram program;
     ScriptedFind find;
-    brumalo::refdb::EditorHost host{program.ctx, program.views(), find};
+    brumalo::editors::EditorHost host{program.ctx, program.views(), find};
     ScriptedMessages& messages = program.messages;
 };
 
@@ -76,6 +76,7 @@ inline void typeInto(QLineEdit* box, const QString& text, QWidget* next) {
     typeAndLeave(box, text, next);
 }
 
-inline void clickBar(brumalo::refdb::RecordEditor& e, brumalo::refdb::NavigationBar::Move move) {
+inline void clickBar(brumalo::editors::RecordEditor& e,
+                     brumalo::editors::NavigationBar::Move move) {
     QTest::mouseClick(e.dtaTable->button(move), Qt::LeftButton);
 }

@@ -171,7 +171,7 @@ public:
         destination = d;
         pdfPath = pdf;
     }
-    void setData(const brumalo::refdb::ReportData& given) override {
+    void setData(const brumalo::project::ReportData& given) override {
         data = given;
         const brumalo::services::ReportValues made = brumalo::services::reportValues(given);
         values = made.plain;
@@ -183,7 +183,7 @@ public:
         return failure;
     }
     QString reportFile, pdfPath;
-    std::optional<brumalo::refdb::ReportData> data;         // the report's value last given
+    std::optional<brumalo::project::ReportData> data;       // the report's value last given
     std::optional<brumalo::summary::SummaryReport> summary; // the summary last given
     // The template's values made from it, plain and rich (inserted as it is).
     std::map<QString, QString> values;
@@ -229,7 +229,7 @@ struct GuiProgram {
     }
     brumalo::model::AppState state;
     brumalo::refdb::RefTables tables;
-    brumalo::refdb::RunResult run;
+    brumalo::project::RunResult run;
     brumalo::calc::ResultTable& results = run.table;
     ScriptedMessages messages;
     brumalo::views::ViewContext ctx{state, tables, run, messages, nullptr, {}, {}};

@@ -206,9 +206,9 @@ void SummaryTable::runRow(Row& row) {
     if (length < model::kRecordSize)
         row.note = model::shortFileWarning(row.path, length);
 
-    refdb::runProject(record, m_tables, m_unitSystem, row.path, {.warnings = true}, m_run);
+    project::runProject(record, m_tables, m_unitSystem, row.path, {.warnings = true}, m_run);
     if (m_run.failure) {
-        if (m_run.failure->stage == refdb::RunFailure::Stage::Show) {
+        if (m_run.failure->stage == project::RunFailure::Stage::Show) {
             // The text begins with the file name and a line feed.
             std::string text = m_run.failure->text;
             std::replace(text.begin(), text.end(), '\n', ' ');

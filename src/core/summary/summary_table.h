@@ -3,7 +3,7 @@
 // totals row.
 //
 // Data flow: each room's project file is read and run through
-// refdb::runProject — the one path from a project to its results — exactly
+// project::runProject — the one path from a project to its results — exactly
 // as the results view and `brumalo-cli calc` run it. A row then takes the
 // run's figures (watts), never its display texts: the shown project's city,
 // floor area and volume, the seven category figures and the cooling load,
@@ -25,8 +25,8 @@
 // only and recomputes the totals.
 
 #include "calc/trace.h"
+#include "project/run_project.h"
 #include "refdb/ref_table.h"
-#include "refdb/run_project.h"
 
 #include <array>
 #include <cstddef>
@@ -184,7 +184,7 @@ private:
 
     refdb::RefTables& m_tables;
     std::int16_t m_unitSystem;
-    refdb::ProjectRun m_run; // reused across rooms
+    project::ProjectRun m_run; // reused across rooms
     std::vector<Row> m_rows;
     Totals m_totals;
 };

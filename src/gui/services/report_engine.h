@@ -10,7 +10,7 @@
 // unreadable, no printer, a PDF that cannot be written) comes back from run()
 // as a description; nothing is shown by the engine itself.
 
-#include "refdb/report_data.h"
+#include "project/report_data.h"
 #include "services/lazy_printer.h"
 #include "summary/summary_report.h"
 
@@ -33,7 +33,7 @@ public:
     virtual void setDestination(ReportDestination destination, const QString& pdfPath = {}) = 0;
     // What the report shows: the results, the notes, the warnings and the
     // trail when it is appended.
-    virtual void setData(const refdb::ReportData& data) = 0;
+    virtual void setData(const project::ReportData& data) = 0;
     // A room summary, with the rooms in the order shown.
     virtual void setSummary(const summary::SummaryReport& report) = 0;
     // Makes the report now; the failure's description, or nothing.
@@ -59,7 +59,7 @@ public:
         m_destination = destination;
         m_pdfPath = pdfPath;
     }
-    void setData(const refdb::ReportData& data) override {
+    void setData(const project::ReportData& data) override {
         m_data = data;
         m_summary.reset();
     }
@@ -71,7 +71,7 @@ private:
     QString m_template;
     ReportDestination m_destination = ReportDestination::Preview;
     QString m_pdfPath;
-    refdb::ReportData m_data;
+    project::ReportData m_data;
     std::optional<summary::SummaryReport> m_summary; // printed instead of m_data when set
 };
 

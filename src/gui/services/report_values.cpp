@@ -23,9 +23,9 @@ QString warningLines(const std::vector<calc::InputWarning>& warnings) {
 // group of label and value pairs), its "columns" (each a "heading") and its
 // "rows"; a row names its "label", its first "value" and its "cells" (each a
 // "text", one per column).
-std::vector<TemplateItem> inputItems(const std::vector<refdb::InputGroup>& groups) {
+std::vector<TemplateItem> inputItems(const std::vector<project::InputGroup>& groups) {
     std::vector<TemplateItem> items;
-    for (const refdb::InputGroup& g : groups) {
+    for (const project::InputGroup& g : groups) {
         TemplateItem group{
             {QStringLiteral("title"), qs(g.title)},
             {QStringLiteral("plain"), g.columns.empty() ? QStringLiteral("1") : QString()}};
@@ -33,7 +33,7 @@ std::vector<TemplateItem> inputItems(const std::vector<refdb::InputGroup>& group
         for (const std::string& heading : g.columns)
             columns.push_back({{QStringLiteral("heading"), qs(heading)}});
         std::vector<TemplateItem>& rows = group.lists[QStringLiteral("rows")];
-        for (const refdb::InputRow& r : g.rows) {
+        for (const project::InputRow& r : g.rows) {
             TemplateItem row{
                 {QStringLiteral("label"), qs(r.label)},
                 {QStringLiteral("value"), r.values.empty() ? QString() : qs(r.values.front())}};
@@ -49,9 +49,9 @@ std::vector<TemplateItem> inputItems(const std::vector<refdb::InputGroup>& group
 
 } // namespace
 
-ReportValues reportValues(const refdb::ReportData& data) {
+ReportValues reportValues(const project::ReportData& data) {
     ReportValues v;
-    const refdb::TotalsTexts texts = refdb::totalsTexts(data);
+    const project::TotalsTexts texts = project::totalsTexts(data);
     const auto columns = calc::totalsColumns();
     for (std::size_t k = 0; k < columns.size(); ++k)
         v.plain[qs(columns[k])] = qs(texts[k]);

@@ -1,6 +1,6 @@
 #pragma once
 // The values the report template names, made from the report's value
-// (refdb::ReportData) alone, so that what the template can show is written
+// (project::ReportData) alone, so that what the template can show is written
 // down in one place:
 //   plain  the columns of the print record ("gain wall 1", "ratio total",
 //          "gains", "Customer Info", …) with the same texts as the record,
@@ -17,7 +17,7 @@
 //          column).
 // The engine adds {{program}} and {{date}}, which belong to the printing.
 
-#include "refdb/report_data.h"
+#include "project/report_data.h"
 #include "services/report_template.h"
 
 #include <QString>
@@ -32,6 +32,6 @@ struct ReportValues {
     std::map<QString, std::vector<TemplateItem>> lists;
 };
 
-[[nodiscard]] ReportValues reportValues(const refdb::ReportData& data);
+[[nodiscard]] ReportValues reportValues(const project::ReportData& data);
 
 } // namespace brumalo::services

@@ -1,12 +1,12 @@
 // StartProgram: the objects of a running program and the event loop.
 #include "calc/result_table.h"
+#include "editors/editor_host.h"
+#include "editors/editor_screenshots.h"
+#include "editors/query_dialog.h"
 #include "model/app_state.h"
 #include "model/program_files.h"
 #include "model/program_folder.h"
 #include "os/os.h"
-#include "refdb/editor_host.h"
-#include "refdb/editor_screenshots.h"
-#include "refdb/query_dialog.h"
 #include "refdb/ref_table.h"
 #include "services/dialog_runner.h"
 #include "services/file_dialogs.h"
@@ -160,7 +160,7 @@ int StartProgram(QApplication& app) {
     state.DataPath = startup->DataPath;
     state.UnitSystem = startup->UnitSystem;
     refdb::RefTables tables;
-    refdb::RunResult run;
+    project::RunResult run;
     views::ViewContext ctx{state, tables, run, messages, nullptr, {}, {}};
 
     services::LazyPrinter printer;
@@ -173,8 +173,8 @@ int StartProgram(QApplication& app) {
     MainWindow window(ctx, {dialogs, engine, printer, settings, help, runner});
     // The reference editors of the menu "&Правка", with their search texts
     // kept for the program's run.
-    refdb::QueryDialogInput findInput;
-    refdb::EditorHost editors{ctx, window.views(), findInput};
+    editors::QueryDialogInput findInput;
+    editors::EditorHost editors{ctx, window.views(), findInput};
     editors.files = &dialogs;
     editors.runner = &runner;
     const std::pair<Editor, refdb::TableKind> editorTables[] = {
@@ -183,7 +183,7 @@ int StartProgram(QApplication& app) {
         {Editor::City, refdb::TableKind::City}};
     for (const auto& [editor, table] : editorTables)
         window.setEditorCommand(editor, [&editors, &window, table = table] {
-            refdb::openEditor(editors, table, &window);
+            editors::openEditor(editors, table, &window);
         });
     ExitWhenShown exitWhenShown;
     const bool timingStart = !qEnvironmentVariableIsEmpty(kExitWhenShownVariable);
@@ -208,7 +208,7 @@ int StartProgram(QApplication& app) {
         QTimer::singleShot(200, &app, [&window, &settings, &messages, &help, &ctx, dir] {
             const bool ok = window.saveScreenshots(dir) &&
                             saveDialogScreenshots(dir, window, settings, messages, help) &&
-                            refdb::saveEditorScreenshots(ctx, window.views(), dir, &window);
+                            editors::saveEditorScreenshots(ctx, window.views(), dir, &window);
             QCoreApplication::exit(ok ? 0 : 1);
         });
     }

@@ -14,12 +14,12 @@ ReportPrinter::ReportPrinter(views::ViewContext& ctx, views::Views& views,
     : m_ctx(ctx), m_views(views), m_results(results), m_dialogs(dialogs), m_folders(folders),
       m_engine(engine), m_printer(printer), m_parent(parent) {}
 
-std::optional<refdb::ReportData> ReportPrinter::prepare() {
+std::optional<project::ReportData> ReportPrinter::prepare() {
     if (auto failure = views::calculate(m_ctx, m_views)) {
         m_ctx.warn(*failure);
         return std::nullopt;
     }
-    refdb::ReportData data = m_results.reportData();
+    project::ReportData data = m_results.reportData();
     try {
         m_results.writePrintRecord(data);
     } catch (const std::exception& e) {
@@ -30,7 +30,7 @@ std::optional<refdb::ReportData> ReportPrinter::prepare() {
 }
 
 void ReportPrinter::print(services::ReportDestination destination, const QString& pdfPath) {
-    const std::optional<refdb::ReportData> data = prepare();
+    const std::optional<project::ReportData> data = prepare();
     if (!data)
         return;
     // The engine prints the room summary too: the room's template each time.

@@ -9,7 +9,7 @@
 // calculation. A failure anywhere shows one warning box and ends the command;
 // the project, IsDirty and the views stay as they were.
 
-#include "refdb/report_data.h"
+#include "project/report_data.h"
 #include "services/file_dialogs.h"
 #include "services/lazy_printer.h"
 #include "services/report_engine.h"
@@ -42,7 +42,7 @@ public:
 private:
     // Calculation and print record: the report's value, or nothing (after a
     // warning) on failure.
-    [[nodiscard]] std::optional<refdb::ReportData> prepare();
+    [[nodiscard]] std::optional<project::ReportData> prepare();
     void print(services::ReportDestination destination, const QString& pdfPath = {});
 
     views::ViewContext& m_ctx;

@@ -95,7 +95,7 @@ void FenestrationView::showShadePercent(int b) {
     txtShadePercent[b]->setVisible(currentText(cboExtShade[b]) == lists::SolidShade);
 }
 
-void FenestrationView::refresh(const refdb::ShownProject& shown) {
+void FenestrationView::refresh(const project::ShownProject& shown) {
     for (int b = 1; b <= 8; ++b) {
         const auto k = static_cast<std::size_t>(b);
         putName(cboFenName[b], shown.names.fen[k]);

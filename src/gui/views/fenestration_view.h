@@ -23,7 +23,7 @@ public:
     [[nodiscard]] QWidget* inputFor(calc::Row row) const;
 
     void loadFenLists();
-    void refresh(const refdb::ShownProject& shown);
+    void refresh(const project::ShownProject& shown);
 
     // Index 1..8; element 0 unused.
     std::array<QComboBox*, 9> cboFenName{};

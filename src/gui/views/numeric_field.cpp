@@ -42,7 +42,7 @@ void NumericField::put(std::int32_t stored, bool empty) {
     setText(empty ? QString() : qs(model::displayText(m_def.kind, stored, m_ctx.state.UnitSystem)));
 }
 
-void NumericField::show(const refdb::ShownProject& shown) {
+void NumericField::show(const project::ShownProject& shown) {
     // The program's record is the shown record by now.
     put(value(), shown.isEmptied(m_def, m_index));
 }

@@ -16,7 +16,7 @@
 
 #include "model/fields.h"
 #include "model/units.h"
-#include "refdb/show_project.h"
+#include "project/show_project.h"
 #include "views/view_context.h"
 
 #include <QLineEdit>
@@ -50,7 +50,7 @@ public:
     // holds the value and keeps it.
     void put(std::int32_t stored, bool empty = false);
     // put() of the field's value in a shown project.
-    void show(const refdb::ShownProject& shown);
+    void show(const project::ShownProject& shown);
     [[nodiscard]] const FieldDef& def() const { return m_def; }
     [[nodiscard]] int index() const { return m_index; }
     // The record field this control writes.

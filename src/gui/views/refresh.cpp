@@ -3,7 +3,7 @@
 #include "model/errors.h"
 #include "model/project_file.h"
 #include "model/units.h"
-#include "refdb/show_project.h"
+#include "project/show_project.h"
 #include "services/busy_cursor.h"
 #include "views/fenestration_view.h"
 #include "views/regime_view.h"
@@ -16,9 +16,9 @@ namespace {
 // The refresh; the text of its warning when it fails.
 std::optional<std::string> refreshSteps(ViewContext& ctx, Views& views) {
     auto& state = ctx.state;
-    refdb::ShownProject shown;
+    project::ShownProject shown;
     try {
-        shown = refdb::showProject(state.Record, ctx.tables, state.CurrentFileName);
+        shown = project::showProject(state.Record, ctx.tables, state.CurrentFileName);
     } catch (const std::exception& e) {
         return std::string(e.what()); // the text begins with the file name
     }
@@ -49,8 +49,8 @@ calc::CalcInput calcInputOf(const ViewContext& ctx) {
 }
 
 std::optional<std::string> calculate(ViewContext& ctx, Views& views) {
-    refdb::calculateProject(calcInputOf(ctx), ctx.state.shown.city, {.trace = views.trace},
-                            ctx.run);
+    project::calculateProject(calcInputOf(ctx), ctx.state.shown.city, {.trace = views.trace},
+                              ctx.run);
     if (views.resultsChanged)
         views.resultsChanged();
     if (ctx.run.failure)

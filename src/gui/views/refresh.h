@@ -1,7 +1,7 @@
 #pragma once
 // RefreshAllViews: shows the record in the views in the current unit system
 // and then calculates. It is one call of the core's showing
-// (refdb::showProject): its record, caches and shown names become the
+// (project::showProject): its record, caches and shown names become the
 // program's, and the views show them with their controls' handling silent,
 // so nothing shown is written back; then the labels, panels and visibility
 // that follow from the values are brought up to date. The unit system
@@ -50,7 +50,7 @@ void switchUnits(ViewContext& ctx, Views& views, std::int16_t units);
 // What the calculation sees: the record, the caches and the names the views show.
 [[nodiscard]] calc::CalcInput calcInputOf(const ViewContext& ctx);
 
-// Calculates the project as shown (refdb::calculateProject) into ctx.run;
+// Calculates the project as shown (project::calculateProject) into ctx.run;
 // the failure's text, if any.
 [[nodiscard]] std::optional<std::string> calculate(ViewContext& ctx, Views& views);
 

@@ -266,7 +266,7 @@ void RegimeView::loadCityList() {
     fillList(cboCityName, loadPicklist(m_ctx, m_ctx.tables.city));
 }
 
-void RegimeView::refresh(const refdb::ShownProject& shown) {
+void RegimeView::refresh(const project::ShownProject& shown) {
     const auto& r = shown.record;
     txtRoomHum->show(shown);
     txtVentRate->show(shown);

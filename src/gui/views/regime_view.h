@@ -25,7 +25,7 @@ public:
     [[nodiscard]] QWidget* inputFor(calc::Row row) const;
 
     void loadCityList();
-    void refresh(const refdb::ShownProject& shown);
+    void refresh(const project::ShownProject& shown);
 
     NumericField* txtRoomTemp;
     NumericField* txtRoomHum;

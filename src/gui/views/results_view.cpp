@@ -339,18 +339,18 @@ void ResultsView::refreshNotes() {
     for (auto [edit, text] : {std::pair{txtCustomerInfo, &m_ctx.state.Record.CustomerInfo},
                               std::pair{txtProjectInfo, &m_ctx.state.Record.ProjectInfo}}) {
         const QSignalBlocker quiet(edit);
-        edit->setPlainText(qs(refdb::shownNote(*text)));
+        edit->setPlainText(qs(project::shownNote(*text)));
     }
 }
 
-refdb::ReportData ResultsView::reportData() const {
+project::ReportData ResultsView::reportData() const {
     // The input the last calculation read (calculate() reads the same).
-    return refdb::makeReportData(m_ctx.run.table, calcInputOf(m_ctx), m_ctx.state.shown.city,
-                                 m_ctx.state.CurrentFileName, warnings(), m_ctx.run.equipment(),
-                                 chkTraceReport->isChecked() ? &m_trace : nullptr);
+    return project::makeReportData(m_ctx.run.table, calcInputOf(m_ctx), m_ctx.state.shown.city,
+                                   m_ctx.state.CurrentFileName, warnings(), m_ctx.run.equipment(),
+                                   chkTraceReport->isChecked() ? &m_trace : nullptr);
 }
 
-void ResultsView::showTexts(const refdb::TotalsTexts& texts) {
+void ResultsView::showTexts(const project::TotalsTexts& texts) {
     for (int r = 0; r < calc::kRowCount; ++r) {
         m_value[static_cast<std::size_t>(r)]->setText(qs(texts[static_cast<std::size_t>(2 * r)]));
         m_share[static_cast<std::size_t>(r)]->setText(
@@ -367,7 +367,7 @@ void ResultsView::showTexts(const refdb::TotalsTexts& texts) {
 
 void ResultsView::connectPrintRecord(const std::string& path) {
     try {
-        m_print = std::make_unique<refdb::PrintRecord>(path);
+        m_print = std::make_unique<project::PrintRecord>(path);
         showTexts(m_print->read());
     } catch (const std::exception& e) {
         m_print.reset(); // the view works on without a print record
@@ -375,10 +375,10 @@ void ResultsView::connectPrintRecord(const std::string& path) {
     }
 }
 
-void ResultsView::writePrintRecord(const refdb::ReportData& report) {
+void ResultsView::writePrintRecord(const project::ReportData& report) {
     if (!m_print)
         throw DataError("База данных печати не подключена: отчёт не может быть построен.");
-    m_print->write(refdb::totalsTexts(report));
+    m_print->write(project::totalsTexts(report));
 }
 
 } // namespace brumalo::views

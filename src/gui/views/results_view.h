@@ -18,8 +18,8 @@
 
 #include "calc/trace.h"
 #include "calc/warnings.h"
-#include "refdb/print_record.h"
-#include "refdb/report_data.h"
+#include "project/print_record.h"
+#include "project/report_data.h"
 #include "views/refresh.h"
 #include "views/trace_window.h"
 #include "views/view_context.h"
@@ -84,10 +84,10 @@ public:
     // What the report shows of the results calculated last: the result
     // table, the notes, the file name, the warnings, the equipment size and
     // the trail when "Подробный расчёт в отчёте" is ticked.
-    [[nodiscard]] refdb::ReportData reportData() const;
+    [[nodiscard]] project::ReportData reportData() const;
     // Writes the print record's texts of `report` into the print record;
     // throws on failure.
-    void writePrintRecord(const refdb::ReportData& report);
+    void writePrintRecord(const project::ReportData& report);
 
     // The results view's part of the refresh: the notes (headings come with the table).
     void refreshNotes();
@@ -156,7 +156,7 @@ private:
     void connectDrillDown();
     void connectHighlights();
     void drillTo(calc::Row row);
-    void showTexts(const refdb::TotalsTexts& texts);
+    void showTexts(const project::TotalsTexts& texts);
 
     ViewContext& m_ctx;
     Views& m_views;
@@ -168,7 +168,7 @@ private:
     std::array<CaptionLabel*, calc::kRowCount> m_caption{};
     std::array<QLabel*, calc::kRowCount> m_value{};
     std::array<QLabel*, calc::kRowCount> m_share{};
-    std::unique_ptr<refdb::PrintRecord> m_print;
+    std::unique_ptr<project::PrintRecord> m_print;
     calc::Trace m_trace;
     QPointer<TraceWindow> m_trailWindow;
     // Recalculates the open trail after an edit (zero time: once per edit).

@@ -268,7 +268,7 @@ void StructureView::showNotches() {
     showNotch(6, len[2], len[4]);
 }
 
-void StructureView::refresh(const refdb::ShownProject& shown) {
+void StructureView::refresh(const project::ShownProject& shown) {
     showPosition(m_ctx, cboRoomConstr, fields::RoomConstrList, -1);
     showPosition(m_ctx, cboRoomLayout, fields::RoomLayoutList, -1);
     showPosition(m_ctx, cboWallOrient, fields::WallOrientList, -1);

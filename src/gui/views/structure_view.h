@@ -28,7 +28,7 @@ public:
     // Connects the insulation table and fills the seven insulation lists.
     void loadIsolLists();
     // Shows the shown project (the structure part of the refresh).
-    void refresh(const refdb::ShownProject& shown);
+    void refresh(const project::ShownProject& shown);
 
     QComboBox* cboWallOrient;
     QComboBox* cboRoomLayout;

@@ -6,7 +6,7 @@
 // then calls changed(): IsDirty, and the one "project changed" notification
 // (the open trail window recalculates on it). Nothing is buffered in the
 // views. The refresh goes the other way only: it shows what the core's
-// showing of the project gives (refdb::showProject), with the controls'
+// showing of the project gives (project::showProject), with the controls'
 // handling silent, so that nothing shown is ever written back into the
 // record: the unit system changes the texts, never the values.
 
@@ -14,8 +14,8 @@
 #include "model/app_state.h"
 #include "model/fields.h"
 #include "model/lists.h"
+#include "project/run_project.h"
 #include "refdb/ref_table.h"
-#include "refdb/run_project.h"
 #include "services/message_service.h"
 #include "services/utf8_text.h"
 
@@ -41,7 +41,7 @@ struct ViewContext {
     refdb::RefTables& tables;
     // The last calculation: the cells the results view shows, the figures,
     // the warnings and the failure, if any.
-    refdb::RunResult& run;
+    project::RunResult& run;
     services::MessageService& messages;
     QWidget* dialogParent = nullptr;
     // Runs after every change the user makes to the project; empty when

@@ -1,0 +1,88 @@
+#pragma once
+// The one path from a project to its results, for every caller: the window,
+// the command line, the benchmarks and the fuzz targets.
+//
+// Data flow: runProject shows the stored record (show_project.h: the record
+// and caches the views would hold, the names the lists would show; the same
+// in both unit systems), then calculateProject calculates what is shown: the
+// result table with its two headings, the figures of every row in watts, the
+// warnings on the input and, when asked, the audit trail. A caller that
+// already holds a shown project (the window, between edits) calls
+// calculateProject alone. Nothing else strings these steps together, so every
+// caller sees the same cells, headings, figures and equipment size.
+
+#include "calc/calc_input.h"
+#include "calc/equipment.h"
+#include "calc/result_table.h"
+#include "calc/warnings.h"
+#include "model/project_record.h"
+#include "project/show_project.h"
+#include "refdb/ref_table.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace brumalo::calc {
+class Trace;
+}
+
+namespace brumalo::project {
+
+struct RunOptions {
+    // Where the run also records its audit trail; none when null.
+    calc::Trace* trace = nullptr;
+    // Whether to check the input for warnings.
+    bool warnings = true;
+};
+
+// Why a run gave no results.
+struct RunFailure {
+    enum class Stage {
+        Show,        // the project cannot be shown (a list position its list lacks)
+        Calculation, // an arithmetic failure of the calculation
+    };
+    Stage stage = Stage::Calculation;
+    // Show: the file name, a line feed and the description; Calculation: the
+    // description.
+    std::string text;
+};
+
+// What a calculation of a shown project gives.
+struct RunResult {
+    // The cells as the results view shows them, headings included. After a
+    // calculation failure the cells written before it hold their new texts.
+    calc::ResultTable table;
+    // The watts of every row the run wrote.
+    calc::LoadFigures figures;
+    std::vector<calc::InputWarning> warnings;
+    std::optional<RunFailure> failure;
+
+    // The equipment size for the cooling load; none after a failure.
+    [[nodiscard]] std::optional<calc::EquipmentSize> equipment() const;
+};
+
+// A run from the stored record: the shown project and its results.
+struct ProjectRun : RunResult {
+    ShownProject shown;
+};
+
+// Calculates `in` (a shown project) into `out`, which keeps the cells a
+// failure leaves untouched. `cityShown` is the name the city list shows.
+void calculateProject(const calc::CalcInput& in, std::string_view cityShown,
+                      const RunOptions& options, RunResult& out);
+
+// Shows `record` and calculates it, the cells in `unitSystem`. A project that cannot be
+// shown gives the failure (Stage::Show) and empty results; nothing throws
+// for bad data.
+[[nodiscard]] ProjectRun runProject(const model::ProjectRecord& record, refdb::RefTables& tables,
+                                    std::int16_t unitSystem, std::string_view fileName,
+                                    const RunOptions& options = {});
+// The same into `out`, reusing what it holds (for runs of many projects).
+void runProject(const model::ProjectRecord& record, refdb::RefTables& tables,
+                std::int16_t unitSystem, std::string_view fileName, const RunOptions& options,
+                ProjectRun& out);
+
+} // namespace brumalo::project
