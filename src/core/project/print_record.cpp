@@ -30,10 +30,11 @@ PrintRecord::PrintRecord(const std::string& path) {
 
 TotalsTexts PrintRecord::read() {
     const auto columns = calc::totalsColumns();
-    const std::vector<Value> values = described([&] { return m_cursor->read(columns); });
+    const std::vector<refdb::Value> values = described([&] { return m_cursor->read(columns); });
     TotalsTexts out;
     for (std::size_t k = 0; k < out.size(); ++k)
-        out[k] = values[k].type == Value::Type::Null ? std::string() : toText(values[k], "totals");
+        out[k] = values[k].type == refdb::Value::Type::Null ? std::string()
+                                                            : refdb::toText(values[k], "totals");
     return out;
 }
 
