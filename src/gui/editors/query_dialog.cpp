@@ -61,7 +61,7 @@ QString QueryDialog::answer() const {
 
 void QueryDialog::accept() {
     if (txtQuery->text().trimmed().isEmpty())
-        txtQuery->setText(views::qs(UnnamedRow));
+        txtQuery->setText(views::qs(refdb::UnnamedRow));
     QDialog::accept();
 }
 
