@@ -1,7 +1,8 @@
 # The Windows program folder: beside the executables, the DLLs they load (Qt,
 # the MinGW runtime), the Qt plugins (platform, style, image formats), Qt's
 # Russian translation, and qt.conf, which tells Qt to find all of these in the
-# program folder itself. Tests and the packages use the same folder.
+# program folder itself. The tests run from this folder; the install rules
+# below put the same files beside the installed executables.
 
 # The MinGW runtime DLLs, where the compiler keeps them.
 set(_runtime_dlls)
@@ -28,31 +29,32 @@ if(NOT BRUMALO_QTBASE_RU)
   message(FATAL_ERROR "qtbase_ru.qm not found (Debian's qt6-translations-l10n)")
 endif()
 
-set(_dir ${BRUMALO_PROGRAM_DIR})
+# _brumalo_runtime(FROM NAME): FROM copied into the program folder as NAME (a
+# path in it), and installed there beside the executables. Qt6Test.dll is
+# only for the tests: it is copied, not installed.
 set(_outputs)
-set(_commands)
-macro(_brumalo_copy from to)
-  list(APPEND _outputs ${to})
-  add_custom_command(OUTPUT ${to} COMMAND ${CMAKE_COMMAND} -E copy ${from} ${to}
+function(_brumalo_runtime from name)
+  set(_to ${BRUMALO_PROGRAM_DIR}/${name})
+  add_custom_command(OUTPUT ${_to} COMMAND ${CMAKE_COMMAND} -E copy ${from} ${_to}
                      DEPENDS ${from} VERBATIM)
-endmacro()
+  set(_outputs ${_outputs} ${_to} PARENT_SCOPE)
+  if(NOT name STREQUAL "Qt6Test.dll")
+    get_filename_component(_sub ${name} DIRECTORY)
+    get_filename_component(_file ${name} NAME)
+    install(FILES ${from} DESTINATION ${BRUMALO_INSTALL_BINDIR}/${_sub} RENAME ${_file})
+  endif()
+endfunction()
 foreach(_dll IN LISTS _runtime_dlls _qt_dlls)
   get_filename_component(_name ${_dll} NAME)
-  _brumalo_copy(${_dll} ${_dir}/${_name})
+  _brumalo_runtime(${_dll} ${_name})
 endforeach()
 foreach(_plugin platforms/qwindows.dll platforms/qoffscreen.dll platforms/qminimal.dll
                 styles/qwindowsvistastyle.dll imageformats/qgif.dll imageformats/qico.dll
                 imageformats/qjpeg.dll)
-  _brumalo_copy(${_qt}/plugins/${_plugin} ${_dir}/${_plugin})
+  _brumalo_runtime(${_qt}/plugins/${_plugin} ${_plugin})
 endforeach()
-_brumalo_copy(${BRUMALO_QTBASE_RU} ${_dir}/translations/qtbase_ru.qm)
+_brumalo_runtime(${BRUMALO_QTBASE_RU} translations/qtbase_ru.qm)
 file(WRITE ${CMAKE_BINARY_DIR}/qt.conf.in
   "[Paths]\nPrefix = .\nPlugins = .\nTranslations = translations\n")
-_brumalo_copy(${CMAKE_BINARY_DIR}/qt.conf.in ${_dir}/qt.conf)
+_brumalo_runtime(${CMAKE_BINARY_DIR}/qt.conf.in qt.conf)
 add_custom_target(brumalo_windows_runtime ALL DEPENDS ${_outputs})
-
-# Which of these files a package takes (scripts/windows/package reads it).
-list(REMOVE_ITEM _outputs ${_dir}/Qt6Test.dll)
-list(TRANSFORM _outputs REPLACE "^${_dir}/" "")
-string(REPLACE ";" "\n" _list "${_outputs}")
-file(WRITE ${CMAKE_BINARY_DIR}/runtime-files.txt "${_list}\n")

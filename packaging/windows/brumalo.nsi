@@ -1,8 +1,10 @@
 ; The Windows installer of Brumalo (NSIS, Unicode). Made by
-; scripts/windows/package, which gathers the files into a staging folder and
-; lists them in files.nsh (one File line each, and its Delete line for the
-; uninstaller), so that the uninstaller removes exactly what was installed.
-;   makensis -DVERSION=2.0 -DSTAGE=<staging folder> -DOUTFILE=<setup.exe> brumalo.nsi
+; scripts/windows/lib.sh (windows_package) from the tree `cmake --install`
+; puts in a stage folder: the install rules' list of installed files becomes
+; install.nsh (one File line each) and uninstall.nsh (its Delete line, then
+; the folders), so that the uninstaller removes exactly what was installed.
+;   makensis -DVERSION=2.0 -DLISTS=<folder of the .nsh lists> -DICON=<brumalo.ico>
+;            -DOUTFILE=<setup.exe> -DSIZE_KB=<installed size> brumalo.nsi
 ;
 ; Installed: the executables, Qt and the MinGW runtime in
 ; "Program Files\Brumalo"; the shipped databases, the report template and the
@@ -33,8 +35,8 @@ VIAddVersionKey /LANG=1049 "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=1049 "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=1049 "LegalCopyright" "${PRODUCT}"
 
-!define MUI_ICON "${STAGE}/brumalo.ico"
-!define MUI_UNICON "${STAGE}/brumalo.ico"
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
 !define MUI_FINISHPAGE_RUN "$INSTDIR\brumalo.exe"
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_DIRECTORY
@@ -54,7 +56,7 @@ FunctionEnd
 
 Section "Brumalo"
   SetShellVarContext all
-  !include "${STAGE}/install.nsh"
+  !include "${LISTS}/install.nsh"
   WriteUninstaller "$INSTDIR\uninstall.exe"
 
   CreateShortcut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\brumalo.exe" "" "$INSTDIR\brumalo.exe" 0 \
@@ -87,7 +89,7 @@ SectionEnd
 
 Section "Uninstall"
   SetShellVarContext all
-  !include "${STAGE}/uninstall.nsh"
+  !include "${LISTS}/uninstall.nsh"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
   Delete "$SMPROGRAMS\${PRODUCT}.lnk"

@@ -5,14 +5,13 @@
 # (POSIX threads), shared libraries, Release. About 20–30 minutes on 2 cores.
 # Usage: scripts/windows/build-qt.sh OUTDIR      (writes OUTDIR/qt6-mingw64.tar.xz and its .sha256)
 # Debian's source leaves out the Wintab header, so tablet events are off (drawing tablets only).
-set -euo pipefail
 out=$(readlink -f "${1:?usage: build-qt.sh OUTDIR}")
-here=$(dirname "$(readlink -f "$0")")/../../cmake # the MinGW toolchain file
+source "$(dirname "$0")/../lib.sh"
+here=$PWD/cmake # the MinGW toolchain file
 work=${WORK:-$(mktemp -d)}
 prefix=$work/qt6-mingw64
 mkdir -p "$work" "$out"
-export DEBIAN_FRONTEND=noninteractive
-apt-get install -y -qq --no-install-recommends g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix \
+ensure_packages g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix \
   qt6-base-dev qt6-base-dev-tools cmake ninja-build dpkg-dev xz-utils >/dev/null
 cd "$work"
 if [[ ! -d qtbase-everywhere-src-6.4.2 ]]; then
