@@ -4,7 +4,6 @@
 #include "model/errors.h"
 #include "model/number_text.h"
 #include "model/units.h"
-#include "os/os.h"
 #include "refdb/collation.h"
 #include "summary/summary_file.h"
 
@@ -94,7 +93,7 @@ std::string headingOf(Column column, std::int16_t unitSystem) {
 
 double roundShown(double value, int decimals) {
     bool overflow = false;
-    return os::parseCDecimal(model::formatFixed(value, decimals).c_str(), overflow);
+    return model::parseCDecimal(model::formatFixed(value, decimals).c_str(), overflow);
 }
 
 std::string Row::text(Column c) const {
