@@ -1,13 +1,13 @@
 #include "model/number_text.h"
 
 #include "model/errors.h"
-#include "os/os.h"
 
 #include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace brumalo::model {
 
@@ -257,10 +257,10 @@ double readNumber(std::string_view text, bool comma, std::size_t& consumed) {
     }
     const auto res = std::from_chars(plain, plain + n, v);
     if (res.ec == std::errc::result_out_of_range) {
-        // Too large or too small for a double: the C library tells which.
+        // Too large or too small for a double: parseCDecimal tells which.
         plain[n] = '\0';
         bool overflow = false;
-        v = os::parseCDecimal(plain, overflow);
+        v = parseCDecimal(plain, overflow);
         if (overflow)
             throw OverflowError("Переполнение: число «" + std::string(text) + "» слишком велико.");
     }
@@ -405,6 +405,61 @@ std::string formatFixed(double value, int decimals) {
 
 std::string formatFixedExactly(double value, int decimals) {
     return formatFixedWith(value, decimals, true);
+}
+
+double parseCDecimal(const char* text, bool& overflow) {
+    // std::from_chars reads as the "C" locale does, whatever the process's
+    // locale; out of range it says so without a value, so the magnitude is
+    // taken from the text: the decimal exponent of its first nonzero digit.
+    overflow = false;
+    const char* end = text;
+    while (*end != '\0')
+        ++end;
+    const char* start = text;
+    const bool negative = *start == '-';
+    if (*start == '+' || *start == '-')
+        ++start; // from_chars takes no "+"
+    double value = 0;
+    const auto [ptr, ec] = std::from_chars(start, end, value, std::chars_format::general);
+    if (ec == std::errc())
+        return negative ? -value : value;
+    if (ec != std::errc::result_out_of_range)
+        return 0;
+    long digitsBeforePoint = 0; // of the mantissa, from its first nonzero digit
+    bool seenNonzero = false;
+    bool afterPoint = false;
+    long leadingZerosAfterPoint = 0;
+    const char* p = start;
+    for (; p < ptr && *p != 'e' && *p != 'E'; ++p) {
+        if (*p == '.') {
+            afterPoint = true;
+            continue;
+        }
+        if (*p != '0')
+            seenNonzero = true;
+        if (!afterPoint && seenNonzero)
+            ++digitsBeforePoint;
+        if (afterPoint && !seenNonzero)
+            ++leadingZerosAfterPoint;
+    }
+    long exponent = 0;
+    if (p < ptr) {
+        long parsed = 0;
+        const char* e = p + 1;
+        if (*e == '+')
+            ++e;
+        std::from_chars(e, ptr, parsed);
+        exponent = parsed;
+    }
+    const long magnitude =
+        digitsBeforePoint > 0 ? digitsBeforePoint + exponent : exponent - leadingZerosAfterPoint;
+    if (magnitude > 0) {
+        overflow = true;
+        value = std::numeric_limits<double>::infinity();
+    } else {
+        value = 0;
+    }
+    return negative ? -value : value;
 }
 
 } // namespace brumalo::model

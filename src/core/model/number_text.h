@@ -42,4 +42,10 @@ struct EnteredNumber {
 // expansion of the value (slower): the reference formatFixed must agree with.
 [[nodiscard]] std::string formatFixedExactly(double value, int decimals);
 
+// The decimal number `text` (NUL-terminated: a sign, digits, ".", an
+// exponent) read as the "C" locale reads it, whatever locale the program runs
+// in. `overflow` tells a number too large for a double (the result is then
+// infinite) from one too small (the result is then 0 or subnormal).
+[[nodiscard]] double parseCDecimal(const char* text, bool& overflow);
+
 } // namespace brumalo::model

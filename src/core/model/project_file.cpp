@@ -66,10 +66,17 @@ struct Decoder {
     }
     void text(const char*, std::string* p, std::size_t n, std::size_t width) {
         for (std::size_t k = 0; k < n; ++k) {
+            if (pos + width <= in.size()) {
+                // Decoded where it lies, into the memory the field holds.
+                assignFromCp1251(
+                    p[k], std::string_view(reinterpret_cast<const char*>(in.data() + pos), width));
+                pos += width;
+                continue;
+            }
             std::string bytes(width, '\0');
             for (auto& c : bytes)
                 c = static_cast<char>(byte());
-            p[k] = fromCp1251(bytes);
+            assignFromCp1251(p[k], bytes);
         }
     }
 };

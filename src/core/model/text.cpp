@@ -193,7 +193,7 @@ std::string toUtf8(std::u32string_view text) {
     return out;
 }
 
-std::string fromCp1251(std::string_view bytes) {
+void assignFromCp1251(std::string& out, std::string_view bytes) {
     // The UTF-8 form of every byte, made once: a project file holds some
     // nine hundred characters of text, read on every load.
     struct Utf8 {
@@ -210,14 +210,31 @@ std::string fromCp1251(std::string_view bytes) {
         }
         return t;
     }();
-    std::string out(bytes.size() * 3, '\0');
+    // The exact length first, so that a text that fits the memory `out`
+    // already holds (a field's padded text) takes no new memory.
+    // The first half of the code page is ASCII, as in UTF-8.
+    std::size_t length = 0;
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        length += b < 0x80 ? 1 : kTable[b].size;
+    }
+    out.resize(length);
     char* p = out.data();
     for (const char c : bytes) {
-        const Utf8& u = kTable[static_cast<unsigned char>(c)];
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x80) {
+            *p++ = c;
+            continue;
+        }
+        const Utf8& u = kTable[b];
         for (unsigned k = 0; k < u.size; ++k)
             *p++ = u.bytes[k];
     }
-    out.resize(static_cast<std::size_t>(p - out.data()));
+}
+
+std::string fromCp1251(std::string_view bytes) {
+    std::string out;
+    assignFromCp1251(out, bytes);
     return out;
 }
 

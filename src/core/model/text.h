@@ -46,5 +46,7 @@ inline constexpr char kCp1251Substitute = '?';
 // Windows-1251 to UTF-8. Every byte maps to a character (the one unassigned
 // byte 0x98 to U+0098), so reading and writing back keeps the bytes.
 [[nodiscard]] std::string fromCp1251(std::string_view bytes);
+// The same into `out`, reusing the memory it holds.
+void assignFromCp1251(std::string& out, std::string_view bytes);
 
 } // namespace brumalo::model

@@ -183,12 +183,6 @@ void prepareStandardStreams();
 
 // ---- numbers --------------------------------------------------------------
 
-// The C library's reading of the decimal number `text` (NUL-terminated: digits,
-// ".", an exponent) as the "C" locale reads it, whatever locale the program
-// runs in. `overflow` tells a number too large for a double (the result is
-// then infinite) from one too small (the result is then 0 or subnormal).
-[[nodiscard]] double parseCDecimal(const char* text, bool& overflow);
-
 // While it lives, the C library's formatted output on the calling thread
 // writes numbers as the "C" locale does ("1.5"), whatever locale the program
 // was given (a GUI program calls setlocale(LC_ALL, "") and a Russian locale

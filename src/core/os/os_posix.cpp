@@ -239,14 +239,6 @@ std::string cLibraryPath(const std::filesystem::path& path) {
 
 // ---- numbers --------------------------------------------------------------
 
-double parseCDecimal(const char* text, bool& overflow) {
-    static const locale_t cLocale = ::newlocale(LC_ALL_MASK, "C", nullptr);
-    errno = 0;
-    const double v = ::strtod_l(text, nullptr, cLocale);
-    overflow = errno == ERANGE && std::isinf(v);
-    return v;
-}
-
 namespace {
 locale_t cNumbersLocale() {
     static const locale_t c = ::newlocale(LC_ALL_MASK, "C", nullptr);

@@ -5,7 +5,6 @@
 #include "os/os.h"
 
 #include <cerrno>
-#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -398,61 +397,6 @@ std::string cLibraryPath(const std::filesystem::path& path) {
 }
 
 // ---- numbers --------------------------------------------------------------
-
-double parseCDecimal(const char* text, bool& overflow) {
-    // std::from_chars reads as the "C" locale does, whatever the process's
-    // locale; out of range it says so without a value, so the magnitude is
-    // taken from the text: the decimal exponent of its first nonzero digit.
-    overflow = false;
-    const char* end = text;
-    while (*end != '\0')
-        ++end;
-    const char* start = text;
-    const bool negative = *start == '-';
-    if (*start == '+' || *start == '-')
-        ++start; // from_chars takes no "+"
-    double value = 0;
-    const auto [ptr, ec] = std::from_chars(start, end, value, std::chars_format::general);
-    if (ec == std::errc())
-        return negative ? -value : value;
-    if (ec != std::errc::result_out_of_range)
-        return 0;
-    long digitsBeforePoint = 0; // of the mantissa, from its first nonzero digit
-    bool seenNonzero = false;
-    bool afterPoint = false;
-    long leadingZerosAfterPoint = 0;
-    const char* p = start;
-    for (; p < ptr && *p != 'e' && *p != 'E'; ++p) {
-        if (*p == '.') {
-            afterPoint = true;
-            continue;
-        }
-        if (*p != '0')
-            seenNonzero = true;
-        if (!afterPoint && seenNonzero)
-            ++digitsBeforePoint;
-        if (afterPoint && !seenNonzero)
-            ++leadingZerosAfterPoint;
-    }
-    long exponent = 0;
-    if (p < ptr) {
-        long parsed = 0;
-        const char* e = p + 1;
-        if (*e == '+')
-            ++e;
-        std::from_chars(e, ptr, parsed);
-        exponent = parsed;
-    }
-    const long magnitude =
-        digitsBeforePoint > 0 ? digitsBeforePoint + exponent : exponent - leadingZerosAfterPoint;
-    if (magnitude > 0) {
-        overflow = true;
-        value = std::numeric_limits<double>::infinity();
-    } else {
-        value = 0;
-    }
-    return negative ? -value : value;
-}
 
 // The C runtime keeps one locale for the process unless a thread asks for
 // its own: this thread takes its own, set to "C" for numbers, and gives it

@@ -10,6 +10,11 @@
 // already holds a shown project (the window, between edits) calls
 // calculateProject alone. Nothing else strings these steps together, so every
 // caller sees the same cells, headings, figures and equipment size.
+//
+// runProjectFile puts the reading of a project file in front (a file cut
+// short is calculated with its zeros, and says so) for the callers that start
+// from a file: the command line and the summary. Its failures, the file's
+// included, are told in one wording (RunFailure::reason) wherever they show.
 
 #include "calc/calc_input.h"
 #include "calc/equipment.h"
@@ -41,13 +46,20 @@ struct RunOptions {
 // Why a run gave no results.
 struct RunFailure {
     enum class Stage {
+        File,        // the project file cannot be read (runProjectFile only)
         Show,        // the project cannot be shown (a list position its list lacks)
         Calculation, // an arithmetic failure of the calculation
     };
     Stage stage = Stage::Calculation;
-    // Show: the file name, a line feed and the description; Calculation: the
-    // description.
+    // File: the description, which names the file; Show: the file name, a
+    // line feed and the description; Calculation: the description.
     std::string text;
+
+    // The failure in the words the command line prints after its name and
+    // the summary keeps beside a room, on one line: the file's description,
+    // "не удаётся показать проект <file> <description>" or
+    // "<fileName>: <description>".
+    [[nodiscard]] std::string reason(std::string_view fileName) const;
 };
 
 // What a calculation of a shown project gives.
@@ -59,6 +71,10 @@ struct RunResult {
     calc::LoadFigures figures;
     std::vector<calc::InputWarning> warnings;
     std::optional<RunFailure> failure;
+    // The room's floor area (m², the gross floor of its layout) and volume
+    // (m³) as the calculation takes them; 0 when the project was not shown.
+    double floorArea = 0;
+    double volume = 0;
 
     // The equipment size for the cooling load; none after a failure.
     [[nodiscard]] std::optional<calc::EquipmentSize> equipment() const;
@@ -84,5 +100,21 @@ void calculateProject(const calc::CalcInput& in, std::string_view cityShown,
 void runProject(const model::ProjectRecord& record, refdb::RefTables& tables,
                 std::int16_t unitSystem, std::string_view fileName, const RunOptions& options,
                 ProjectRun& out);
+
+// A run from a project file.
+struct FileRun : ProjectRun {
+    // For a file shorter than a record (calculated with its zeros): the
+    // warning that says so (model::shortFileWarning); empty otherwise.
+    std::string shortFile;
+};
+
+// Reads the project file at `path` (UTF-8) and runs it as runProject does,
+// `path` standing for the file name. A file that cannot be read gives the
+// failure (Stage::File) and empty results; nothing throws for bad data.
+[[nodiscard]] FileRun runProjectFile(const std::string& path, refdb::RefTables& tables,
+                                     std::int16_t unitSystem, const RunOptions& options = {});
+// The same into `out`, reusing what it holds (for runs of many files).
+void runProjectFile(const std::string& path, refdb::RefTables& tables, std::int16_t unitSystem,
+                    const RunOptions& options, FileRun& out);
 
 } // namespace brumalo::project

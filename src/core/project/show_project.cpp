@@ -19,11 +19,25 @@ bool subtractionOverflows(std::int32_t a, std::int32_t b) {
 
 using lists::checkPosition;
 
+// Checks a list position; the list's label (naming the field) is made only
+// for a position that fails.
+void checkListPosition(std::int32_t value, std::size_t size, const model::ListDef& list,
+                       int index) {
+    if (value < 0 || static_cast<std::size_t>(value) >= size)
+        checkPosition(value, size, model::listLabel(list, index));
+}
+
+// A check box holds 0, 1 or 2 (greyed).
+void checkBoxValue(std::int32_t value, const char* label) {
+    if (value < 0 || value > 2)
+        checkPosition(value, 3, label);
+}
+
 // The name the list shows for a stored name.
 // A name ends at its first NUL character (the missing bytes of a file cut
 // short): what precedes it is the name, and no NUL is ever shown.
 std::string shownName(const refdb::RefTable& table, const std::string& stored) {
-    const std::string name(model::untilNul(stored));
+    const std::string_view name = model::untilNul(stored);
     return table.holds(name) ? std::string(model::trimRight(name))
                              : std::string(table.layout().extra);
 }
@@ -48,12 +62,9 @@ ShownProject showProject(const model::ProjectRecord& stored, refdb::RefTables& t
     auto& r = s.record;
     try {
         // Structure: plan, construction, orientation; then the lengths.
-        checkPosition(r.RoomConstr, lists::RoomConstr.size(),
-                      model::listLabel(F::RoomConstrList, -1));
-        checkPosition(r.RoomLayout, lists::RoomLayout.size(),
-                      model::listLabel(F::RoomLayoutList, -1));
-        checkPosition(r.WallOrient, lists::WallOrient.size(),
-                      model::listLabel(F::WallOrientList, -1));
+        checkListPosition(r.RoomConstr, lists::RoomConstr.size(), F::RoomConstrList, -1);
+        checkListPosition(r.RoomLayout, lists::RoomLayout.size(), F::RoomLayoutList, -1);
+        checkListPosition(r.WallOrient, lists::WallOrient.size(), F::WallOrientList, -1);
         const bool rectangular =
             lists::RoomLayout[static_cast<std::size_t>(r.RoomLayout)] == lists::RoomLayout[0];
         // The lengths keep their stored values; only the notch they make
@@ -80,8 +91,7 @@ ShownProject showProject(const model::ProjectRecord& stored, refdb::RefTables& t
             const auto k = static_cast<std::size_t>(i);
             s.names.isol[k] = shownName(tables.isol, r.IsolName[k]);
             FillIsolData(s.caches, tables.isol, i, s.names.isol[k]);
-            checkPosition(r.IntPos[k], lists::intPosList(i).size(),
-                          model::listLabel(F::IntPosList, i));
+            checkListPosition(r.IntPos[k], lists::intPosList(i).size(), F::IntPosList, i);
         }
 
         // Apertures.
@@ -89,26 +99,23 @@ ShownProject showProject(const model::ProjectRecord& stored, refdb::RefTables& t
             const auto k = static_cast<std::size_t>(b);
             s.names.fen[k] = shownName(tables.fen, r.FenName[k]);
             FillFenData(s.caches, tables.fen, b, s.names.fen[k]);
-            checkPosition(r.InstPlace[k], lists::InstPlace.size(),
-                          model::listLabel(F::InstPlaceList, b));
-            checkPosition(r.ExtShade[k], lists::ExtShade.size(),
-                          model::listLabel(F::ExtShadeList, b));
-            checkPosition(r.IntShade[k], lists::IntShade.size(),
-                          model::listLabel(F::IntShadeList, b));
+            checkListPosition(r.InstPlace[k], lists::InstPlace.size(), F::InstPlaceList, b);
+            checkListPosition(r.ExtShade[k], lists::ExtShade.size(), F::ExtShadeList, b);
+            checkListPosition(r.IntShade[k], lists::IntShade.size(), F::IntShadeList, b);
         }
 
         // Regime. A check box holds 0, 1 or 2 (greyed).
-        checkPosition(r.SanNormFlag, 3, F::SanNormFlagLabel);
-        checkPosition(r.RoomAmb, lists::RoomAmb.size(), model::listLabel(F::RoomAmbList, -1));
+        checkBoxValue(r.SanNormFlag, F::SanNormFlagLabel);
+        checkListPosition(r.RoomAmb, lists::RoomAmb.size(), F::RoomAmbList, -1);
         s.names.city = shownName(tables.city, r.CityName);
         refdb::FillCityData(s.caches, tables.city, s.names.city, "");
-        checkPosition(r.Utopia, lists::Utopia.size(), model::listLabel(F::UtopiaList, -1));
+        checkListPosition(r.Utopia, lists::Utopia.size(), F::UtopiaList, -1);
         if (s.names.city == model::kDefaultCity)
             refdb::FillCityData(s.caches, tables.city, s.names.city,
                                 lists::Utopia[static_cast<std::size_t>(r.Utopia)]);
-        checkPosition(r.Cracks, lists::Cracks.size(), model::listLabel(F::CracksList, -1));
-        checkPosition(r.Activity, lists::Activity.size(), model::listLabel(F::ActivityList, -1));
-        checkPosition(r.MiscDetFlag, 3, F::MiscDetFlagLabel);
+        checkListPosition(r.Cracks, lists::Cracks.size(), F::CracksList, -1);
+        checkListPosition(r.Activity, lists::Activity.size(), F::ActivityList, -1);
+        checkBoxValue(r.MiscDetFlag, F::MiscDetFlagLabel);
     } catch (const Error& e) {
         throw DataError(std::string(fileName) + "\n" + e.what());
     }

@@ -105,7 +105,7 @@ std::optional<double> readFactor(std::string_view text) {
     if (!isPlainDecimal(text))
         return std::nullopt;
     bool overflow = false;
-    return os::parseCDecimal(std::string(text).c_str(), overflow);
+    return model::parseCDecimal(std::string(text).c_str(), overflow);
 }
 
 } // namespace

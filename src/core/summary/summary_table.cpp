@@ -1,12 +1,9 @@
 #include "summary/summary_table.h"
 
-#include "calc/enclosure.h"
 #include "calc/equipment.h"
 #include "model/errors.h"
 #include "model/number_text.h"
-#include "model/project_file.h"
 #include "model/units.h"
-#include "os/os.h"
 #include "refdb/collation.h"
 #include "summary/summary_file.h"
 
@@ -96,7 +93,7 @@ std::string headingOf(Column column, std::int16_t unitSystem) {
 
 double roundShown(double value, int decimals) {
     bool overflow = false;
-    return os::parseCDecimal(model::formatFixed(value, decimals).c_str(), overflow);
+    return model::parseCDecimal(model::formatFixed(value, decimals).c_str(), overflow);
 }
 
 std::string Row::text(Column c) const {
@@ -189,58 +186,39 @@ void SummaryTable::setFactor(std::optional<double> factor) {
     computeTotals();
 }
 
-// 1. Read the project file; a file cut short is calculated with its zeros
-//    (as calc does) and noted.
-// 2. Run it as the results view would.
-// 3. Take the displayed values of its figures (takeFigures).
+// 1. Read and run the project file as `brumalo-cli calc` does; a file cut
+//    short is calculated with its zeros and noted.
+// 2. Take the displayed values of its figures (takeFigures).
 void SummaryTable::runRow(Row& row) {
-    model::ProjectRecord record;
-    std::size_t length = model::kRecordSize;
-    try {
-        record = model::readProjectFile(row.path, &length);
-    } catch (const FileError& e) {
-        row.failure = RowFailure{RowFailure::Kind::File, e.what()};
-        row.note = row.failure->reason;
-        return;
-    }
-    if (length < model::kRecordSize)
-        row.note = model::shortFileWarning(row.path, length);
-
-    project::runProject(record, m_tables, m_unitSystem, row.path, {.warnings = true}, m_run);
+    project::runProjectFile(row.path, m_tables, m_unitSystem, {.warnings = true}, m_run);
+    row.note = m_run.shortFile;
     if (m_run.failure) {
-        if (m_run.failure->stage == project::RunFailure::Stage::Show) {
-            // The text begins with the file name and a line feed.
-            std::string text = m_run.failure->text;
-            std::replace(text.begin(), text.end(), '\n', ' ');
-            row.failure = RowFailure{RowFailure::Kind::Show, "не удаётся показать проект " + text};
-        } else {
-            row.failure =
-                RowFailure{RowFailure::Kind::Calculation, row.path + ": " + m_run.failure->text};
-        }
-        row.note = row.failure->reason;
+        fail(row, *m_run.failure);
         return;
     }
-
     try {
         takeFigures(row);
     } catch (const CalcError& e) {
         // A figure the display cannot show (not finite): no figures at all.
         row = Row{std::move(row.label), std::move(row.path), {}, {}, {}, {}, {}, {}};
-        row.failure = RowFailure{RowFailure::Kind::Calculation, row.path + ": " + e.what()};
-        row.note = row.failure->reason;
+        fail(row, {project::RunFailure::Stage::Calculation, e.what()});
     }
 }
 
+void SummaryTable::fail(Row& row, const project::RunFailure& failure) {
+    row.failure = RowFailure{failure.stage, failure.reason(row.path)};
+    row.note = row.failure->reason;
+}
+
 void SummaryTable::takeFigures(Row& row) const {
-    const calc::CalcInput in = m_run.shown.calcInput(m_unitSystem);
     const auto figure = [&](double value, Column c) {
         row.numbers[at(c)] = roundShown(calc::inUnitSystem(value, columnDef(c).qty, m_unitSystem),
                                         columnDef(c).decimals);
     };
     row.city = m_run.shown.names.city;
-    const double area = calc::grossArea(in, 0);
+    const double area = m_run.floorArea;
     figure(area, Column::FloorArea);
-    figure(calc::roomVolume(in), Column::Volume);
+    figure(m_run.volume, Column::Volume);
     for (std::size_t k = 0; k < kHeatRows.size(); ++k) {
         const std::optional<double>& watts = m_run.figures.of(kHeatRows[k]);
         if (!watts)

@@ -3,10 +3,11 @@
 // totals row.
 //
 // Data flow: each room's project file is read and run through
-// project::runProject — the one path from a project to its results — exactly
-// as the results view and `brumalo-cli calc` run it. A row then takes the
-// run's figures (watts), never its display texts: the shown project's city,
-// floor area and volume, the seven category figures and the cooling load,
+// project::runProjectFile — the one path from a project file to its results —
+// exactly as `brumalo-cli calc` runs it (and the results view runs what it
+// shows). A row then takes the run's figures (watts), never its display
+// texts: the shown project's city, the run's floor area and volume, the seven
+// category figures and the cooling load,
 // the load per floor area, the equipment class for the load and the number of
 // input warnings (their texts kept with the row).
 //
@@ -94,13 +95,10 @@ struct ColumnDef {
 // CalcError for a value that is not finite.
 [[nodiscard]] double roundShown(double value, int decimals);
 
-// Why a room has no figures, told apart as the command line's exit statuses are.
+// Why a room has no figures: the stage of its run that failed, as the
+// command line's exit statuses tell them apart, and the failure's reason.
 struct RowFailure {
-    enum class Kind {
-        File,        // the file cannot be read
-        Show,        // the project cannot be shown
-        Calculation, // the calculation failed
-    };
+    using Kind = project::RunFailure::Stage;
     Kind kind = Kind::File;
     std::string reason; // in Russian: what `brumalo-cli calc` prints after "brumalo-cli: "
 };
@@ -177,6 +175,8 @@ public:
 
 private:
     void runRow(Row& row);
+    // Leaves `row` without figures for `failure`, told in its one wording.
+    static void fail(Row& row, const project::RunFailure& failure);
     // The row's figures from the run just made; throws CalcError for one
     // that cannot be displayed.
     void takeFigures(Row& row) const;
@@ -184,7 +184,7 @@ private:
 
     refdb::RefTables& m_tables;
     std::int16_t m_unitSystem;
-    project::ProjectRun m_run; // reused across rooms
+    project::FileRun m_run; // reused across rooms
     std::vector<Row> m_rows;
     Totals m_totals;
 };

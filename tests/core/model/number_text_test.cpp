@@ -4,7 +4,9 @@
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <limits>
 #include <random>
 #include <string>
 
@@ -218,4 +220,41 @@ TEST(FormatFixed, AgreesWithTheExactDecimalExpansion) {
     }
     for (double v : {0.0, -0.0, 0.05, 0.15, 2.5, 999999999999999.5, 1e-320, 1.7976931348623157e308})
         check(v);
+}
+
+// Numbers the program writes itself (a factor, a displayed figure) read back
+// alike under any locale: a Russian one writes "2,5".
+TEST(CDecimal, ReadAsTheCLocaleWhateverTheProgramsLocale) {
+    const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+    const char* comma = nullptr;
+    // The names of these locales on POSIX systems, then on Windows.
+    for (const char* name :
+         {"ru_RU.UTF-8", "de_DE.UTF-8", "Russian_Russia.1251", "German_Germany.1252"})
+        if (std::setlocale(LC_NUMERIC, name)) {
+            comma = name;
+            break;
+        }
+    if (comma == nullptr)
+        GTEST_SKIP() << "no locale with a decimal comma is installed (ru_RU.UTF-8, de_DE.UTF-8, "
+                        "Russian_Russia.1251, German_Germany.1252)";
+    // The locale does reach the C library: its own strtod stops at the point.
+    EXPECT_EQ(std::strtod("2.5", nullptr), 2.0) << comma;
+
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* text;
+        double value;
+        bool overflow;
+    } cases[] = {{"2.5", 2.5, false},
+                 {"-0.125e2", -12.5, false},
+                 {"1e400", inf, true},
+                 {"-1e400", -inf, true},
+                 {"1e-400", 0.0, false}, // too small: zero, not an overflow
+                 {"4.9406564584124654e-324", std::numeric_limits<double>::denorm_min(), false}};
+    for (const auto& c : cases) {
+        bool overflow = !c.overflow;
+        EXPECT_EQ(model::parseCDecimal(c.text, overflow), c.value) << c.text;
+        EXPECT_EQ(overflow, c.overflow) << c.text;
+    }
+    std::setlocale(LC_NUMERIC, saved.c_str());
 }

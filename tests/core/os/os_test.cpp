@@ -168,39 +168,4 @@ TEST(OsProgram, FindsTheExecutablesFolder) {
     EXPECT_TRUE(fs::equivalent(*folder, BRUMALO_PROGRAM_DIR));
 }
 
-TEST(OsNumbers, ReadAsTheCLocaleWhateverTheProgramsLocale) {
-    const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
-    const char* comma = nullptr;
-    // The names of these locales on POSIX systems, then on Windows.
-    for (const char* name :
-         {"ru_RU.UTF-8", "de_DE.UTF-8", "Russian_Russia.1251", "German_Germany.1252"})
-        if (std::setlocale(LC_NUMERIC, name)) {
-            comma = name;
-            break;
-        }
-    if (comma == nullptr)
-        GTEST_SKIP() << "no locale with a decimal comma is installed (ru_RU.UTF-8, de_DE.UTF-8, "
-                        "Russian_Russia.1251, German_Germany.1252)";
-    // The locale does reach the C library: its own strtod stops at the point.
-    EXPECT_EQ(std::strtod("2.5", nullptr), 2.0) << comma;
-
-    constexpr double inf = std::numeric_limits<double>::infinity();
-    const struct {
-        const char* text;
-        double value;
-        bool overflow;
-    } cases[] = {{"2.5", 2.5, false},
-                 {"-0.125e2", -12.5, false},
-                 {"1e400", inf, true},
-                 {"-1e400", -inf, true},
-                 {"1e-400", 0.0, false}, // too small: zero, not an overflow
-                 {"4.9406564584124654e-324", std::numeric_limits<double>::denorm_min(), false}};
-    for (const auto& c : cases) {
-        bool overflow = !c.overflow;
-        EXPECT_EQ(os::parseCDecimal(c.text, overflow), c.value) << c.text;
-        EXPECT_EQ(overflow, c.overflow) << c.text;
-    }
-    std::setlocale(LC_NUMERIC, saved.c_str());
-}
-
 } // namespace

@@ -1,0 +1,53 @@
+#pragma once
+// The commands of brumalo-cli, one file each (command_*.cpp), and what they
+// share: the exit status of a failed run and the reference tables. runCli
+// (cli_app.cpp) reads the command line into these options and calls one.
+
+#include "project/run_project.h"
+#include "refdb/ref_table.h"
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace brumalo::cli {
+
+// new FILE: writes an untitled, reset project to FILE.
+[[nodiscard]] int cmdNew(const std::string& file, std::ostream& err);
+
+// show FILE: prints the project record as one JSON object.
+[[nodiscard]] int cmdShow(const std::string& file, std::ostream& out, std::ostream& err);
+
+struct CalcOptions {
+    std::vector<std::string> files;
+    std::string db;
+    std::string units = "si";
+    bool json = false;
+    bool trace = false;
+    bool warnings = false;
+};
+// calc FILE…: runs every project file and prints its results.
+[[nodiscard]] int cmdCalc(const CalcOptions& opt, const std::string& programDir, std::ostream& out,
+                          std::ostream& err);
+
+struct SummaryOptions {
+    std::vector<std::string> files;
+    std::string db;
+    std::string units = "si";
+    bool json = false;
+    bool csv = false;
+    std::string xlsx;
+};
+// summary FILE.rcs | FILE.rcf…: prints the summary table of the rooms.
+[[nodiscard]] int cmdSummary(const SummaryOptions& opt, const std::string& programDir,
+                             std::ostream& out, std::ostream& err);
+
+// The exit status of a run that failed at `stage`.
+[[nodiscard]] int exitCodeOf(project::RunFailure::Stage stage);
+
+// Loads the reference tables from `db`, or without it from the program
+// folder's database; returns kOk, or kDatabaseError (told on `err`).
+[[nodiscard]] int loadTables(const std::string& db, const std::string& programDir,
+                             refdb::RefTables& tables, std::ostream& err);
+
+} // namespace brumalo::cli
