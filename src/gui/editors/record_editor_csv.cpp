@@ -8,6 +8,7 @@
 #include "editors/record_editor.h"
 #include "model/errors.h"
 #include "refdb/table_import.h"
+#include "services/file_kinds.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -19,8 +20,8 @@ namespace {
 
 using views::qs;
 
-const QString kFilter = QStringLiteral("Файлы CSV (*.csv);;Все файлы (*)");
-const QString kSuffix = QStringLiteral("csv");
+const QString kFilter = services::filterOf(services::FileKind::Csv);
+const QString kSuffix = services::suffixOf(services::FileKind::Csv);
 // Far beyond any reference table; a larger file is not one.
 constexpr qint64 kLargestFile = 16 * 1024 * 1024;
 

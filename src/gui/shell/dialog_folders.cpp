@@ -1,5 +1,6 @@
 #include "shell/dialog_folders.h"
 
+#include "model/document_file.h"
 #include "shell/recent_files.h"
 #include "views/view_context.h"
 
@@ -9,9 +10,8 @@
 namespace brumalo::shell {
 
 QString DialogFolders::start() const {
-    if (m_state.CurrentFileName != model::UntitledName)
-        return QDir::toNativeSeparators(
-            QFileInfo(views::qs(m_state.CurrentFileName)).absolutePath());
+    if (const auto project = model::projectFile(m_state).path)
+        return QDir::toNativeSeparators(QFileInfo(views::qs(*project)).absolutePath());
     const QString last =
         m_store.readIn(QString::fromLatin1(kRecentGroup), QString::fromLatin1(kFolderKey));
     // A folder since removed: the dialog's own choice.

@@ -1,18 +1,15 @@
 #include "shell/file_commands.h"
 
+#include "model/document_file.h"
 #include "model/project_file.h"
 #include "services/busy_cursor.h"
+#include "services/file_kinds.h"
 
 #include <QDir>
 
 namespace brumalo::shell {
 
-namespace {
-
-const QString kFilter = QStringLiteral("Файлы данных (*.rcf);;Все файлы (*)");
-const QString kSuffix = QStringLiteral("rcf");
-
-} // namespace
+using services::FileKind;
 
 FileCommands::FileCommands(views::ViewContext& ctx, views::Views& views,
                            services::FileDialogs& dialogs, DialogFolders& folders,
@@ -21,40 +18,7 @@ FileCommands::FileCommands(views::ViewContext& ctx, views::Views& views,
       m_captionChanged(std::move(captionChanged)) {}
 
 bool FileCommands::QuerySaveChanges() {
-    auto& state = m_ctx.state;
-    if (!state.IsDirty)
-        return true;
-    switch (m_ctx.messages.askToSave(m_ctx.dialogParent,
-                                     QStringLiteral("Сохранить изменения в текущем файле?"))) {
-    case services::SaveAnswer::Save:
-        if (state.CurrentFileName == model::UntitledName && ShowFileDialog(FileDialogMode::SaveAs))
-            return false;
-        saveProject();
-        // A failed save made the project untitled: the pending command stops.
-        return state.CurrentFileName != model::UntitledName;
-    case services::SaveAnswer::Discard:
-        return true;
-    case services::SaveAnswer::Cancel:
-        return false;
-    }
-    return false;
-}
-
-bool FileCommands::ShowFileDialog(FileDialogMode mode) {
-    std::optional<QString> path;
-    const QString folder = m_folders.start();
-    if (mode == FileDialogMode::Open)
-        path = m_dialogs.openFileName(m_ctx.dialogParent, QStringLiteral("Открыть файл данных"),
-                                      kFilter, kSuffix, folder);
-    else
-        path = m_dialogs.saveFileName(m_ctx.dialogParent,
-                                      QStringLiteral("Сохранить файл данных как"), kFilter, kSuffix,
-                                      folder, views::qs(m_ctx.state.CurrentFileName));
-    if (!path || path->isEmpty())
-        return true;
-    m_folders.used(*path);
-    m_ctx.state.CurrentFileName = views::str(QDir::toNativeSeparators(*path));
-    return false;
+    return shell::querySave(*this, m_ctx.messages);
 }
 
 void FileCommands::fileNew() {
@@ -65,22 +29,25 @@ void FileCommands::fileNew() {
 }
 
 void FileCommands::fileOpen() {
-    if (QuerySaveChanges() && !ShowFileDialog(FileDialogMode::Open))
-        loadAndShow();
+    if (!QuerySaveChanges())
+        return;
+    const std::optional<QString> path =
+        chooseFileToOpen(m_dialogs, m_ctx.dialogParent, FileKind::Project, m_folders.start());
+    if (!path)
+        return;
+    m_folders.used(*path);
+    m_ctx.state.CurrentFileName = views::str(*path);
+    loadAndShow();
 }
 
 void FileCommands::fileSave() {
-    if (!m_ctx.state.IsDirty)
-        return;
-    if (m_ctx.state.CurrentFileName == model::UntitledName &&
-        ShowFileDialog(FileDialogMode::SaveAs))
-        return;
-    saveProject();
+    // An unchanged project is not written again.
+    if (m_ctx.state.IsDirty)
+        (void)shell::save(*this);
 }
 
 void FileCommands::fileSaveAs() {
-    if (!ShowFileDialog(FileDialogMode::SaveAs))
-        saveProject();
+    (void)shell::saveAs(*this);
 }
 
 void FileCommands::openPath(const std::string& path) {
@@ -112,16 +79,47 @@ void FileCommands::loadAndShow() {
         fileUsed(state.CurrentFileName);
 }
 
-bool FileCommands::saveProject() {
+// --- the project as a document ----------------------------------------------
+
+bool FileCommands::isDirty() const {
+    return model::projectFile(m_ctx.state).dirty;
+}
+
+bool FileCommands::hasName() const {
+    return model::projectFile(m_ctx.state).path.has_value();
+}
+
+QWidget* FileCommands::dialogParent() {
+    return m_ctx.dialogParent;
+}
+
+QString FileCommands::saveQuestion() const {
+    return QStringLiteral("Сохранить изменения в текущем файле?");
+}
+
+std::optional<QString> FileCommands::chooseName() {
+    const std::optional<QString> path = m_dialogs.saveFileName(
+        m_ctx.dialogParent, services::saveTitleOf(FileKind::Project),
+        services::filterOf(FileKind::Project), services::suffixOf(FileKind::Project),
+        m_folders.start(), views::qs(m_ctx.state.CurrentFileName));
+    if (!path || path->isEmpty())
+        return std::nullopt;
+    m_folders.used(*path);
+    return QDir::toNativeSeparators(*path);
+}
+
+QString FileCommands::name() const {
+    return views::qs(m_ctx.state.CurrentFileName);
+}
+
+bool FileCommands::writeTo(const QString& path) {
     auto& state = m_ctx.state;
+    state.CurrentFileName = views::str(path);
     try {
         services::BusyCursor busy;
         model::SaveProject(state);
     } catch (const std::exception& e) {
         m_ctx.warn(e.what());
-        state.CurrentFileName = std::string(model::UntitledName);
-        model::SaveProject(state); // the caption only; the record and IsDirty stay
-        m_captionChanged();
         return false;
     }
     m_captionChanged();
@@ -131,6 +129,12 @@ bool FileCommands::saveProject() {
     if (fileSaved)
         fileSaved(state.CurrentFileName);
     return true;
+}
+
+void FileCommands::forgetName() {
+    m_ctx.state.CurrentFileName = std::string(model::UntitledName);
+    model::SaveProject(m_ctx.state); // the caption only; the record and IsDirty stay
+    m_captionChanged();
 }
 
 } // namespace brumalo::shell

@@ -5,13 +5,15 @@
 //
 // Loading: a file that cannot be read gives one warning and an untitled,
 // reset project; one that reads but cannot be shown is handled by the
-// refresh the same way. Saving: a file that cannot be written gives one
-// warning and makes the project untitled, keeping the record and IsDirty, so
-// that nothing typed is lost and the next Save asks for a name. The caption
+// refresh the same way. Saving goes through the commands every document
+// shares (document_commands.h); the project's policy after a save that
+// failed is to forget its name (one warning, the record and IsDirty kept, so
+// that nothing typed is lost and the next Save asks for a name). The caption
 // follows every load and save.
 
 #include "services/file_dialogs.h"
 #include "shell/dialog_folders.h"
+#include "shell/document_commands.h"
 #include "views/refresh.h"
 #include "views/view_context.h"
 
@@ -19,21 +21,13 @@
 
 namespace brumalo::shell {
 
-// The modes of ShowFileDialog (the printer set-up goes through the print commands).
-enum class FileDialogMode { Open = 1, SaveAs = 2 };
-
-class FileCommands {
+class FileCommands final : private Document {
 public:
     FileCommands(views::ViewContext& ctx, views::Views& views, services::FileDialogs& dialogs,
                  DialogFolders& folders, std::function<void()> captionChanged);
 
     // The save-changes prompt; true = go on with the command.
     bool QuerySaveChanges();
-    // The open or save-as dialog, started in the project's folder (the last
-    // one used for an untitled project); on success CurrentFileName := the
-    // chosen path, whose folder becomes the last one used. True when
-    // cancelled (as a dialog that failed would be).
-    bool ShowFileDialog(FileDialogMode mode);
 
     void fileNew();
     void fileOpen();
@@ -51,8 +45,19 @@ public:
 private:
     // LoadProject with its failure path, the caption, RefreshAllViews.
     void loadAndShow();
-    // SaveProject with its failure path and the caption; false on failure.
-    bool saveProject();
+
+    // The project as a document. Its dialogs start in the last folder used,
+    // whose folder the chosen file becomes.
+    [[nodiscard]] bool isDirty() const override;
+    [[nodiscard]] bool hasName() const override;
+    [[nodiscard]] QWidget* dialogParent() override;
+    [[nodiscard]] QString saveQuestion() const override;
+    [[nodiscard]] std::optional<QString> chooseName() override;
+    // SaveProject and the caption.
+    bool writeTo(const QString& path) override;
+    [[nodiscard]] QString name() const override;
+    [[nodiscard]] FailedSave failedSave() const override { return FailedSave::ForgetName; }
+    void forgetName() override;
 
     views::ViewContext& m_ctx;
     views::Views& m_views;

@@ -4,6 +4,7 @@
 // and of every room saved here. A room opened from a summary takes the save
 // question of the current project first and shows its results.
 #include "shell/dialog_folders.h"
+#include "shell/document_commands.h"
 #include "shell/file_commands.h"
 #include "shell/main_window.h"
 #include "shell/recent_files.h"
@@ -20,8 +21,6 @@
 namespace brumalo::shell {
 
 namespace {
-
-const QString kSummaryFilter = QStringLiteral("Сводки (*.rcs);;Все файлы (*)");
 
 // The child window of a summary: closing it asks to save the summary first.
 class SummarySubWindow final : public QMdiSubWindow {
@@ -99,11 +98,9 @@ SummaryWindow* MainWindow::openSummary(const QString& path) {
 }
 
 void MainWindow::openSummaryCommand() {
-    const auto path =
-        m_services.dialogs.openFileName(this, QStringLiteral("Открыть сводку"), kSummaryFilter,
-                                        QStringLiteral("rcs"), m_folders->start());
-    if (path && !path->isEmpty())
-        openSummary(QDir::toNativeSeparators(*path));
+    if (const auto path = chooseFileToOpen(m_services.dialogs, this, services::FileKind::Summary,
+                                           m_folders->start()))
+        openSummary(*path);
 }
 
 bool MainWindow::querySaveSummaries() {

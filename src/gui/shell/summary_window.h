@@ -2,40 +2,27 @@
 // The summary window: one room summary (a ".rcs" file) in its own child
 // window of the main window.
 //
-// Data flow: the document (summary::Document: the rooms with their labels
-// and stored paths, the factor, the lines kept from the file) is what the
-// window edits and saves; the table (summary::SummaryTable) holds one row a
-// room in the same order, each run through the one path from a project to
-// its results; the model shows the table. Every edit changes the document
-// and the table together (adding runs the new rooms only, a label or the
-// order runs nothing), marks the summary changed and shows the totals anew.
+// Data flow: the summary (summary::Summary: the file's contents, the results
+// table of its rooms and their path rules) is what the window edits and
+// saves; the model shows its table. The window is the layout, the dialogs and
+// the wiring: each command is one of the summary's operations, after which
+// the table is shown anew and the title follows the changed state.
 //
 // Always current: the rooms are run when the summary opens, when a listed
-// project file changes on disk (a watcher on the files and on their folders,
-// so a file replaced by an atomic save, or one that appears where a missing
-// one was expected, is seen; the changes are gathered for a moment (10 ms),
-// and a room is run again only when its file's size or time changed), when the
+// project file changes on disk (services::FileWatch tells which), when the
 // main window saves a listed room (roomSaved) and, all of them, when the unit
 // system changes or a reference editor has been used (rerunAll).
-//
-// While the summary has no name its rooms are stored with absolute paths;
-// saving it under a name (or under another folder) stores them relative to
-// its folder. A save that fails keeps everything as it was, changed.
 
 #include "services/file_dialogs.h"
+#include "services/file_watch.h"
 #include "services/settings_store.h"
-#include "summary/summary_file.h"
+#include "shell/document_commands.h"
+#include "summary/summary.h"
 #include "summary/summary_report.h"
-#include "summary/summary_table.h"
 #include "views/view_context.h"
 
-#include <QDateTime>
-#include <QFileSystemWatcher>
-#include <QSet>
-#include <QTimer>
 #include <QWidget>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 
@@ -68,7 +55,7 @@ struct SummaryHost {
     std::function<void(const summary::SummaryReport&, const QString& untitledName)> exportPdf;
 };
 
-class SummaryWindow final : public QWidget {
+class SummaryWindow final : public QWidget, private Document {
     Q_OBJECT
 public:
     SummaryWindow(views::ViewContext& ctx, services::FileDialogs& dialogs, DialogFolders& folders,
@@ -79,17 +66,19 @@ public:
     // it cannot be read. Lines not understood are told once and kept.
     bool open(const QString& path);
     // The summary's file ("" while it has no name) and whether it changed.
-    [[nodiscard]] const QString& path() const { return m_path; }
-    [[nodiscard]] bool isDirty() const { return m_dirty; }
+    [[nodiscard]] QString path() const;
+    [[nodiscard]] bool isDirty() const override { return m_summary.isDirty(); }
     // "Сводка по помещениям — offices.rcs*".
     [[nodiscard]] QString title() const;
 
     // The save question for the summary's own changes; true = go on.
     bool querySave();
-    // Save (Save As while it has no name) and Save As; true when saved.
+    // Save (Save As while it has no name) and Save As, the commands every
+    // document shares; true when saved. A save that fails keeps everything
+    // as it was, changed.
     bool save();
     bool saveAs();
-    bool saveTo(const QString& path);
+    bool saveTo(const QString& path) { return writeTo(path); }
 
     // The list edited: files added at the end (those already listed are
     // skipped, with a note), every ".rcf" of a folder in name order, the
@@ -124,8 +113,8 @@ public:
 
     // The rooms in the order shown, for printing.
     [[nodiscard]] summary::SummaryReport report() const;
-    [[nodiscard]] const summary::SummaryTable& table() const { return *m_table; }
-    [[nodiscard]] const summary::Document& document() const { return m_doc; }
+    [[nodiscard]] const summary::SummaryTable& table() const { return m_summary.table(); }
+    [[nodiscard]] const summary::Document& document() const { return m_summary.document(); }
     [[nodiscard]] views::SummaryModel& model() const { return *m_model; }
 
     QTableView* tblRooms = nullptr;
@@ -150,24 +139,35 @@ signals:
     void closeRequested();
 
 private:
-    void buildLayout();
-    // The room's project file as the program opens it (absolute).
-    [[nodiscard]] std::string absoluteRoom(const summary::Room& room) const;
-    // The document's rooms with their absolute paths, for the table.
-    [[nodiscard]] std::vector<summary::RoomRef> roomRefs() const;
+    // The summary as a document.
+    [[nodiscard]] bool hasName() const override { return m_summary.file().path.has_value(); }
+    [[nodiscard]] QWidget* dialogParent() override { return this; }
+    [[nodiscard]] QString saveQuestion() const override;
+    [[nodiscard]] std::optional<QString> chooseName() override;
+    bool writeTo(const QString& path) override;
+    [[nodiscard]] QString name() const override { return path(); }
+    [[nodiscard]] FailedSave failedSave() const override { return FailedSave::KeepAll; }
+
+    // "Без имени": the summary's name while it has none.
+    static const QString kUntitled;
+
+    void buildLayout(); // in summary_window_layout.cpp
     // The table made anew for the unit system, every room run.
     void rebuild(std::int16_t units);
+    // The summary's table (a new one) shown by a new model.
+    void showNewTable();
     // After the rows changed in number or order (refresh) or only in their
     // figures (updated): the model, the system-load line, the buttons.
     void showTable(bool reset);
-    void changed();
+    // After an edit: the title follows when the summary has just changed.
+    void edited(bool wasDirty);
     void updateButtons();
     // The columns as wide as their cells and heading lines.
     void fitColumns();
-    // Watches the rooms' files and folders; files whose state changed run again.
+    // Watches the rooms' files and folders.
     void watchRooms();
-    void onWatched(const QString& path);
-    void runChangedRooms();
+    // The rooms of these files run again.
+    void runRooms(const QStringList& files);
     [[nodiscard]] QString startFolder() const;
     // The save dialog of an export (Excel or CSV), then the export.
     void exportWithDialog(bool xlsx);
@@ -178,26 +178,12 @@ private:
     services::FileDialogs& m_dialogs;
     DialogFolders& m_folders;
     SummaryHost m_host;
-    summary::Document m_doc;
-    QString m_path;
-    bool m_dirty = false;
-    std::unique_ptr<summary::SummaryTable> m_table;
+    summary::Summary m_summary;
+    // The table the model shows, kept until the model showing it is gone.
+    std::shared_ptr<summary::SummaryTable> m_shown;
     views::SummaryModel* m_model = nullptr;
     bool m_inFactor = false;
-
-    // What a room's file was when last run: size and time of change, or
-    // none when it could not be found.
-    struct FileState {
-        bool exists = false;
-        qint64 size = 0;
-        QDateTime modified;
-        bool operator==(const FileState&) const = default;
-    };
-    [[nodiscard]] static FileState stateOf(const QString& path);
-    QFileSystemWatcher m_watcher;
-    std::map<QString, FileState> m_seen; // by the row's path
-    QTimer m_changes;                    // gathers the watcher's signals
-    QSet<QString> m_pending;             // the paths they named
+    services::FileWatch m_watch;
 };
 
 } // namespace brumalo::shell

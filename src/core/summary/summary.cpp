@@ -1,0 +1,167 @@
+#include "summary/summary.h"
+
+#include "os/os.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <utility>
+
+namespace brumalo::summary {
+
+namespace {
+
+std::filesystem::path absoluteClean(std::string_view path) {
+    std::error_code ec;
+    std::filesystem::path p = std::filesystem::absolute(os::pathFromUtf8(path), ec);
+    if (ec)
+        p = os::pathFromUtf8(path);
+    p = p.lexically_normal();
+    // "folder/" names the folder itself.
+    if (!p.has_filename() && p.has_relative_path())
+        p = p.parent_path();
+    return p;
+}
+
+std::string_view trimmed(std::string_view text) {
+    constexpr std::string_view kSpace = " \t\n\r\v\f";
+    const std::size_t first = text.find_first_not_of(kSpace);
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(kSpace) - first + 1);
+}
+
+} // namespace
+
+std::string pathKey(std::string_view path) {
+    const std::u8string text = absoluteClean(path).generic_u8string();
+    return std::string(text.begin(), text.end());
+}
+
+std::string absolutePath(std::string_view path) {
+    return os::utf8Of(absoluteClean(path).make_preferred());
+}
+
+Summary::Summary(refdb::RefTables& tables, std::int16_t unitSystem) : m_tables(tables) {
+    rerun(unitSystem);
+}
+
+std::vector<Problem> Summary::open(const std::string& path) {
+    Parsed parsed = readSummaryFile(path);
+    m_doc = std::move(parsed.document);
+    m_file = {absolutePath(path), false};
+    rerun(m_table->unitSystem());
+    return std::move(parsed.problems);
+}
+
+void Summary::saveAs(const std::string& target) {
+    const std::string path = absolutePath(target);
+    Document doc = m_doc;
+    // Saved in another place (or first named): the rooms' paths are stored
+    // relative to the new folder, from where they are now.
+    if (!m_file.path || pathKey(*m_file.path) != pathKey(path))
+        for (Room& room : doc.rooms)
+            room.path = storedRoomPath(path, absoluteRoom(room));
+    writeSummaryFile(path, doc);
+    m_doc = std::move(doc);
+    m_file = {path, false};
+}
+
+std::vector<std::string> Summary::add(const std::vector<std::string>& paths) {
+    std::set<std::string> listed;
+    for (const Row& row : m_table->rows())
+        listed.insert(pathKey(row.path));
+    std::vector<std::string> skipped;
+    for (const std::string& file : paths) {
+        const std::string absolute = absolutePath(file);
+        if (!listed.insert(pathKey(absolute)).second) {
+            skipped.push_back(file);
+            continue;
+        }
+        Room room{defaultLabel(absolute), absolute};
+        if (m_file.path)
+            room.path = storedRoomPath(*m_file.path, absolute);
+        m_doc.rooms.push_back(room);
+        m_table->insertRow(m_table->rows().size(), {room.label, absolute});
+        m_file.dirty = true;
+    }
+    return skipped;
+}
+
+void Summary::remove(std::vector<std::size_t> rows) {
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+        if (*it >= m_doc.rooms.size())
+            continue;
+        m_doc.rooms.erase(m_doc.rooms.begin() + static_cast<std::ptrdiff_t>(*it));
+        m_table->removeRow(*it);
+        m_file.dirty = true;
+    }
+}
+
+std::optional<std::size_t> Summary::move(std::size_t row, int step) {
+    const std::size_t count = m_doc.rooms.size();
+    if (step == 0 || row >= count || (step < 0 && row == 0) || (step > 0 && row + 1 >= count))
+        return std::nullopt;
+    const std::size_t to = step < 0 ? row - 1 : row + 1;
+    std::swap(m_doc.rooms[row], m_doc.rooms[to]);
+    m_table->moveRow(row, to);
+    m_file.dirty = true;
+    return to;
+}
+
+void Summary::relabel(std::size_t row, std::string label) {
+    if (row >= m_doc.rooms.size())
+        return;
+    m_doc.rooms[row].label = label;
+    m_table->setLabel(row, std::move(label));
+    m_file.dirty = true;
+}
+
+FactorEdit Summary::setFactorText(std::string_view typed) {
+    std::string text(trimmed(typed));
+    std::replace(text.begin(), text.end(), ',', '.');
+    if (text == m_doc.factorText)
+        return {};
+    if (std::string problem = factorProblem(text); !problem.empty())
+        return {false, std::move(problem)};
+    m_doc.factorText = std::move(text);
+    m_table->setFactor(m_doc.factor());
+    m_file.dirty = true;
+    return {true, {}};
+}
+
+void Summary::rerun(std::int16_t unitSystem) {
+    auto table = std::make_shared<SummaryTable>(m_tables, unitSystem);
+    table->fill(roomRefs(), m_doc.factor());
+    m_table = std::move(table);
+}
+
+bool Summary::roomsChanged(const std::set<std::string>& paths) {
+    std::set<std::string> keys;
+    for (const std::string& p : paths)
+        keys.insert(pathKey(p));
+    bool any = false;
+    for (std::size_t k = 0; k < m_table->rows().size(); ++k)
+        if (keys.contains(pathKey(m_table->rows()[k].path))) {
+            m_table->updateRow(k);
+            any = true;
+        }
+    return any;
+}
+
+std::string Summary::absoluteRoom(const Room& room) const {
+    if (!m_file.path)
+        return room.path; // stored absolute while the summary has no name
+    return resolveRoomPath(*m_file.path, room.path);
+}
+
+std::vector<RoomRef> Summary::roomRefs() const {
+    std::vector<RoomRef> rooms;
+    rooms.reserve(m_doc.rooms.size());
+    for (const Room& room : m_doc.rooms)
+        rooms.push_back({room.label, absoluteRoom(room)});
+    return rooms;
+}
+
+} // namespace brumalo::summary

@@ -1,0 +1,105 @@
+#pragma once
+// A room summary as the program edits it: the summary file's contents
+// (Document), the results table of its rooms (SummaryTable) and where the
+// file is. Every edit changes the document and the table together: adding
+// runs the new rooms only, removing, moving and relabelling run nothing, the
+// factor reruns nothing but the totals; each marks the summary changed.
+//
+// Paths: a row of the table always holds its room's absolute path, as the
+// program opens it. The document stores the paths as the file will: absolute
+// while the summary has no name, relative to the summary's folder once it is
+// saved (a room on another drive keeps its absolute path). Saving under
+// another name (or the first name) stores them anew relative to the new
+// folder; a save that fails keeps everything as it was, changed.
+//
+// Paths are compared as the program compares files: absolute, cleaned, with
+// "/" between folders (samePath).
+
+#include "model/document_file.h"
+#include "summary/summary_file.h"
+#include "summary/summary_table.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace brumalo::summary {
+
+// The form in which two paths naming one file are equal: absolute, cleaned,
+// "/" between folders (UTF-8).
+[[nodiscard]] std::string pathKey(std::string_view path);
+// The absolute, cleaned path with the system's separators, as the program
+// shows and opens it (UTF-8).
+[[nodiscard]] std::string absolutePath(std::string_view path);
+
+// What an edit of the factor came to.
+struct FactorEdit {
+    bool changed = false; // the factor is a new one
+    std::string problem;  // why the text was refused ("" when taken)
+};
+
+class Summary {
+public:
+    // An untitled summary without rooms. The tables are the reference data
+    // every room is shown with; they must outlive the summary.
+    Summary(refdb::RefTables& tables, std::int16_t unitSystem);
+
+    // Reads the summary file at `path` and runs its rooms; the lines not
+    // understood are returned (and kept in the document). Throws as
+    // readSummaryFile does, the summary then unchanged.
+    std::vector<Problem> open(const std::string& path);
+    // Writes the summary to `path` (made absolute), the rooms' paths stored
+    // relative to its folder when it is another file than the summary's own;
+    // the summary then has that name and is unchanged. Throws as
+    // writeSummaryFile does, the summary then as it was.
+    void saveAs(const std::string& path);
+
+    // Rooms added at the end, each an absolute project file path; a file
+    // already listed (or named twice) is skipped. Returns the skipped paths
+    // as given.
+    std::vector<std::string> add(const std::vector<std::string>& paths);
+    // The rooms at these table rows removed (any order, duplicates allowed).
+    void remove(std::vector<std::size_t> rows);
+    // The room at `row` moved one place up (step < 0) or down (step > 0);
+    // its new row, or none when it cannot move that way.
+    std::optional<std::size_t> move(std::size_t row, int step);
+    void relabel(std::size_t row, std::string label);
+    // The factor as typed ("," taken as "."); a text that is not a factor in
+    // range is refused and the old factor stays.
+    FactorEdit setFactorText(std::string_view text);
+
+    // Every room run again, in `unitSystem`, into a new table (a view holding
+    // the old one through sharedTable keeps it until it lets go).
+    void rerun(std::int16_t unitSystem);
+    // The rows of these project files (any form of their paths) run again;
+    // false when no row names one of them.
+    bool roomsChanged(const std::set<std::string>& paths);
+
+    [[nodiscard]] const Document& document() const { return m_doc; }
+    [[nodiscard]] const SummaryTable& table() const { return *m_table; }
+    [[nodiscard]] SummaryTable& table() { return *m_table; }
+    [[nodiscard]] std::shared_ptr<SummaryTable> sharedTable() const { return m_table; }
+    // The summary's file (absolute, the system's separators; none while it
+    // has no name) and whether it changed since read or saved.
+    [[nodiscard]] const model::DocumentFile& file() const { return m_file; }
+    // The file, "" while it has no name.
+    [[nodiscard]] std::string path() const { return m_file.path.value_or(std::string()); }
+    [[nodiscard]] bool isDirty() const { return m_file.dirty; }
+
+private:
+    // The room's project file as the program opens it (absolute).
+    [[nodiscard]] std::string absoluteRoom(const Room& room) const;
+    [[nodiscard]] std::vector<RoomRef> roomRefs() const;
+
+    refdb::RefTables& m_tables;
+    Document m_doc;
+    model::DocumentFile m_file;
+    std::shared_ptr<SummaryTable> m_table;
+};
+
+} // namespace brumalo::summary

@@ -1,0 +1,160 @@
+// The summary window's layout: its command buttons, the table of rooms and
+// the factor line, each command wired to the window's own handling.
+#include "services/file_kinds.h"
+#include "shell/dialog_folders.h"
+#include "shell/summary_window.h"
+#include "views/summary_model.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QStyle>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace brumalo::shell {
+
+void SummaryWindow::buildLayout() {
+    auto button = [this](const char* text, const char* name) {
+        auto* b = new QPushButton(QString::fromUtf8(text), this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        return b;
+    };
+    cmdAddFiles = button("Добавить файлы...", "cmdAddFiles");
+    cmdAddFolder = button("Добавить папку...", "cmdAddFolder");
+    cmdRemove = button("Удалить", "cmdRemove");
+    cmdUp = button("Выше", "cmdUp");
+    cmdDown = button("Ниже", "cmdDown");
+    cmdSave = button("Сохранить", "cmdSave");
+    cmdSaveAs = button("Сохранить как...", "cmdSaveAs");
+    cmdPrint = button("Печать...", "cmdPrint");
+    cmdPreview = button("Просмотр...", "cmdPreview");
+    cmdClose = button("Закрыть", "cmdClose");
+    cmdExport = new QToolButton(this);
+    cmdExport->setObjectName(QStringLiteral("cmdExport"));
+    cmdExport->setText(QStringLiteral("Экспорт"));
+    cmdExport->setPopupMode(QToolButton::InstantPopup);
+    cmdExport->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    auto* exportMenu = new QMenu(cmdExport);
+    exportMenu->setObjectName(QStringLiteral("mnuSummaryExport"));
+    exportMenu->addAction(QStringLiteral("В Excel (.xlsx)..."), this, [this] { exportXlsx(); })
+        ->setObjectName(QStringLiteral("mnuExportXlsx"));
+    exportMenu->addAction(QStringLiteral("В CSV..."), this, [this] { exportCsv(); })
+        ->setObjectName(QStringLiteral("mnuExportCsv"));
+    QAction* pdf = exportMenu->addAction(QStringLiteral("В PDF..."), this, [this] {
+        if (m_host.exportPdf)
+            m_host.exportPdf(report(), kUntitled);
+    });
+    pdf->setObjectName(QStringLiteral("mnuExportPdf"));
+    pdf->setEnabled(static_cast<bool>(m_host.exportPdf));
+    cmdExport->setMenu(exportMenu);
+    cmdPrint->setEnabled(static_cast<bool>(m_host.print));
+    cmdPreview->setEnabled(static_cast<bool>(m_host.preview));
+
+    connect(cmdAddFiles, &QPushButton::clicked, this, [this] {
+        const QStringList files =
+            m_dialogs.openFileNames(this, QStringLiteral("Добавить в сводку файлы данных"),
+                                    services::filterOf(services::FileKind::Project), startFolder());
+        if (!files.isEmpty()) {
+            m_folders.used(files.front());
+            addFiles(files);
+        }
+    });
+    connect(cmdAddFolder, &QPushButton::clicked, this, [this] {
+        const auto folder = m_dialogs.existingFolder(
+            this, QStringLiteral("Добавить в сводку все файлы данных папки"), startFolder());
+        if (folder && !folder->isEmpty())
+            addFolder(*folder);
+    });
+    connect(cmdRemove, &QPushButton::clicked, this, &SummaryWindow::removeSelected);
+    connect(cmdUp, &QPushButton::clicked, this, [this] { moveSelected(-1); });
+    connect(cmdDown, &QPushButton::clicked, this, [this] { moveSelected(+1); });
+    connect(cmdSave, &QPushButton::clicked, this, [this] { save(); });
+    connect(cmdSaveAs, &QPushButton::clicked, this, [this] { saveAs(); });
+    connect(cmdPrint, &QPushButton::clicked, this, [this] {
+        if (m_host.print)
+            m_host.print(report());
+    });
+    connect(cmdPreview, &QPushButton::clicked, this, [this] {
+        if (m_host.preview)
+            m_host.preview(report());
+    });
+    connect(cmdClose, &QPushButton::clicked, this, &SummaryWindow::closeRequested);
+
+    auto* commands = new QHBoxLayout;
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{cmdAddFiles, cmdAddFolder, cmdRemove, cmdUp, cmdDown})
+        commands->addWidget(w);
+    commands->addSpacing(16);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{cmdSave, cmdSaveAs, cmdExport, cmdPrint, cmdPreview})
+        commands->addWidget(w);
+    commands->addStretch(1);
+    commands->addWidget(cmdClose);
+
+    tblRooms = new QTableView(this);
+    tblRooms->setObjectName(QStringLiteral("tblRooms"));
+    tblRooms->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tblRooms->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    tblRooms->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    tblRooms->setWordWrap(false);
+    tblRooms->verticalHeader()->hide();
+    tblRooms->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    tblRooms->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    tblRooms->horizontalHeader()->setMinimumSectionSize(40);
+    connect(tblRooms, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (summary::columns().at(static_cast<std::size_t>(index.column())).column !=
+            summary::Column::Label)
+            openRoomAt(index.row());
+    });
+    connect(tblRooms, &QTableView::clicked, this, [this](const QModelIndex& index) {
+        if (summary::columns().at(static_cast<std::size_t>(index.column())).column ==
+            summary::Column::Warnings)
+            showWarningsAt(index.row());
+    });
+
+    txtFactor = new QLineEdit(this);
+    txtFactor->setObjectName(QStringLiteral("txtFactor"));
+    txtFactor->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
+    auto* factorLabel = new QLabel(QStringLiteral("Коэффициент одновременности:"), this);
+    factorLabel->setBuddy(txtFactor);
+    connect(txtFactor, &QLineEdit::editingFinished, this,
+            [this] { (void)setFactorText(txtFactor->text()); });
+    lblSystemLoad = new QLabel(this);
+    lblSystemLoad->setObjectName(QStringLiteral("lblSystemLoad"));
+    lblSystemLoad->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(factorLabel);
+    bottom->addWidget(txtFactor);
+    bottom->addSpacing(24);
+    bottom->addWidget(lblSystemLoad, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(commands);
+    layout->addWidget(tblRooms, 1);
+    layout->addLayout(bottom);
+}
+
+void SummaryWindow::fitColumns() {
+    // Each column as wide as its widest cell or heading line. Not the
+    // header's own measure: with sorting on it reserves the heading's height
+    // again in width for the arrow, which multi-line headings make wide.
+    QHeaderView* header = tblRooms->horizontalHeader();
+    const QFontMetrics metrics = header->fontMetrics();
+    const int arrow = header->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header);
+    const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        const QString heading = m_model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        const int head = metrics.size(0, heading).width() + margin + arrow;
+        tblRooms->setColumnWidth(
+            c, std::max(static_cast<QAbstractItemView*>(tblRooms)->sizeHintForColumn(c), head));
+    }
+}
+
+} // namespace brumalo::shell

@@ -1,0 +1,228 @@
+// The summary as the program edits it, without a window: each edit keeps the
+// file's contents and the results table in step, and the rooms' paths are
+// stored absolute while the summary has no name and relative to its folder
+// once saved.
+#include "os/os.h"
+#include "summary/summary.h"
+#include "temp_folder.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+using namespace brumalo;
+using summary::Column;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kOffice = BRUMALO_SOURCE_DIR "/docs/examples/office.rcf";
+const std::string kOfficeWarnings = BRUMALO_SOURCE_DIR "/docs/examples/office-warnings.rcf";
+const std::string kDb = BRUMALO_PROGRAM_DIR "/brumalorf.mdb";
+
+refdb::RefTables& shippedTables() {
+    static refdb::RefTables tables = [] {
+        refdb::RefTables t;
+        (void)t.loadAll(kDb);
+        return t;
+    }();
+    return tables;
+}
+
+// A building folder: "a.rcf" (the office), "b.rcf" (the office with
+// warnings) and "этаж 2/c.rcf" (the office again).
+class SummaryDocument : public TempFolder {
+protected:
+    void SetUp() override {
+        TempFolder::SetUp();
+        fs::create_directories(os::pathFromUtf8(path("этаж 2")));
+        fs::copy_file(os::pathFromUtf8(kOffice), os::pathFromUtf8(a()));
+        fs::copy_file(os::pathFromUtf8(kOfficeWarnings), os::pathFromUtf8(b()));
+        fs::copy_file(os::pathFromUtf8(kOffice), os::pathFromUtf8(c()));
+    }
+    // The absolute path of a file in the folder, as the summary keeps it.
+    std::string file(const std::string& name) const { return summary::absolutePath(path(name)); }
+    std::string a() const { return file("a.rcf"); }
+    std::string b() const { return file("b.rcf"); }
+    std::string c() const { return file("этаж 2/c.rcf"); }
+    std::string stored(const summary::Summary& s) const {
+        std::string text;
+        for (const summary::Room& room : s.document().rooms)
+            text += room.label + "=" + room.path + ";";
+        return text;
+    }
+};
+
+// The document's rooms and the table's rows are the same rooms in the same
+// order: the same labels, each row holding the absolute path of its room.
+void expectInStep(const summary::Summary& s) {
+    const auto& rooms = s.document().rooms;
+    const auto& rows = s.table().rows();
+    ASSERT_EQ(rooms.size(), rows.size());
+    for (std::size_t k = 0; k < rooms.size(); ++k) {
+        EXPECT_EQ(rooms[k].label, rows[k].label) << k;
+        EXPECT_EQ(summary::pathKey(summary::resolveRoomPath(s.path(), rooms[k].path)),
+                  summary::pathKey(rows[k].path))
+            << k;
+    }
+    EXPECT_EQ(s.table().totals().rooms, static_cast<int>(rows.size()));
+}
+
+std::optional<double> load(const summary::Summary& s, std::size_t row) {
+    return s.table().rows().at(row).number(Column::CoolingLoad);
+}
+
+} // namespace
+
+TEST_F(SummaryDocument, EditsKeepTheFileAndTheTableInStep) {
+    summary::Summary s(shippedTables(), 0);
+    EXPECT_FALSE(s.isDirty());
+    // A file listed already, or named twice in one go, is skipped.
+    const std::string aAgain = path("этаж 2/../a.rcf");
+    EXPECT_EQ(s.add({a(), b(), aAgain}), std::vector<std::string>{aAgain});
+    EXPECT_EQ(s.add({b()}), std::vector<std::string>{b()});
+    expectInStep(s);
+    EXPECT_TRUE(s.isDirty());
+    EXPECT_EQ(stored(s), "a=" + a() + ";b=" + b() + ";");
+    const auto office = load(s, 0);
+    const auto withWarnings = load(s, 1);
+    ASSERT_TRUE(office && withWarnings);
+    EXPECT_NE(*office, *withWarnings);
+
+    // Moved: both follow, a move past either end does nothing.
+    EXPECT_EQ(s.move(1, -1), std::optional<std::size_t>{0});
+    EXPECT_EQ(s.move(0, -1), std::nullopt);
+    EXPECT_EQ(s.move(1, +1), std::nullopt);
+    EXPECT_EQ(s.move(7, -1), std::nullopt);
+    expectInStep(s);
+    EXPECT_EQ(load(s, 0), withWarnings);
+
+    s.relabel(0, "Переговорная");
+    expectInStep(s);
+    EXPECT_EQ(s.document().rooms[0].label, "Переговорная");
+
+    (void)s.add({c()});
+    s.remove({2, 0, 2, 9});
+    expectInStep(s);
+    EXPECT_EQ(stored(s), "a=" + a() + ";");
+    EXPECT_EQ(s.table().totals().number(Column::CoolingLoad), office);
+}
+
+TEST_F(SummaryDocument, TheFactorIsTakenOnlyInRange) {
+    summary::Summary s(shippedTables(), 0);
+    (void)s.add({a()});
+    const auto total = *s.table().totals().number(Column::CoolingLoad);
+    const struct {
+        const char* typed;
+        bool changed;
+        bool refused;
+        const char* factor; // the factor text afterwards
+    } cases[] = {
+        {" 0,85 ", true, false, "0.85"}, {"0.85", false, false, "0.85"},
+        {"1.5", false, true, "0.85"},    {"abc", false, true, "0.85"},
+        {"", false, true, "0.85"},       {"0.1", true, false, "0.1"},
+    };
+    for (const auto& c : cases) {
+        const summary::FactorEdit edit = s.setFactorText(c.typed);
+        EXPECT_EQ(edit.changed, c.changed) << c.typed;
+        EXPECT_EQ(!edit.problem.empty(), c.refused) << c.typed;
+        EXPECT_EQ(s.document().factorText, c.factor) << c.typed;
+        EXPECT_EQ(s.table().totals().factor, s.document().factor()) << c.typed;
+    }
+    EXPECT_NEAR(*s.table().totals().systemLoad, 0.1 * total, 0.05 + 1e-9);
+}
+
+// Absolute while untitled; saved, relative to the summary's folder; saved
+// again in the same place, as stored; saved in another folder, rebased.
+TEST_F(SummaryDocument, PathsAreStoredRelativeToWhereTheSummaryIsSaved) {
+    summary::Summary s(shippedTables(), 0);
+    (void)s.add({a(), c()});
+    EXPECT_EQ(stored(s), "a=" + a() + ";c=" + c() + ";");
+
+    s.saveAs(path("здание.rcs"));
+    EXPECT_EQ(s.path(), file("здание.rcs"));
+    EXPECT_FALSE(s.isDirty());
+    EXPECT_EQ(stored(s), "a=a.rcf;c=этаж 2/c.rcf;");
+    EXPECT_NE(test::readAll(s.path()).find("room\tc\tэтаж 2/c.rcf\n"), std::string::npos);
+    // Added once named: stored relative at once.
+    (void)s.add({b()});
+    EXPECT_EQ(s.document().rooms.back().path, "b.rcf");
+    expectInStep(s);
+
+    s.saveAs(path("этаж 2/копия.rcs"));
+    EXPECT_EQ(stored(s), "a=../a.rcf;c=c.rcf;b=../b.rcf;");
+    expectInStep(s);
+
+    // Reopened: the rooms found from the summary's folder, the file's lines
+    // not understood told and kept.
+    test::writeAll(file("здание.rcs"), "Brumalo summary 1\nroom\tX\t./этаж 2/../a.rcf\nчто-то\n");
+    summary::Summary again(shippedTables(), 0);
+    const auto problems = again.open(file("здание.rcs"));
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].line, 3);
+    EXPECT_EQ(again.table().rows().at(0).path, a());
+    EXPECT_EQ(again.table().totals().missing, 0);
+    // Saved in its own place the stored path stays as written; elsewhere it
+    // is stored anew.
+    (void)again.setFactorText("0.9");
+    again.saveAs(file("здание.rcs"));
+    EXPECT_EQ(stored(again), "X=./этаж 2/../a.rcf;");
+    again.saveAs(file("этаж 2/здание.rcs"));
+    EXPECT_EQ(stored(again), "X=../a.rcf;");
+}
+
+TEST_F(SummaryDocument, AFailedSaveOrOpenKeepsEverything) {
+    summary::Summary s(shippedTables(), 0);
+    (void)s.add({a()});
+    const summary::Document before = s.document();
+    EXPECT_ANY_THROW(s.saveAs(file("нет папки/здание.rcs")));
+    EXPECT_TRUE(s.path().empty());
+    EXPECT_TRUE(s.isDirty());
+    EXPECT_EQ(s.document(), before);
+
+    test::writeAll(file("битый.rcs"), "not a summary");
+    EXPECT_ANY_THROW((void)s.open(file("битый.rcs")));
+    EXPECT_ANY_THROW((void)s.open(file("нет.rcs")));
+    EXPECT_TRUE(s.path().empty());
+    EXPECT_EQ(s.document(), before);
+    expectInStep(s);
+}
+
+// A room's file changed on disk, named in any form of its path: its rows run
+// again, the others not; a file the summary does not list changes nothing.
+TEST_F(SummaryDocument, RoomsChangedRunTheirRowsAgain) {
+    summary::Summary s(shippedTables(), 0);
+    (void)s.add({a(), b()});
+    const auto office = load(s, 0);
+    const auto withWarnings = load(s, 1);
+    test::writeAll(a(), test::readAll(kOfficeWarnings));
+    test::writeAll(b(), "not a project");
+    EXPECT_FALSE(s.roomsChanged({c(), file("нет.rcf")}));
+    EXPECT_EQ(load(s, 0), office);
+    EXPECT_TRUE(s.roomsChanged({path("этаж 2/../a.rcf")}));
+    EXPECT_EQ(load(s, 0), withWarnings);
+    EXPECT_EQ(load(s, 1), withWarnings); // not named: as it was
+    EXPECT_EQ(s.table().totals().missing, 0);
+}
+
+// All the rooms run again in another unit system, in a new table; a view
+// still holding the old table keeps it whole until it lets go.
+TEST_F(SummaryDocument, RerunMakesANewTableAndLeavesTheOldOneWhole) {
+    summary::Summary s(shippedTables(), 0);
+    (void)s.add({a(), b()});
+    const std::shared_ptr<summary::SummaryTable> shown = s.sharedTable();
+    s.rerun(1);
+    EXPECT_EQ(s.table().unitSystem(), 1);
+    EXPECT_NE(&s.table(), shown.get());
+    EXPECT_EQ(shown->unitSystem(), 0);
+    EXPECT_EQ(shown->rows().size(), 2u);
+    expectInStep(s);
+    EXPECT_NE(load(s, 0), shown->rows()[0].number(Column::CoolingLoad));
+}
+
+TEST(SummaryPaths, OneKeyForEveryFormOfAPath) {
+    const std::string here = summary::pathKey(".");
+    EXPECT_EQ(summary::pathKey("x/./y/../z.rcf"), here + "/x/z.rcf");
+    EXPECT_EQ(summary::pathKey("x/"), here + "/x");
+    EXPECT_EQ(summary::pathKey(here + "/x/z.rcf"), here + "/x/z.rcf");
+    EXPECT_EQ(summary::pathKey(summary::absolutePath("x/../z.rcf")), here + "/z.rcf");
+}
