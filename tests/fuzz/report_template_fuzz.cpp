@@ -9,7 +9,7 @@
 // unescaped, and a template without any "{{" that does not come out
 // unchanged.
 #include "fuzz_support.h"
-#include "services/report_template.h"
+#include "report/report_template.h"
 
 #include <QString>
 #include <QStringList>
@@ -24,7 +24,7 @@ namespace {
 constexpr std::size_t kMaxItems = 4;
 constexpr std::size_t kMaxLists = 4;
 
-using Lists = std::map<QString, std::vector<services::TemplateItem>>;
+using Lists = std::map<QString, std::vector<report::TemplateItem>>;
 
 // The values with every '<' and '>' made harmless: filled with these, the
 // template's own markup is all the markup there is.
@@ -37,7 +37,7 @@ std::map<QString, QString> harmless(std::map<QString, QString> values) {
 
 Lists harmless(Lists lists) {
     for (auto& [name, items] : lists)
-        for (services::TemplateItem& item : items)
+        for (report::TemplateItem& item : items)
             item.values = harmless(item.values);
     return lists;
 }
@@ -76,14 +76,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const QString templ =
         QString::fromUtf8(templText.data(), static_cast<qsizetype>(templText.size()));
-    const QString out = services::fillReportTemplate(templ, values, {}, lists);
+    const QString out = report::fillReportTemplate(templ, values, {}, lists);
 
     if (!templ.contains(QStringLiteral("{{")) && out != templ)
         fuzz::finding("a template without fields came out changed");
     // Values come in escaped: the same template filled with values that hold
     // no '<' or '>' has exactly as many.
-    const QString plain =
-        services::fillReportTemplate(templ, harmless(values), {}, harmless(lists));
+    const QString plain = report::fillReportTemplate(templ, harmless(values), {}, harmless(lists));
     if (out.count(QLatin1Char('<')) != plain.count(QLatin1Char('<')) ||
         out.count(QLatin1Char('>')) != plain.count(QLatin1Char('>')))
         fuzz::finding("a value reached the report unescaped");

@@ -11,7 +11,6 @@
 #include "services/help_viewer.h"
 #include "services/message_service.h"
 #include "services/report_engine.h"
-#include "services/report_values.h"
 #include "services/settings_store.h"
 #include "shell/main_window.h"
 #include "views/view_context.h"
@@ -30,6 +29,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 
 // Answers message boxes from a script and records what was shown.
 class ScriptedMessages final : public brumalo::services::MessageService {
@@ -166,28 +166,29 @@ public:
 // Records what the print commands asked of the engine, without any window.
 class RecordingEngine final : public brumalo::services::ReportEngine {
 public:
-    void setReportFile(const QString& path) override { reportFile = path; }
-    void setDestination(brumalo::services::ReportDestination d, const QString& pdf) override {
-        destination = d;
-        pdfPath = pdf;
-    }
-    void setData(const brumalo::project::ReportData& given) override {
-        data = given;
-        const brumalo::services::ReportValues made = brumalo::services::reportValues(given);
-        values = made.plain;
-        richValues = made.rich;
-    }
-    void setSummary(const brumalo::summary::SummaryReport& given) override { summary = given; }
-    std::optional<QString> run(QWidget*) override {
+    std::optional<QString> print(const brumalo::report::PrintJob& job,
+                                 const brumalo::report::PrintTarget& target, QWidget*) override {
+        reportFile = job.templatePath;
+        destination = target.destination;
+        pdfPath = target.pdfPath;
+        values = job.values.plain;
+        richValues = job.values.rich;
+        if (const auto* room = std::get_if<brumalo::project::ReportData>(&job.source)) {
+            data = *room;
+        } else {
+            summary = std::get<brumalo::summary::SummaryReport>(job.source);
+        }
+        this->job = job;
         ++runs;
         return failure;
     }
     QString reportFile, pdfPath;
-    std::optional<brumalo::project::ReportData> data;       // the report's value last given
+    std::optional<brumalo::project::ReportData> data;       // the room's report last given
     std::optional<brumalo::summary::SummaryReport> summary; // the summary last given
-    // The template's values made from it, plain and rich (inserted as it is).
+    // The template's values of the last job, plain and rich (inserted as it is).
     std::map<QString, QString> values;
     std::map<QString, QString> richValues;
+    std::optional<brumalo::report::PrintJob> job; // the last job
     brumalo::services::ReportDestination destination{};
     int runs = 0;
     std::optional<QString> failure;

@@ -3,10 +3,10 @@
 #include "model/project_file.h"
 #include "shell/dialog_folders.h"
 #include "shell/file_commands.h"
+#include "shell/print_commands.h"
 #include "shell/program_icons.h"
 #include "shell/recent_files.h"
 #include "shell/report_printer.h"
-#include "shell/summary_printer.h"
 #include "shell/summary_window.h"
 #include "shell/window_placement.h"
 #include "views/fenestration_view.h"
@@ -85,11 +85,9 @@ MainWindow::MainWindow(views::ViewContext& ctx, Services services, QWidget* pare
     for (QWidget* view : m_waitingViews)
         view->hide();
     m_folders = std::make_unique<DialogFolders>(ctx.state, services.settings);
-    m_reports =
-        std::make_unique<ReportPrinter>(ctx, m_views, *m_views.results, services.dialogs,
-                                        *m_folders, services.engine, services.printer, this);
-    m_summaryPrinter = std::make_unique<SummaryPrinter>(ctx, services.dialogs, *m_folders,
-                                                        services.engine, services.printer, this);
+    m_printing = std::make_unique<PrintCommands>(ctx, services.dialogs, *m_folders, services.engine,
+                                                 services.printer, this);
+    m_reports = std::make_unique<ReportPrinter>(ctx, m_views, *m_views.results, *m_printing);
     m_files = std::make_unique<FileCommands>(ctx, m_views, services.dialogs, *m_folders,
                                              [this] { updateCaption(); });
     // A room saved here is shown anew by every summary that lists it.
@@ -304,7 +302,8 @@ bool MainWindow::saveScreenshots(const QString& dir) {
         m_mdi->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(summary->parentWidget()));
         QApplication::processEvents();
         ok = grab().save(dir + QStringLiteral("/summary.png")) && ok;
-        m_summaryPrinter->exportPdfTo(summary->report(), dir + QStringLiteral("/summary.pdf"));
+        m_printing->exportPdfTo(summarySource(summary->report(), m_ctx.state.AppPath),
+                                dir + QStringLiteral("/summary.pdf"));
     }
     m_reports->exportPdfTo(dir + QStringLiteral("/report.pdf"));
     // The same report with the trail of the calculation appended.

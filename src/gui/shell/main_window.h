@@ -17,10 +17,9 @@
 // focus leaves it and comes back, so it clamps its value): on opening a
 // menu, on a mouse press anywhere on the toolbar, and in the command itself
 // for keyboard shortcuts. File commands go to FileCommands, print commands
-// to ReportPrinter. Closing asks to save, stores the unit system, closes the
-// help and ends the program. The File menu also lists the recent files, and
-// a project file dropped onto the window opens as they do, after the save
-// question.
+// to ReportPrinter (a summary's straight to PrintCommands). Closing asks to save, stores the unit
+// system, closes the help and ends the program. The File menu also lists the recent files, and a
+// project file dropped onto the window opens as they do, after the save question.
 
 #include "services/dialog_runner.h"
 #include "services/file_dialogs.h"
@@ -49,8 +48,8 @@ namespace brumalo::shell {
 class DialogFolders;
 class FileCommands;
 class RecentFiles;
+class PrintCommands;
 class ReportPrinter;
-class SummaryPrinter;
 class SummaryWindow;
 
 // The dialogs, the report engine, the printer, the settings store and the
@@ -183,8 +182,8 @@ private:
     views::ViewContext& m_ctx;
     Services m_services;
     std::unique_ptr<DialogFolders> m_folders;
+    std::unique_ptr<PrintCommands> m_printing;
     std::unique_ptr<ReportPrinter> m_reports;
-    std::unique_ptr<SummaryPrinter> m_summaryPrinter;
     std::unique_ptr<FileCommands> m_files;
     std::unique_ptr<RecentFiles> m_recent;
     QMenu* m_fileMenu = nullptr;

@@ -7,8 +7,8 @@
 #include "shell/document_commands.h"
 #include "shell/file_commands.h"
 #include "shell/main_window.h"
+#include "shell/print_commands.h"
 #include "shell/recent_files.h"
-#include "shell/summary_printer.h"
 #include "shell/summary_window.h"
 #include "views/results_view.h"
 
@@ -61,10 +61,14 @@ SummaryWindow* MainWindow::addSummary() {
         m_recent->add(path);
         updateRecentMenu();
     };
-    host.print = [this](const summary::SummaryReport& r) { m_summaryPrinter->print(r); };
-    host.preview = [this](const summary::SummaryReport& r) { m_summaryPrinter->preview(r); };
+    host.print = [this](const summary::SummaryReport& r) {
+        m_printing->print(summarySource(r, m_ctx.state.AppPath));
+    };
+    host.preview = [this](const summary::SummaryReport& r) {
+        m_printing->preview(summarySource(r, m_ctx.state.AppPath));
+    };
     host.exportPdf = [this](const summary::SummaryReport& r, const QString& untitledName) {
-        m_summaryPrinter->exportPdf(r, untitledName);
+        m_printing->exportPdf(summarySource(r, m_ctx.state.AppPath, untitledName));
     };
     auto* summary = new SummaryWindow(m_ctx, m_services.dialogs, *m_folders, std::move(host));
     auto* sub = new SummarySubWindow(summary);

@@ -1,25 +1,21 @@
 #pragma once
-// The print commands: print, preview (after the printer set-up) and export
-// to PDF. Each runs the calculation, takes the report's value from the
-// results view, writes the print record from it, and hands the same value to
-// the report engine with where to send the report. The report also lists the
+// The room's print commands: print, preview (after the printer set-up) and
+// export to PDF, through the print commands every document shares
+// (print_commands.h). The room's job is made by running the calculation,
+// taking the report's value from the results view, writing the print record
+// from it and making the job from the same value. The report also lists the
 // inputs of the calculation ("Исходные данные", from the project as
 // calculated) and the warnings on the input and, when the results view's
 // "Подробный расчёт в отчёте" is ticked, appends the trail of the
 // calculation. A failure anywhere shows one warning box and ends the command;
 // the project, IsDirty and the views stay as they were.
 
-#include "project/report_data.h"
-#include "services/file_dialogs.h"
-#include "services/lazy_printer.h"
-#include "services/report_engine.h"
-#include "shell/dialog_folders.h"
+#include "report/print_job.h"
+#include "shell/print_commands.h"
 #include "views/refresh.h"
 #include "views/view_context.h"
 
 #include <optional>
-
-class QWidget;
 
 namespace brumalo::views {
 class ResultsView;
@@ -30,8 +26,7 @@ namespace brumalo::shell {
 class ReportPrinter {
 public:
     ReportPrinter(views::ViewContext& ctx, views::Views& views, views::ResultsView& results,
-                  services::FileDialogs& dialogs, DialogFolders& folders,
-                  services::ReportEngine& engine, services::LazyPrinter& printer, QWidget* parent);
+                  PrintCommands& printing);
 
     void PrintReport();
     void PreviewReport();
@@ -40,19 +35,15 @@ public:
     void exportPdfTo(const QString& path);
 
 private:
-    // Calculation and print record: the report's value, or nothing (after a
-    // warning) on failure.
-    [[nodiscard]] std::optional<project::ReportData> prepare();
-    void print(services::ReportDestination destination, const QString& pdfPath = {});
+    // The room's job as the commands print it now.
+    [[nodiscard]] JobSource source();
+    // Calculation, print record and job; nothing (after a warning) on failure.
+    [[nodiscard]] std::optional<report::PrintJob> makeJob();
 
     views::ViewContext& m_ctx;
     views::Views& m_views;
     views::ResultsView& m_results;
-    services::FileDialogs& m_dialogs;
-    DialogFolders& m_folders;
-    services::ReportEngine& m_engine;
-    services::LazyPrinter& m_printer;
-    QWidget* m_parent;
+    PrintCommands& m_printing;
 };
 
 } // namespace brumalo::shell

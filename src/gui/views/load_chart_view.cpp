@@ -1,6 +1,6 @@
 #include "views/load_chart_view.h"
 
-#include "services/load_chart_painter.h"
+#include "report/load_chart_painter.h"
 
 #include <QPainter>
 #include <cmath>
@@ -19,7 +19,7 @@ void LoadChartView::setChart(calc::LoadChart chart) {
 }
 
 QSize LoadChartView::sizeHint() const {
-    const QSizeF s = services::loadChartSize(m_chart, font());
+    const QSizeF s = report::loadChartSize(m_chart, font());
     return {static_cast<int>(std::ceil(s.width())), static_cast<int>(std::ceil(s.height()))};
 }
 
@@ -29,10 +29,10 @@ QSize LoadChartView::minimumSizeHint() const {
 
 void LoadChartView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    services::ChartColours colours;
+    report::ChartColours colours;
     colours.text = palette().color(QPalette::WindowText);
     colours.outline = colours.text;
-    services::paintLoadChart(painter, QRectF(rect()), m_chart, font(), colours);
+    report::paintLoadChart(painter, QRectF(rect()), m_chart, font(), colours);
 }
 
 } // namespace brumalo::views

@@ -1,6 +1,6 @@
 #include "views/trace_window.h"
 
-#include "services/trace_html.h"
+#include "report/trace_html.h"
 #include "views/view_context.h"
 
 #include <QHBoxLayout>
@@ -77,7 +77,7 @@ void TraceWindow::refresh() {
 }
 
 void TraceWindow::showTrail() {
-    txtTrace->setHtml(services::traceHtml(m_trace, row()));
+    txtTrace->setHtml(report::traceHtml(m_trace, row()));
 }
 
 } // namespace brumalo::views

@@ -2,7 +2,7 @@
 // list, with the item's names and lists looked up before the outer ones,
 // nested with sections and other blocks; and what a badly formed template
 // comes out as.
-#include "services/report_template.h"
+#include "report/report_template.h"
 
 #include <QTest>
 
@@ -67,10 +67,10 @@ private slots:
         const std::map<QString, QString> rich = {{s("r"), s("<i>r</i>")}};
         // Items with lists of their own: "a" with two cells, "b" with none
         // and an empty list "rows".
-        services::TemplateItem a{{s("g"), s("a")}}, b{{s("g"), s("b")}};
+        report::TemplateItem a{{s("g"), s("a")}}, b{{s("g"), s("b")}};
         a.lists[s("cells")] = {{{s("c"), s("1")}}, {{s("c"), s("2")}}};
         b.lists[s("rows")] = {};
-        const std::map<QString, std::vector<services::TemplateItem>> lists = {
+        const std::map<QString, std::vector<report::TemplateItem>> lists = {
             {s("rows"),
              {{{s("n"), s("1")}, {s("v"), s("x")}},
               {{s("n"), s("2")}, {s("v"), QString()}},
@@ -81,7 +81,7 @@ private slots:
             {s("marked"), {{{s("t"), s("<b>&")}}, {{s("t"), s("a\nb")}}}},
             {s("tags"), {{{s("t"), s("{{a}}")}}, {{s("t"), s("{{*rows}}")}}}},
         };
-        QCOMPARE(services::fillReportTemplate(templ, values, rich, lists), filled);
+        QCOMPARE(report::fillReportTemplate(templ, values, rich, lists), filled);
     }
 
     void nestingStopsAtItsDepth() {
@@ -90,7 +90,7 @@ private slots:
         const QString open = s("{{#a}}"), close = s("{{/a}}");
         const std::map<QString, QString> values = {{s("a"), s("A")}};
         QCOMPARE(
-            services::fillReportTemplate(open.repeated(70) + s("x") + close.repeated(70), values),
+            report::fillReportTemplate(open.repeated(70) + s("x") + close.repeated(70), values),
             open.repeated(6) + s("x") + close.repeated(6));
     }
 };

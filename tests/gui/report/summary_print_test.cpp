@@ -3,10 +3,10 @@
 // commands' dialogs and failures, and the chart for no rooms and for many.
 #include "gui_fixture.h"
 #include "gui_helpers.h"
-#include "services/summary_chart.h"
-#include "services/summary_values.h"
+#include "report/summary_chart.h"
+#include "report/summary_values.h"
 #include "shell/dialog_folders.h"
-#include "shell/summary_printer.h"
+#include "shell/print_commands.h"
 #include "summary/summary_export.h"
 #include "summary_fixture.h"
 
@@ -52,13 +52,18 @@ struct Printing {
     services::LazyPrinter lazyPrinter{printer};
     services::HtmlReportEngine engine{lazyPrinter};
     RecordingEngine recording;
-    shell::SummaryPrinter html{ctx, dialogs, folders, engine, lazyPrinter, nullptr};
-    shell::SummaryPrinter recorded{ctx, dialogs, folders, recording, lazyPrinter, nullptr};
+    shell::PrintCommands html{ctx, dialogs, folders, engine, lazyPrinter, nullptr};
+    shell::PrintCommands recorded{ctx, dialogs, folders, recording, lazyPrinter, nullptr};
+
+    // The summary's print job as the summary window's commands hand it on.
+    shell::JobSource job(const summary::SummaryReport& report, const QString& untitled = {}) {
+        return shell::summarySource(report, state.AppPath, untitled);
+    }
 };
 
-QStringList texts(const std::vector<services::TemplateItem>& items, const QString& name) {
+QStringList texts(const std::vector<report::TemplateItem>& items, const QString& name) {
     QStringList out;
-    for (const services::TemplateItem& item : items)
+    for (const report::TemplateItem& item : items)
         out << item.values.at(name);
     return out;
 }
@@ -79,7 +84,7 @@ private slots:
         summary::SummaryTable table = filled();
         const summary::SummaryReport report =
             summary::makeSummaryReport(table, {1, 0, 2}, "/somewhere/Офисы.rbs");
-        const services::ReportValues v = services::summaryValues(report);
+        const report::ReportValues v = report::summaryValues(report);
 
         QStringList headings;
         for (const summary::ColumnDef& def : summary::columns())
@@ -121,8 +126,8 @@ private slots:
 
         // A factor that cannot be used: the command line's words.
         table.setFactor(std::nullopt);
-        const services::ReportValues none =
-            services::summaryValues(summary::makeSummaryReport(table, {}, ""));
+        const report::ReportValues none =
+            report::summaryValues(summary::makeSummaryReport(table, {}, ""));
         QCOMPARE(none.plain.at(QStringLiteral("factor")), views::qs(summary::kNoFactor));
         QCOMPARE(none.plain.at(QStringLiteral("system load")), views::qs(summary::kNoSystemLoad));
         QCOMPARE(none.plain.at(QStringLiteral("system load heading")),
@@ -133,10 +138,10 @@ private slots:
     void aLabelReachesTheReportAsText() {
         summary::SummaryTable table = filled();
         table.setLabel(0, "<b>Офис & Co</b>");
-        const services::ReportValues v =
-            services::summaryValues(summary::makeSummaryReport(table, {}, ""));
+        const report::ReportValues v =
+            report::summaryValues(summary::makeSummaryReport(table, {}, ""));
         const QString html =
-            services::fillReportTemplate(readAll(kTemplate), v.plain, v.rich, v.lists);
+            report::fillReportTemplate(readAll(kTemplate), v.plain, v.rich, v.lists);
         QVERIFY(html.contains(QStringLiteral("&lt;b&gt;Офис &amp; Co&lt;/b&gt;")));
         QVERIFY(!html.contains(QStringLiteral("<b>Офис")));
         QVERIFY(!html.contains(QStringLiteral("{{")));
@@ -149,7 +154,7 @@ private slots:
         Printing p;
         const QString pdf = tempFolder().path() + QStringLiteral("/сводка.pdf");
         const summary::SummaryTable table = filled();
-        p.html.exportPdfTo(summary::makeSummaryReport(table, {}, ""), pdf);
+        p.html.exportPdfTo(p.job(summary::makeSummaryReport(table, {}, "")), pdf);
         QCOMPARE(p.messages.shown, QStringList());
         QVERIFY(QFileInfo(pdf).size() > 0);
         QCOMPARE(p.printer.pageLayout().orientation(), QPageLayout::Portrait);
@@ -179,7 +184,7 @@ private slots:
         Printing p(false);
         const QString pdf = tempFolder().path() + QStringLiteral("/нет шаблона.pdf");
         const summary::SummaryTable table = filled();
-        p.html.exportPdfTo(summary::makeSummaryReport(table, {}, ""), pdf);
+        p.html.exportPdfTo(p.job(summary::makeSummaryReport(table, {}, "")), pdf);
         QCOMPARE(p.messages.shown.size(), 1);
         QVERIFY(p.messages.shown[0].contains(QStringLiteral("brumalosum.rpt")));
         QVERIFY(!QFile::exists(pdf));
@@ -193,9 +198,9 @@ private slots:
             summary::makeSummaryReport(table, {}, saved.toStdString());
 
         // Cancelled: nothing runs, nothing is shown.
-        p.recorded.exportPdf(report);
+        p.recorded.exportPdf(p.job(report));
         p.dialogs.acceptPrinterSetup = false;
-        p.recorded.preview(report);
+        p.recorded.preview(p.job(report));
         QCOMPARE(p.recording.runs, 0);
         QCOMPARE(p.messages.shown, QStringList());
         QCOMPARE(p.dialogs.filters,
@@ -205,7 +210,7 @@ private slots:
 
         // Chosen: the summary goes to the engine with the summary template.
         p.dialogs.saveAs = tempFolder().path() + QStringLiteral("/выбранный.pdf");
-        p.recorded.exportPdf(report);
+        p.recorded.exportPdf(p.job(report));
         QCOMPARE(p.recording.runs, 1);
         QCOMPARE(p.recording.destination, services::ReportDestination::Pdf);
         QCOMPARE(p.recording.pdfPath, *p.dialogs.saveAs);
@@ -215,7 +220,8 @@ private slots:
 
         // Not saved yet: the suggested name, and the engine's failure is one warning.
         p.recording.failure = QStringLiteral("Не удалось записать файл.");
-        p.recorded.exportPdf(summary::makeSummaryReport(table, {}, ""), QStringLiteral("Сводка"));
+        p.recorded.exportPdf(
+            p.job(summary::makeSummaryReport(table, {}, ""), QStringLiteral("Сводка")));
         QCOMPARE(p.dialogs.initials.back(), QStringLiteral("Сводка.pdf"));
         QCOMPARE(p.messages.shown, QStringList(*p.recording.failure));
     }
@@ -225,36 +231,35 @@ private slots:
         summary::SummaryTable table(m_tables, 0);
         table.fill({{"Нет", kMissing}}, 0.9);
         summary::SummaryReport report = summary::makeSummaryReport(table, {}, "");
-        QCOMPARE(services::summaryValues(report).plain.at(QStringLiteral("chart")), QString());
+        QCOMPARE(report::summaryValues(report).plain.at(QStringLiteral("chart")), QString());
         QTextDocument empty;
-        services::addSummaryChartImages(report, empty);
-        QVERIFY(empty.resource(QTextDocument::ImageResource, QUrl(services::summaryChartImage(1)))
+        report::addPictures(report::summaryChartPictures(report), empty);
+        QVERIFY(empty.resource(QTextDocument::ImageResource, QUrl(report::summaryChartImage(1)))
                     .isNull());
 
         // Loads of nothing: labels without bars.
         QFont font(QStringLiteral("DejaVu Sans"));
         font.setPixelSize(12);
-        const std::vector<services::SummaryBar> zero{
-            {QStringLiteral("А"), QStringLiteral("0.0"), 0},
-            {QStringLiteral("Б"), QStringLiteral("0.0"), 0}};
-        QVERIFY(!services::renderSummaryChart(zero, 0, 30, 0, font, 900, 2).isNull());
+        const std::vector<report::SummaryBar> zero{{QStringLiteral("А"), QStringLiteral("0.0"), 0},
+                                                   {QStringLiteral("Б"), QStringLiteral("0.0"), 0}};
+        QVERIFY(!report::renderSummaryChart(zero, 0, 30, 0, font, 900, 2).isNull());
 
         // A thousand rooms: page-sized parts, up to the limit, and a note.
         table.fill({{"Офис", kOffice}}, 0.9);
         report = summary::makeSummaryReport(table, {}, "");
         report.rows.assign(1000, report.rows.front());
-        const services::ReportValues v = services::summaryValues(report);
+        const report::ReportValues v = report::summaryValues(report);
         QCOMPARE(v.lists.at(QStringLiteral("charts")).size(),
-                 services::kMaxChartBars / services::kBarsPerImage);
+                 report::kMaxChartBars / report::kBarsPerImage);
         QVERIFY(v.plain.at(QStringLiteral("chart omitted")).contains(QStringLiteral("1000")));
         QTextDocument doc;
-        services::addSummaryChartImages(report, doc);
+        report::addPictures(report::summaryChartPictures(report), doc);
         const QImage last =
             doc.resource(
                    QTextDocument::ImageResource,
-                   QUrl(services::summaryChartImage(v.lists.at(QStringLiteral("charts")).size())))
+                   QUrl(report::summaryChartImage(v.lists.at(QStringLiteral("charts")).size())))
                 .value<QImage>();
-        QCOMPARE(last.width(), services::kSummaryChartWidth * 2);
+        QCOMPARE(last.width(), report::kSummaryChartWidth * 2);
         // A part within a landscape page's height (about 640 units).
         QVERIFY(last.height() > 0 && last.height() < 600 * 2);
     }

@@ -4,8 +4,8 @@
 #include "gui_helpers.h"
 #include "model/text.h"
 #include "project/run_project.h"
+#include "report/report_template.h"
 #include "services/report_engine.h"
-#include "services/report_template.h"
 #include "shell/file_commands.h"
 #include "shell/report_printer.h"
 #include "views/fenestration_view.h"
@@ -279,7 +279,7 @@ private slots:
         const std::map<QString, QString> plain = {
             {QStringLiteral("t"), QStringLiteral("<b>x</b>")}};
         const std::map<QString, QString> rich = {{QStringLiteral("r"), QStringLiteral("<i>y</i>")}};
-        QCOMPARE(services::fillReportTemplate(
+        QCOMPARE(report::fillReportTemplate(
                      QStringLiteral(
                          "{{#r}}[{{&r}}]{{/r}}{{t}}{{& r }}{{&t}}{{&none}}{{#none}}-{{/none}}"),
                      plain, rich),

@@ -4,7 +4,7 @@
 #include "gui_fixture.h"
 #include "gui_helpers.h"
 #include "model/number_text.h"
-#include "services/load_chart_painter.h"
+#include "report/load_chart_painter.h"
 #include "shell/report_printer.h"
 #include "views/load_chart_view.h"
 #include "views/regime_view.h"
@@ -117,11 +117,11 @@ private slots:
         const calc::LoadChart chart = calc::categoryChart(table);
         QFont font;
         font.setPixelSize(12);
-        const QImage image = services::renderLoadChart(chart, font, 600, 2);
+        const QImage image = report::renderLoadChart(chart, font, 600, 2);
         QCOMPARE(image.width(), 1200);
         QVERIFY(image.height() > 7 * 2 * 12);
         // Some pixels of the bar colour: the two bars are drawn.
-        const QRgb bar = services::ChartColours{}.bar.rgb();
+        const QRgb bar = report::ChartColours{}.bar.rgb();
         int barPixels = 0;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)

@@ -4,7 +4,7 @@
 #include "model/text.h"
 #include "project/print_record.h"
 #include "project/report_data.h"
-#include "services/report_template.h"
+#include "report/report_template.h"
 #include "shell/report_printer.h"
 #include "views/fenestration_view.h"
 #include "views/regime_view.h"
@@ -310,7 +310,7 @@ private slots:
             {QStringLiteral("a"), QStringLiteral("<b>&x")},
             {QStringLiteral("empty"), QString()},
             {QStringLiteral("multi"), QStringLiteral("1\n2")}};
-        QCOMPARE(services::fillReportTemplate(
+        QCOMPARE(report::fillReportTemplate(
                      QStringLiteral(
                          "[{{a}}]{{#empty}}gone{{/empty}}{{#a}}kept{{/a}}{{multi}}{{unknown}}"),
                      values),

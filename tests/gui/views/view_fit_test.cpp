@@ -204,7 +204,7 @@ private slots:
     void thePreviewTakesMostOfTheScreen() {
         GuiProgram p(m_db);
         QPrintPreviewDialog preview(&p.printer, p.window.get());
-        services::fitPreview(preview, p.window.get());
+        report::fitPreview(preview, p.window.get());
         const QRect area = p.window->screen()->availableGeometry();
         QVERIFY(preview.width() >= area.width() * 8 / 10);
         QVERIFY(preview.height() >= area.height() * 8 / 10);

@@ -16,7 +16,7 @@
 
 class QPainter;
 
-namespace brumalo::services {
+namespace brumalo::report {
 
 struct ChartColours {
     QColor text = Qt::black;
@@ -35,4 +35,4 @@ void paintLoadChart(QPainter& painter, const QRectF& area, const calc::LoadChart
 [[nodiscard]] QImage renderLoadChart(const calc::LoadChart& chart, const QFont& font, int width,
                                      int scale);
 
-} // namespace brumalo::services
+} // namespace brumalo::report

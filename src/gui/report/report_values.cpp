@@ -1,12 +1,14 @@
-#include "services/report_values.h"
+#include "report/report_values.h"
 #include "services/utf8_text.h"
 
 #include "calc/load_summary.h"
-#include "services/trace_html.h"
+#include "report/trace_html.h"
 
 #include <QStringList>
 
-namespace brumalo::services {
+namespace brumalo::report {
+
+using services::qs;
 
 namespace {
 
@@ -71,4 +73,4 @@ ReportValues reportValues(const project::ReportData& data) {
     return v;
 }
 
-} // namespace brumalo::services
+} // namespace brumalo::report

@@ -12,6 +12,7 @@
 // at most (the first rooms in the order shown); the template says when it
 // leaves rooms out (summary_values.h).
 
+#include "report/picture.h"
 #include "summary/summary_report.h"
 
 #include <QFont>
@@ -20,9 +21,7 @@
 #include <cstddef>
 #include <vector>
 
-class QTextDocument;
-
-namespace brumalo::services {
+namespace brumalo::report {
 
 inline constexpr std::size_t kBarsPerImage = 25;
 inline constexpr std::size_t kMaxChartBars = 600;
@@ -50,7 +49,7 @@ inline constexpr int kSummaryChartWidth = 900;
                                         std::size_t count, double largest, const QFont& font,
                                         int width, int scale);
 
-// Adds the chart's images to `document` (after its HTML is set).
-void addSummaryChartImages(const summary::SummaryReport& report, QTextDocument& document);
+// The chart's images, one a part, in order.
+[[nodiscard]] std::vector<Picture> summaryChartPictures(const summary::SummaryReport& report);
 
-} // namespace brumalo::services
+} // namespace brumalo::report

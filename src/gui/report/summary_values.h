@@ -27,13 +27,14 @@
 //          {{text}} and {{align}};
 //          {{*charts}}, one item an image of the chart: {{image}} (its name,
 //          summary_chart.h) and {{width}} (in the document's units).
-// The engine adds {{program}} and {{date}}, which belong to the printing.
+// The print job (print_job.h) adds {{program}} and {{date}}, which belong to
+// the printing.
 
-#include "services/report_values.h"
+#include "report/report_values.h"
 #include "summary/summary_report.h"
 
-namespace brumalo::services {
+namespace brumalo::report {
 
 [[nodiscard]] ReportValues summaryValues(const summary::SummaryReport& report);
 
-} // namespace brumalo::services
+} // namespace brumalo::report

@@ -14,7 +14,7 @@
 class QPrinter;
 class QTextDocument;
 
-namespace brumalo::services {
+namespace brumalo::report {
 
 // Why `printer` cannot print at all (no printer installed and no output
 // file), or nothing.
@@ -28,4 +28,4 @@ void copyPrinterSettings(const QPrinter& settings, QPrinter& job);
 // Prints `doc` on `printer`; the failure's description, or nothing.
 [[nodiscard]] std::optional<QString> printDocument(const QTextDocument& doc, QPrinter& printer);
 
-} // namespace brumalo::services
+} // namespace brumalo::report

@@ -36,7 +36,7 @@
 #include <utility>
 #include <vector>
 
-namespace brumalo::services {
+namespace brumalo::report {
 
 // One item of a repeated block: its plain values by name, and the lists its
 // own nested blocks repeat. Made from a list of name and value pairs as a
@@ -56,4 +56,4 @@ fillReportTemplate(const QString& templ, const std::map<QString, QString>& value
                    const std::map<QString, QString>& richValues = {},
                    const std::map<QString, std::vector<TemplateItem>>& lists = {});
 
-} // namespace brumalo::services
+} // namespace brumalo::report

@@ -1,4 +1,4 @@
-#include "services/print_document.h"
+#include "report/print_document.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
@@ -11,7 +11,7 @@
 #include <QTextFrame>
 #include <memory>
 
-namespace brumalo::services {
+namespace brumalo::report {
 
 namespace {
 
@@ -103,4 +103,4 @@ std::optional<QString> printDocument(const QTextDocument& source, QPrinter& prin
     return std::nullopt;
 }
 
-} // namespace brumalo::services
+} // namespace brumalo::report

@@ -1,4 +1,4 @@
-#include "services/load_chart_painter.h"
+#include "report/load_chart_painter.h"
 #include "services/utf8_text.h"
 
 #include <QFontMetricsF>
@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
-namespace brumalo::services {
+namespace brumalo::report {
+
+using services::qs;
 
 namespace {
 
@@ -100,4 +102,4 @@ QImage renderLoadChart(const calc::LoadChart& chart, const QFont& font, int widt
     return image;
 }
 
-} // namespace brumalo::services
+} // namespace brumalo::report

@@ -1,9 +1,11 @@
-#include "services/trace_html.h"
+#include "report/trace_html.h"
 #include "services/utf8_text.h"
 
 #include <QStringList>
 
-namespace brumalo::services {
+namespace brumalo::report {
+
+using services::qs;
 
 namespace {
 
@@ -52,4 +54,4 @@ QString traceAppendixHtml(const calc::Trace& trace) {
     return html;
 }
 
-} // namespace brumalo::services
+} // namespace brumalo::report

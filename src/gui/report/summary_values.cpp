@@ -1,12 +1,14 @@
-#include "services/summary_values.h"
+#include "report/summary_values.h"
 #include "services/utf8_text.h"
 
-#include "services/summary_chart.h"
+#include "report/summary_chart.h"
 #include "summary/summary_export.h"
 
 #include <QFileInfo>
 
-namespace brumalo::services {
+namespace brumalo::report {
+
+using services::qs;
 
 namespace {
 
@@ -98,4 +100,4 @@ ReportValues summaryValues(const summary::SummaryReport& report) {
     return v;
 }
 
-} // namespace brumalo::services
+} // namespace brumalo::report

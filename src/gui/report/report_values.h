@@ -15,16 +15,17 @@
 //          (each a {{heading}}) and {{*rows}}, a row with its {{label}}, its
 //          first {{value}} and the list {{*cells}} (each a {{text}}, one per
 //          column).
-// The engine adds {{program}} and {{date}}, which belong to the printing.
+// The print job (print_job.h) adds {{program}} and {{date}}, which belong to
+// the printing.
 
 #include "project/report_data.h"
-#include "services/report_template.h"
+#include "report/report_template.h"
 
 #include <QString>
 #include <map>
 #include <vector>
 
-namespace brumalo::services {
+namespace brumalo::report {
 
 struct ReportValues {
     std::map<QString, QString> plain;
@@ -34,4 +35,4 @@ struct ReportValues {
 
 [[nodiscard]] ReportValues reportValues(const project::ReportData& data);
 
-} // namespace brumalo::services
+} // namespace brumalo::report

@@ -1,8 +1,8 @@
-#include "services/report_template.h"
+#include "report/report_template.h"
 
 #include <algorithm>
 
-namespace brumalo::services {
+namespace brumalo::report {
 
 namespace {
 
@@ -216,4 +216,4 @@ QString fillReportTemplate(const QString& templ, const std::map<QString, QString
     return out;
 }
 
-} // namespace brumalo::services
+} // namespace brumalo::report

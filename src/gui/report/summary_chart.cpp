@@ -1,14 +1,14 @@
-#include "services/summary_chart.h"
+#include "report/summary_chart.h"
 #include "services/utf8_text.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QTextDocument>
-#include <QUrl>
 #include <algorithm>
 #include <cmath>
 
-namespace brumalo::services {
+namespace brumalo::report {
+
+using services::qs;
 
 namespace {
 
@@ -92,7 +92,7 @@ QImage renderSummaryChart(const std::vector<SummaryBar>& bars, std::size_t first
     return image;
 }
 
-void addSummaryChartImages(const summary::SummaryReport& report, QTextDocument& document) {
+std::vector<Picture> summaryChartPictures(const summary::SummaryReport& report) {
     const std::vector<SummaryBar> bars = summaryBars(report);
     const std::size_t parts = summaryChartParts(bars.size());
     double largest = 0;
@@ -100,10 +100,12 @@ void addSummaryChartImages(const summary::SummaryReport& report, QTextDocument& 
         largest = std::max(largest, bars[k].amount);
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(12);
+    std::vector<Picture> pictures;
     for (std::size_t part = 0; part < parts; ++part)
-        document.addResource(QTextDocument::ImageResource, QUrl(summaryChartImage(part + 1)),
-                             renderSummaryChart(bars, part * kBarsPerImage, kBarsPerImage, largest,
-                                                font, kSummaryChartWidth, kChartScale));
+        pictures.push_back({summaryChartImage(part + 1),
+                            renderSummaryChart(bars, part * kBarsPerImage, kBarsPerImage, largest,
+                                               font, kSummaryChartWidth, kChartScale)});
+    return pictures;
 }
 
-} // namespace brumalo::services
+} // namespace brumalo::report

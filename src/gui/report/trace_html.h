@@ -1,14 +1,14 @@
 #pragma once
 // The audit trail as rich text, for the trail window and the report's
 // appendix: one table per row, a line per figure, the row's outcome in bold.
-// A service of the report engine, which appends the trail it is given; the
+// The report appends the trail it is given (report_values.h); the
 // trail window shows the same text.
 
 #include "calc/trace.h"
 
 #include <QString>
 
-namespace brumalo::services {
+namespace brumalo::report {
 
 // The trail of one row: its caption as a heading, then its lines.
 [[nodiscard]] QString traceHtml(const calc::Trace& trace, calc::Row row);
@@ -17,4 +17,4 @@ namespace brumalo::services {
 // empty when the trace holds nothing.
 [[nodiscard]] QString traceAppendixHtml(const calc::Trace& trace);
 
-} // namespace brumalo::services
+} // namespace brumalo::report
