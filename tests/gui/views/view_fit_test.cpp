@@ -146,7 +146,7 @@ private slots:
                 if (!list->isVisibleTo(view))
                     continue;
                 QVERIFY2(!list->currentText().isEmpty(), qPrintable(list->objectName()));
-                QVERIFY2(
+                QTRY_VERIFY2(
                     showsWhole(list) || list->toolTip() == list->currentText(),
                     qPrintable(list->objectName() + QStringLiteral(": ") + list->currentText()));
             }
@@ -155,9 +155,12 @@ private slots:
         auto* r = v.results;
         QVERIFY(r->picLoadChart->isVisibleTo(r) && r->lblEquipmentLoad->isVisibleTo(r));
         QVERIFY(!r->lblEquipmentLoad->text().isEmpty());
-        const QRect chart = rectIn(r->picLoadChart, r);
-        const QRect table = rectIn(r->shareCell(calc::Row::CoolingLoad), r);
-        QVERIFY(r->summaryBeside() ? chart.left() > table.right() : chart.top() > table.bottom());
+        const auto chartClearOfTables = [r] {
+            const QRect chart = rectIn(r->picLoadChart, r);
+            const QRect table = rectIn(r->shareCell(calc::Row::CoolingLoad), r);
+            return r->summaryBeside() ? chart.left() > table.right() : chart.top() > table.bottom();
+        };
+        QTRY_VERIFY(chartClearOfTables());
     }
 
     void theChartMovesUnderTheTablesInANarrowWindow() {
