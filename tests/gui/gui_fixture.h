@@ -13,6 +13,7 @@
 #include "services/report_engine.h"
 #include "services/settings_store.h"
 #include "shell/main_window.h"
+#include "shell/program_wiring.h"
 #include "views/view_context.h"
 
 #include <QDir>
@@ -208,32 +209,23 @@ inline std::string makeProgramFolder(const QString& dir) {
 
 // A running program on a reference database file, with the print database
 // and the report template of `programDir` (the print database of `dataDir`
-// when given: the user's copy of an installed program).
+// when given: the user's copy of an installed program): the program's own
+// wiring on the scripted seams, the reference editors not wired.
 struct GuiProgram {
     explicit GuiProgram(const std::string& databasePath, std::int16_t units = 0,
                         const std::string& programDir = makeProgramFolder(freshProgramFolder()),
                         bool recordingEngine = false, const std::string& dataDir = {})
-        : engine(lazyPrinter) {
-        state.AppPath = programDir;
-        state.DataPath = dataDir;
-        state.DatabasePath = databasePath;
-        state.UnitSystem = units;
+        : engine(lazyPrinter),
+          program(brumalo::shell::Startup{programDir, databasePath, units, {}, dataDir}, messages,
+                  brumalo::shell::Services{
+                      dialogs,
+                      recordingEngine ? static_cast<brumalo::services::ReportEngine&>(recording)
+                                      : engine,
+                      lazyPrinter, settings, help, runner}) {
         printer.setOutputFormat(QPrinter::PdfFormat);
-        window = std::make_unique<brumalo::shell::MainWindow>(
-            ctx,
-            brumalo::shell::Services{
-                dialogs,
-                recordingEngine ? static_cast<brumalo::services::ReportEngine&>(recording) : engine,
-                lazyPrinter, settings, help, runner});
-        window->show();
-        window->start();
+        program.start();
     }
-    brumalo::model::AppState state;
-    brumalo::refdb::RefTables tables;
-    brumalo::project::RunResult run;
-    brumalo::calc::ResultTable& results = run.table;
     ScriptedMessages messages;
-    brumalo::views::ViewContext ctx{state, tables, run, messages, nullptr, {}, {}};
     ScriptedDialogs dialogs;
     QPrinter printer;
     brumalo::services::LazyPrinter lazyPrinter{printer};
@@ -242,7 +234,13 @@ struct GuiProgram {
     brumalo::services::MemorySettingsStore settings;
     RecordingHelp help;
     ScriptedRunner runner;
-    std::unique_ptr<brumalo::shell::MainWindow> window;
+    brumalo::shell::Program program;
+    brumalo::model::AppState& state = program.state;
+    brumalo::refdb::RefTables& tables = program.tables;
+    brumalo::project::RunResult& run = program.run;
+    brumalo::calc::ResultTable& results = run.table;
+    brumalo::views::ViewContext& ctx = program.ctx;
+    std::unique_ptr<brumalo::shell::MainWindow>& window = program.window;
 
     brumalo::views::Views& views() { return window->views(); }
 };

@@ -47,10 +47,15 @@ inline void focusField(QWidget* w) {
     // beside the field's old text instead of replacing it. On a busy
     // machine (CI, with Wine) that can take seconds; the waits end as soon
     // as the focus is there.
+    // A wait that ends without the focus fails here, naming the field, rather
+    // than later where typing went astray.
     if (w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus && !w->hasFocus()) {
-        (void)QTest::qWaitForWindowActive(w->window(), 10000);
+        QVERIFY2(QTest::qWaitForWindowActive(w->window(), 10000),
+                 qPrintable(
+                     QStringLiteral("the window of %1 never became active").arg(w->objectName())));
         w->setFocus(Qt::TabFocusReason);
-        (void)QTest::qWaitFor([w] { return w->hasFocus(); }, 10000);
+        QVERIFY2(QTest::qWaitFor([w] { return w->hasFocus(); }, 10000),
+                 qPrintable(QStringLiteral("%1 never got the focus").arg(w->objectName())));
     }
 }
 
@@ -70,6 +75,8 @@ inline void typeText(QWidget* w, const QString& text) {
 // Focus in, type over the whole text, focus out to `next`.
 inline void typeAndLeave(QLineEdit* field, const QString& text, QWidget* next) {
     focusField(field);
+    if (QTest::currentTestFailed())
+        return; // no typing into a field without the focus
     typeText(field, text);
     focusField(next);
 }

@@ -75,13 +75,12 @@ MainWindow::MainWindow(views::ViewContext& ctx, Services services, QWidget* pare
         activate(view);
         target->setFocus(Qt::OtherFocusReason);
     };
-    addView(m_views.structure);
-    addView(m_views.fenestration);
-    addView(m_views.regime);
-    addView(m_views.results);
-    // Only the view in front at the start (the structure view) is shown
-    // before the first paint; see m_waitingViews.
-    m_waitingViews = {m_views.fenestration, m_views.regime, m_views.results};
+    for (QWidget* view : viewList())
+        addView(view);
+    // Only the view in front at the start (the first) is shown before the
+    // first paint; see m_waitingViews.
+    const auto all = viewList();
+    m_waitingViews.assign(all.begin() + 1, all.end());
     for (QWidget* view : m_waitingViews)
         view->hide();
     m_folders = std::make_unique<DialogFolders>(ctx.state, services.settings);
@@ -205,10 +204,13 @@ void MainWindow::activate(QWidget* view) {
     }
 }
 
+std::array<QWidget*, 4> MainWindow::viewList() const {
+    return {m_views.structure, m_views.fenestration, m_views.regime, m_views.results};
+}
+
 void MainWindow::markActiveView() {
     const QWidget* active = activeView();
-    const QWidget* inOrder[] = {m_views.structure, m_views.fenestration, m_views.regime,
-                                m_views.results};
+    const auto inOrder = viewList();
     for (std::size_t k = 0; k < m_actions.showView.size(); ++k)
         if (m_actions.showView[k])
             m_actions.showView[k]->setChecked(inOrder[k] == active);
@@ -216,10 +218,7 @@ void MainWindow::markActiveView() {
 
 QSize MainWindow::naturalSize() const {
     QSize views;
-    for (const QWidget* view : {static_cast<const QWidget*>(m_views.structure),
-                                static_cast<const QWidget*>(m_views.fenestration),
-                                static_cast<const QWidget*>(m_views.regime),
-                                static_cast<const QWidget*>(m_views.results)})
+    for (const QWidget* view : viewList())
         views = views.expandedTo(view->sizeHint());
     int tabs = 0;
     if (const auto* bar = m_mdi->findChild<QTabBar*>())
@@ -289,9 +288,7 @@ void MainWindow::openProject(const std::string& path) {
 bool MainWindow::saveScreenshots(const QString& dir) {
     QDir().mkpath(dir);
     bool ok = true;
-    for (QWidget* view :
-         {static_cast<QWidget*>(m_views.structure), static_cast<QWidget*>(m_views.fenestration),
-          static_cast<QWidget*>(m_views.regime), static_cast<QWidget*>(m_views.results)}) {
+    for (QWidget* view : viewList()) {
         activate(view);
         QApplication::processEvents(); // the view's scroll area takes its new size
         ok = grab().save(dir + QStringLiteral("/") + view->objectName() + QStringLiteral(".png")) &&

@@ -33,8 +33,8 @@
 #include <QMainWindow>
 #include <array>
 #include <functional>
-#include <map>
 #include <memory>
+#include <span>
 #include <vector>
 
 class QAction;
@@ -49,6 +49,7 @@ class DialogFolders;
 class FileCommands;
 class RecentFiles;
 class PrintCommands;
+struct CommandRow;
 class ReportPrinter;
 class SummaryWindow;
 
@@ -121,6 +122,9 @@ public:
     // The size the window takes when the screen has room: the largest view
     // at its natural size, with the menus, toolbar, tabs and status bar.
     [[nodiscard]] QSize naturalSize() const;
+    // The four views in the order of their tabs, the menu "&Окно" and the
+    // toolbar: structure, fenestration, regime, results.
+    [[nodiscard]] std::array<QWidget*, 4> viewList() const;
 
     struct Actions {
         QAction* fileNew = nullptr;
@@ -139,7 +143,7 @@ public:
         QAction* helpContents = nullptr;
         QAction* helpAbout = nullptr;
         QAction* contextHelp = nullptr; // F1
-        std::array<QAction*, 8> toolbar{};
+        std::vector<QAction*> toolbar;  // left to right
         // The recent files, newest first, and the line under them: in the
         // File menu above "В&ыход" only while used.
         std::array<QAction*, 5> recent{};
@@ -157,8 +161,12 @@ private:
     void createActions();
     void createMenus();
     void createToolBar();
-    // An action whose command runs after the field being edited is committed.
-    QAction* command(const QString& text, const QString& name, std::function<void()> run);
+    // Every command of the window, one row each (main_window_commands.cpp).
+    static std::span<const CommandRow> commandTable();
+    // A command runs after the field being edited is committed.
+    void runCommand(const CommandRow& row);
+    // An editor of "&Правка", when wired; the summaries run their rooms again.
+    void runEditor(Editor editor);
     QMdiSubWindow* addView(QWidget* view);
     // Shows a view kept hidden since the start (every such view for null).
     void showWaitingViews(QWidget* view = nullptr);
@@ -191,7 +199,7 @@ private:
     QMdiArea* m_mdi;
     QToolBar* m_toolBar = nullptr;
     Actions m_actions;
-    std::map<QString, std::function<void()>> m_toolbarCommands;
+    std::vector<QAction*> m_commands; // by row of the command table
     std::array<std::function<void()>, 3> m_editors;
     QString m_caption;
     // The views behind the first one, hidden in their child windows (their

@@ -3,10 +3,8 @@
 // reference editors, help and About.
 #include "model/program_files.h"
 #include "shell/about_dialog.h"
-#include "shell/file_commands.h"
 #include "shell/main_window.h"
-#include "shell/program_icons.h"
-#include "shell/report_printer.h"
+#include "shell/main_window_commands.h"
 #include "shell/summary_window.h"
 #include "views/fenestration_view.h"
 #include "views/regime_view.h"
@@ -17,26 +15,12 @@
 #include <QActionGroup>
 #include <QEvent>
 #include <QMenuBar>
-#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 
 namespace brumalo::shell {
 
 namespace {
-
-// The toolbar, left to right: the text shown on each button and the key its
-// click is dispatched on.
-struct ToolbarButton {
-    const char* text;
-    const char* key;
-};
-constexpr ToolbarButton kToolbarButtons[] = {
-    {"Новый", "New"},    {"Открыть", "Open"},          {"Сохранить", "Save"},
-    {"Печать", "Print"}, {"Ограждения", "Enclosures"}, {"Проёмы", "Fenestration"},
-    {"Режим", "Regime"}, {"Расчёт", "Report"},
-};
-static_assert(std::size(kToolbarButtons) == 8);
 
 // The help page of each view, by the view's name; any other place opens the
 // contents page.
@@ -59,162 +43,70 @@ QString helpPageOf(const QWidget* view) {
 
 } // namespace
 
-QAction* MainWindow::command(const QString& text, const QString& name, std::function<void()> run) {
-    auto* a = new QAction(text, this);
-    a->setObjectName(name);
-    connect(a, &QAction::triggered, this, [this, run = std::move(run)] {
-        commitEditing();
-        run();
-    });
-    return a;
+void MainWindow::createActions() {
+    auto* choices = new QActionGroup(this); // the unit systems
+    auto* viewChoices = new QActionGroup(this);
+    const auto views = viewList();
+    for (const CommandRow& row : commandTable()) {
+        const QString text =
+            row.view >= 0 ? QStringLiteral("&%1 %2")
+                                .arg(row.view + 1)
+                                .arg(views[static_cast<std::size_t>(row.view)]->windowTitle())
+                          : QString::fromUtf8(row.text);
+        auto* a = new QAction(text, this);
+        if (row.name != nullptr)
+            a->setObjectName(QString::fromLatin1(row.name));
+        if (row.shortcut != QKeySequence::UnknownKey)
+            a->setShortcut(row.shortcut);
+        if (row.choice != Choice::None) {
+            a->setCheckable(true);
+            (row.choice == Choice::Units ? choices : viewChoices)->addAction(a);
+        }
+        if (row.waitsForWiring)
+            a->setEnabled(false);
+        connect(a, &QAction::triggered, this, [this, &row] { runCommand(row); });
+        if (row.menu == MenuPlace::None)
+            addAction(a); // its shortcut works anywhere in the window
+        if (row.published != nullptr)
+            row.published(m_actions) = a;
+        m_commands.push_back(a);
+    }
 }
 
-void MainWindow::createActions() {
-    auto& a = m_actions;
-    a.fileNew = command(QStringLiteral("&Новый"), QStringLiteral("mnuFileNew"),
-                        [this] { m_files->fileNew(); });
-    a.fileNew->setShortcut(QKeySequence::New);
-    a.fileOpen = command(QStringLiteral("&Открыть..."), QStringLiteral("mnuFileOpen"),
-                         [this] { m_files->fileOpen(); });
-    a.fileOpen->setShortcut(QKeySequence::Open);
-    a.fileSave = command(QStringLiteral("&Сохранить"), QStringLiteral("mnuFileSave"),
-                         [this] { m_files->fileSave(); });
-    a.fileSave->setShortcut(QKeySequence::Save);
-    a.fileSaveAs = command(QStringLiteral("Сохранить &Как..."), QStringLiteral("mnuFileSaveAs"),
-                           [this] { m_files->fileSaveAs(); });
-    a.summaryNew = command(QStringLiteral("Новая с&водка"), QStringLiteral("mnuFileSummaryNew"),
-                           [this] { newSummary(); });
-    a.summaryOpen = command(QStringLiteral("Открыть сво&дку..."),
-                            QStringLiteral("mnuFileSummaryOpen"), [this] { openSummaryCommand(); });
-    a.print = command(QStringLiteral("&Печать"), QStringLiteral("mnuFilePrint"),
-                      [this] { m_reports->PrintReport(); });
-    a.print->setShortcut(QKeySequence::Print);
-    a.preview =
-        command(QStringLiteral("Пр&едварительный Просмотр..."), QStringLiteral("mnuFilePrintSetup"),
-                [this] { m_reports->PreviewReport(); });
-    a.exportPdf = command(QStringLiteral("Экспорт в PDF..."), QStringLiteral("mnuFileExportPdf"),
-                          [this] { m_reports->ExportPdf(); });
-    a.exit = command(QStringLiteral("В&ыход"), QStringLiteral("mnuFileExit"), [this] { close(); });
-
-    // The reference editors: disabled until wired with setEditorCommand.
-    const char* editors[][2] = {{"&Теплоизоляция...", "mnuEditIsol"},
-                                {"&Заполнение проёма...", "mnuEditFen"},
-                                {"&Город...", "mnuEditCity"}};
-    for (std::size_t k = 0; k < a.edit.size(); ++k) {
-        a.edit[k] = command(QString::fromUtf8(editors[k][0]), QString::fromLatin1(editors[k][1]),
-                            [this, k] {
-                                if (!m_editors[k])
-                                    return;
-                                m_editors[k]();
-                                // The reference data may have changed under
-                                // the summaries' rooms.
-                                for (SummaryWindow* summary : summaries())
-                                    summary->rerunAll();
-                            });
-        a.edit[k]->setEnabled(false);
-    }
-
-    auto* units = new QActionGroup(this);
-    const char* unitTexts[] = {"&Международные единицы", "&Американские единицы"};
-    for (int i = 0; i < 2; ++i) {
-        QAction* u =
-            command(QString::fromUtf8(unitTexts[i]), QStringLiteral("mnuUnitsOption(%1)").arg(i),
-                    [this, i] { setUnits(static_cast<std::int16_t>(i)); });
-        u->setCheckable(true);
-        units->addAction(u);
-        a.mnuUnitsOption[static_cast<std::size_t>(i)] = u;
-    }
-
-    auto* windows = new QActionGroup(this);
-    QWidget* viewsInOrder[] = {m_views.structure, m_views.fenestration, m_views.regime,
-                               m_views.results};
-    for (int k = 0; k < 4; ++k) {
-        QWidget* view = viewsInOrder[k];
-        QAction* w =
-            new QAction(QStringLiteral("&%1 %2").arg(k + 1).arg(view->windowTitle()), this);
-        w->setCheckable(true);
-        windows->addAction(w);
-        connect(w, &QAction::triggered, this, [this, view] {
-            commitEditing();
-            activate(view);
-        });
-        a.showView[static_cast<std::size_t>(k)] = w;
-    }
-
-    a.helpContents = command(QStringLiteral("&Содержание"), QStringLiteral("mnuHelpContents"),
-                             [this] { showHelp(nullptr); });
-    a.helpAbout = command(QStringLiteral("&О Программе..."), QStringLiteral("mnuHelpAbout"),
-                          [this] { showAbout(); });
-    a.contextHelp = command(QStringLiteral("Справка"), QStringLiteral("F1"),
-                            [this] { showHelp(activeView()); });
-    a.contextHelp->setShortcut(QKeySequence::HelpContents);
-    addAction(a.contextHelp);
-
-    // The toolbar's buttons, each dispatched on its key.
-    m_toolbarCommands = {
-        {QStringLiteral("New"), [this] { m_files->fileNew(); }},
-        {QStringLiteral("Open"), [this] { m_files->fileOpen(); }},
-        {QStringLiteral("Save"), [this] { m_files->fileSave(); }},
-        {QStringLiteral("Print"), [this] { m_reports->PrintReport(); }},
-        {QStringLiteral("Enclosures"), [this] { activate(m_views.structure); }},
-        {QStringLiteral("Fenestration"), [this] { activate(m_views.fenestration); }},
-        {QStringLiteral("Regime"), [this] { activate(m_views.regime); }},
-        {QStringLiteral("Report"), [this] { activate(m_views.results); }},
-    };
-    const std::map<QString, QIcon> images = {
-        {QStringLiteral("New"), newIcon()},
-        {QStringLiteral("Open"), openIcon()},
-        {QStringLiteral("Save"), saveIcon()},
-        {QStringLiteral("Print"), printerIcon()},
-    };
-    for (std::size_t k = 0; k < std::size(kToolbarButtons); ++k) {
-        const QString key = QString::fromLatin1(kToolbarButtons[k].key);
-        auto* b = new QAction(QString::fromUtf8(kToolbarButtons[k].text), this);
-        b->setObjectName(key);
-        if (auto it = images.find(key); it != images.end())
-            b->setIcon(it->second);
-        connect(b, &QAction::triggered, this, [this, key] { onToolbarButton(key); });
-        a.toolbar[k] = b;
-    }
+void MainWindow::runCommand(const CommandRow& row) {
+    commitEditing();
+    if (row.view >= 0)
+        activate(viewList()[static_cast<std::size_t>(row.view)]);
+    else if (row.run != nullptr)
+        row.run(*this);
 }
 
 void MainWindow::onToolbarButton(const QString& key) {
+    const auto rows = commandTable();
+    for (const CommandRow& row : rows)
+        if (row.toolbar.key != nullptr && key == QLatin1String(row.toolbar.key)) {
+            runCommand(row);
+            return;
+        }
     commitEditing();
-    if (auto it = m_toolbarCommands.find(key); it != m_toolbarCommands.end())
-        it->second();
 }
 
 void MainWindow::createMenus() {
-    auto menu = [this](const QString& title, const QString& name) {
-        QMenu* m = menuBar()->addMenu(title);
-        m->setObjectName(name);
+    const auto rows = commandTable();
+    for (const MenuRow& place : kMenus) {
+        QMenu* m = menuBar()->addMenu(QString::fromUtf8(place.title));
+        m->setObjectName(QString::fromLatin1(place.name));
         // Opening a menu commits the field being edited before any command.
         connect(m, &QMenu::aboutToShow, this, &MainWindow::commitEditing);
-        return m;
-    };
-    auto& a = m_actions;
-    QMenu* file = menu(QStringLiteral("&Файл"), QStringLiteral("mnuFile"));
-    file->addActions({a.fileNew, a.fileOpen, a.fileSave, a.fileSaveAs});
-    file->addSeparator();
-    file->addActions({a.summaryNew, a.summaryOpen});
-    file->addSeparator();
-    file->addActions({a.print, a.preview, a.exportPdf});
-    file->addSeparator();
-    file->addAction(a.exit);
-    createRecentMenu(file);
-    QMenu* edit = menu(QStringLiteral("&Правка"), QStringLiteral("mnuEdit"));
-    for (QAction* e : a.edit)
-        edit->addAction(e);
-    QMenu* units = menu(QStringLiteral("&Вид"), QStringLiteral("mnuUnits"));
-    for (QAction* u : a.mnuUnitsOption)
-        units->addAction(u);
-    QMenu* window = menu(QStringLiteral("&Окно"), QStringLiteral("mnuWindow"));
-    for (QAction* w : a.showView)
-        window->addAction(w);
-    QMenu* help = menu(QStringLiteral("&Справка"), QStringLiteral("mnuHelp"));
-    help->addAction(a.helpContents);
-    help->addSeparator();
-    help->addAction(a.helpAbout);
+        for (std::size_t k = 0; k < rows.size(); ++k)
+            if (rows[k].menu == place.place) {
+                if (rows[k].startsGroup)
+                    m->addSeparator();
+                m->addAction(m_commands[k]);
+            }
+        if (place.place == MenuPlace::File)
+            createRecentMenu(m);
+    }
 }
 
 void MainWindow::createToolBar() {
@@ -224,10 +116,24 @@ void MainWindow::createToolBar() {
     m_toolBar->setFloatable(false);
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     m_toolBar->setContextMenuPolicy(Qt::PreventContextMenu);
-    for (std::size_t k = 0; k < m_actions.toolbar.size(); ++k) {
-        if (k == 4)
+    // A command's button: its own text and key, the command's state.
+    const auto rows = commandTable();
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        const ToolbarPlace& place = rows[k].toolbar;
+        if (place.key == nullptr)
+            continue;
+        auto* b = new QAction(QString::fromUtf8(place.text), this);
+        const QString key = QString::fromLatin1(place.key);
+        b->setObjectName(key);
+        if (place.icon != nullptr)
+            b->setIcon(place.icon());
+        b->setEnabled(m_commands[k]->isEnabled());
+        connect(m_commands[k], &QAction::enabledChanged, b, &QAction::setEnabled);
+        connect(b, &QAction::triggered, this, [this, key] { onToolbarButton(key); });
+        if (place.startsGroup)
             m_toolBar->addSeparator();
-        m_toolBar->addAction(m_actions.toolbar[k]);
+        m_toolBar->addAction(b);
+        m_actions.toolbar.push_back(b);
     }
     // A press anywhere on the toolbar, a button or its empty area, commits
     // the field being edited.
@@ -247,6 +153,16 @@ void MainWindow::setEditorCommand(Editor editor, std::function<void()> command) 
     const auto k = static_cast<std::size_t>(editor);
     m_editors[k] = std::move(command);
     m_actions.edit[k]->setEnabled(static_cast<bool>(m_editors[k]));
+}
+
+void MainWindow::runEditor(Editor editor) {
+    const auto k = static_cast<std::size_t>(editor);
+    if (!m_editors[k])
+        return;
+    m_editors[k]();
+    // The reference data may have changed under the summaries' rooms.
+    for (SummaryWindow* summary : summaries())
+        summary->rerunAll();
 }
 
 void MainWindow::showHelp(QWidget* view) {

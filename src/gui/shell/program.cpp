@@ -1,13 +1,9 @@
 // StartProgram: the objects of a running program and the event loop.
-#include "calc/result_table.h"
-#include "editors/editor_host.h"
 #include "editors/editor_screenshots.h"
 #include "editors/query_dialog.h"
-#include "model/app_state.h"
 #include "model/program_files.h"
 #include "model/program_folder.h"
 #include "os/os.h"
-#include "refdb/ref_table.h"
 #include "services/dialog_runner.h"
 #include "services/file_dialogs.h"
 #include "services/message_service.h"
@@ -18,6 +14,7 @@
 #include "shell/help_window.h"
 #include "shell/main_window.h"
 #include "shell/program_icons.h"
+#include "shell/program_wiring.h"
 #include "shell/screenshots.h"
 #include "shell/start_program.h"
 #include "shell/user_data.h"
@@ -154,43 +151,24 @@ int StartProgram(QApplication& app) {
         return 0; // ended in the database choice
     placeWritableFiles(*startup, exeDir, userDataFolder(), messages, !pictures);
 
-    model::AppState state;
-    state.AppPath = startup->AppPath;
-    state.DatabasePath = startup->DatabasePath;
-    state.DataPath = startup->DataPath;
-    state.UnitSystem = startup->UnitSystem;
-    refdb::RefTables tables;
-    project::RunResult run;
-    views::ViewContext ctx{state, tables, run, messages, nullptr, {}, {}};
-
     services::LazyPrinter printer;
     services::QtFileDialogs dialogs;
     services::HtmlReportEngine engine(printer);
-    const std::string helpFolder = model::inProgramFolder(state.AppPath, model::HelpFolder);
+    const std::string helpFolder = model::inProgramFolder(startup->AppPath, model::HelpFolder);
     HelpWindowViewer help(views::qs(model::inProgramFolder(helpFolder, model::HelpContentsPage)));
     services::ModalDialogRunner runner;
 
-    MainWindow window(ctx, {dialogs, engine, printer, settings, help, runner});
-    // The reference editors of the menu "&Правка", with their search texts
-    // kept for the program's run.
+    // The reference editors' search texts are kept for the program's run.
     editors::QueryDialogInput findInput;
-    editors::EditorHost editors{ctx, window.views(), findInput};
-    editors.files = &dialogs;
-    editors.runner = &runner;
-    const std::pair<Editor, refdb::TableKind> editorTables[] = {
-        {Editor::Isol, refdb::TableKind::Isol},
-        {Editor::Fen, refdb::TableKind::Fen},
-        {Editor::City, refdb::TableKind::City}};
-    for (const auto& [editor, table] : editorTables)
-        window.setEditorCommand(editor, [&editors, &window, table = table] {
-            editors::openEditor(editors, table, &window);
-        });
+    Program program(*startup, messages, {dialogs, engine, printer, settings, help, runner});
+    program.wireEditors(findInput);
+    MainWindow& window = *program.window;
+    views::ViewContext& ctx = program.ctx;
     ExitWhenShown exitWhenShown;
     const bool timingStart = !qEnvironmentVariableIsEmpty(kExitWhenShownVariable);
     if (timingStart)
         window.installEventFilter(&exitWhenShown);
-    window.show();
-    window.start();
+    program.start();
     if (!args.positionalArguments().isEmpty()) {
         const QFileInfo file(args.positionalArguments().first());
         const QString path = QDir::toNativeSeparators(file.absoluteFilePath());

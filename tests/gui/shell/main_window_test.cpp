@@ -362,13 +362,12 @@ private slots:
         // then scrolls instead of squeezing.
         p.window->resize(natural / 2);
         p.window->activate(p.views().structure);
-        QApplication::processEvents();
         auto* scroll =
             qobject_cast<QScrollArea*>(p.views().structure->parentWidget()->parentWidget());
         QVERIFY(scroll);
-        QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
-        QVERIFY(scroll->horizontalScrollBar()->maximum() > 0);
-        QCOMPARE(p.views().structure->size(), p.views().structure->minimumSizeHint());
+        QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > 0);
+        QTRY_VERIFY(scroll->horizontalScrollBar()->maximum() > 0);
+        QTRY_COMPARE(p.views().structure->size(), p.views().structure->minimumSizeHint());
     }
 
     // Only the view in front is shown before the window's first paint; the
@@ -403,9 +402,8 @@ private slots:
             QVERIFY(isActive(p, v.regime));
             // A view shown late fills its maximised child window.
             p.window->activate(v.results);
-            QApplication::processEvents();
-            QCOMPARE(p.window->subWindowOf(v.results)->geometry(),
-                     p.window->mdiArea()->viewport()->rect());
+            QTRY_COMPARE(p.window->subWindowOf(v.results)->geometry(),
+                         p.window->mdiArea()->viewport()->rect());
         }
     }
 

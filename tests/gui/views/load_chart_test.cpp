@@ -89,10 +89,9 @@ private slots:
         QApplication::processEvents();
         const int narrow = r->picLoadChart->width();
         p.window->resize(natural.width() + 300, natural.height());
-        QApplication::processEvents();
-        QVERIFY(r->picLoadChart->width() > narrow + 100);
-        QVERIFY(r->picLoadChart->mapTo(r, QPoint(0, 0)).x() >
-                r->shareCell(Row::CoolingLoad)->geometry().right());
+        QTRY_VERIFY(r->picLoadChart->width() > narrow + 100);
+        QTRY_VERIFY(r->picLoadChart->mapTo(r, QPoint(0, 0)).x() >
+                    r->shareCell(Row::CoolingLoad)->geometry().right());
     }
 
     void aLoadAboveTheLargestClassGetsANote() {

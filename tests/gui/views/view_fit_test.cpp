@@ -139,15 +139,14 @@ private slots:
              {static_cast<QWidget*>(v.structure), static_cast<QWidget*>(v.fenestration),
               static_cast<QWidget*>(v.regime), static_cast<QWidget*>(v.results)}) {
             p.window->activate(view);
-            QApplication::processEvents();
-            const QStringList found = faults(view);
-            QVERIFY2(found.isEmpty(), qPrintable(view->objectName() + QStringLiteral(": ") +
-                                                 found.join(QStringLiteral("; "))));
+            QTRY_VERIFY2(faults(view).isEmpty(),
+                         qPrintable(view->objectName() + QStringLiteral(": ") +
+                                    faults(view).join(QStringLiteral("; "))));
             for (QComboBox* list : view->findChildren<QComboBox*>()) {
                 if (!list->isVisibleTo(view))
                     continue;
                 QVERIFY2(!list->currentText().isEmpty(), qPrintable(list->objectName()));
-                QVERIFY2(
+                QTRY_VERIFY2(
                     showsWhole(list) || list->toolTip() == list->currentText(),
                     qPrintable(list->objectName() + QStringLiteral(": ") + list->currentText()));
             }
@@ -156,9 +155,12 @@ private slots:
         auto* r = v.results;
         QVERIFY(r->picLoadChart->isVisibleTo(r) && r->lblEquipmentLoad->isVisibleTo(r));
         QVERIFY(!r->lblEquipmentLoad->text().isEmpty());
-        const QRect chart = rectIn(r->picLoadChart, r);
-        const QRect table = rectIn(r->shareCell(calc::Row::CoolingLoad), r);
-        QVERIFY(r->summaryBeside() ? chart.left() > table.right() : chart.top() > table.bottom());
+        const auto chartClearOfTables = [r] {
+            const QRect chart = rectIn(r->picLoadChart, r);
+            const QRect table = rectIn(r->shareCell(calc::Row::CoolingLoad), r);
+            return r->summaryBeside() ? chart.left() > table.right() : chart.top() > table.bottom();
+        };
+        QTRY_VERIFY(chartClearOfTables());
     }
 
     void theChartMovesUnderTheTablesInANarrowWindow() {
@@ -166,19 +168,16 @@ private slots:
         auto* r = p.views().results;
         p.window->activate(r);
         p.window->resize(p.window->naturalSize());
-        QApplication::processEvents();
-        QVERIFY(r->summaryBeside());
-        const QRect table = rectIn(r->shareCell(calc::Row::CoolingLoad), r);
-        QVERIFY(rectIn(r->picLoadChart, r).left() > table.right());
+        QTRY_VERIFY(r->summaryBeside());
+        QTRY_VERIFY(rectIn(r->picLoadChart, r).left() >
+                    rectIn(r->shareCell(calc::Row::CoolingLoad), r).right());
         p.window->resize(800, 600);
-        QApplication::processEvents();
-        QVERIFY(!r->summaryBeside());
-        QVERIFY(rectIn(r->picLoadChart, r).top() >
-                rectIn(r->shareCell(calc::Row::CoolingLoad), r).bottom());
-        QCOMPARE(scrollAreaOf(r)->horizontalScrollBar()->maximum(), 0);
+        QTRY_VERIFY(!r->summaryBeside());
+        QTRY_VERIFY(rectIn(r->picLoadChart, r).top() >
+                    rectIn(r->shareCell(calc::Row::CoolingLoad), r).bottom());
+        QTRY_COMPARE(scrollAreaOf(r)->horizontalScrollBar()->maximum(), 0);
         p.window->resize(p.window->naturalSize()); // and back beside them
-        QApplication::processEvents();
-        QVERIFY(r->summaryBeside());
+        QTRY_VERIFY(r->summaryBeside());
     }
 
     void aCutListNamesItsEntryInItsTooltipAndOpensWide() {
@@ -196,8 +195,7 @@ private slots:
         // Narrow, the opened list still shows every entry whole.
         list->resize(list->minimumSizeHint());
         list->showPopup();
-        QApplication::processEvents();
-        QVERIFY(list->view()->width() >= list->view()->sizeHintForColumn(0));
+        QTRY_VERIFY(list->view()->width() >= list->view()->sizeHintForColumn(0));
         list->hidePopup();
     }
 
