@@ -167,19 +167,19 @@ public:
 // Records what the print commands asked of the engine, without any window.
 class RecordingEngine final : public brumalo::services::ReportEngine {
 public:
-    std::optional<QString> print(const brumalo::report::PrintJob& job,
+    std::optional<QString> print(const brumalo::report::PrintJob& given,
                                  const brumalo::report::PrintTarget& target, QWidget*) override {
-        reportFile = job.templatePath;
+        reportFile = given.templatePath;
         destination = target.destination;
         pdfPath = target.pdfPath;
-        values = job.values.plain;
-        richValues = job.values.rich;
-        if (const auto* room = std::get_if<brumalo::project::ReportData>(&job.source)) {
+        values = given.values.plain;
+        richValues = given.values.rich;
+        if (const auto* room = std::get_if<brumalo::project::ReportData>(&given.source)) {
             data = *room;
         } else {
-            summary = std::get<brumalo::summary::SummaryReport>(job.source);
+            summary = std::get<brumalo::summary::SummaryReport>(given.source);
         }
-        this->job = job;
+        job = given;
         ++runs;
         return failure;
     }

@@ -17,9 +17,10 @@
 // focus leaves it and comes back, so it clamps its value): on opening a
 // menu, on a mouse press anywhere on the toolbar, and in the command itself
 // for keyboard shortcuts. File commands go to FileCommands, print commands
-// to ReportPrinter (a summary's straight to PrintCommands). Closing asks to save, stores the unit
-// system, closes the help and ends the program. The File menu also lists the recent files, and a
-// project file dropped onto the window opens as they do, after the save question.
+// to ReportPrinter. Closing asks to save, stores the unit system, closes the
+// help and ends the program. The File menu also lists the recent files, and
+// a project file dropped onto the window opens as they do, after the save
+// question.
 
 #include "services/dialog_runner.h"
 #include "services/file_dialogs.h"
