@@ -63,6 +63,15 @@ build_linux() {
   export BRUMALO_LINUX_BUILT=1
 }
 
+# build_linux_tools: the build machine's tools the Windows build runs
+# (build/tools: brumalo-mkdb makes the databases, brumalo-mkicons the icon),
+# without the rest of the Linux build when that is not made yet.
+build_linux_tools() {
+  [ -z "${BRUMALO_LINUX_BUILT:-}" ] || return 0
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build build --target brumalo-mkdb brumalo-mkicons
+}
+
 # The read-only files every installed copy ships in its program folder
 # (share/brumalo on Linux, data on Windows), as the checks of the packages
 # expect them.

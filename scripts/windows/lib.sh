@@ -7,12 +7,12 @@ source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 # brumalo.exe, brumalo-cli.exe and the tests, in the program folder
 # build-win/bin with the DLLs and plugins they need beside them. The
 # databases, the report template and the help are made by the Linux build's
-# tools (build/tools), so they are the same files on both systems. `ctest` in
+# tools (build/tools, built first), so they are the same files on both systems. `ctest` in
 # build-win runs every test as a Windows program under Wine
 # (scripts/windows/wine-run; the GUI tests need a display: xvfb-run).
 windows_build() {
   install_deps
-  build_linux >/dev/null
+  build_linux_tools >/dev/null
   local found deps qt
   found=$(scripts/windows/deps) # (its failure stops the build here)
   { read -r deps && read -r qt; } <<<"$found"
