@@ -5,6 +5,7 @@
 #include "model/project_file.h"
 #include "model/units.h"
 #include "project/run_project.h"
+#include "shipped_tables.h"
 #include "summary/summary_table.h"
 #include "temp_folder.h"
 
@@ -15,19 +16,12 @@
 using namespace brumalo;
 using project::RunFailure;
 
+using test::shippedTables;
+
 namespace {
 
 const std::string kExample = BRUMALO_SOURCE_DIR "/docs/examples/office.rcf";
-const std::string kDb = BRUMALO_PROGRAM_DIR "/brumalorf.mdb";
-
-refdb::RefTables& shippedTables() {
-    static refdb::RefTables tables = [] {
-        refdb::RefTables t;
-        EXPECT_TRUE(t.loadAll(kDb).empty());
-        return t;
-    }();
-    return tables;
-}
+const std::string& kDb = test::kShippedDb;
 
 std::string bytesOf(const model::ProjectRecord& record) {
     const model::RecordBytes bytes = model::encodeRecord(record);

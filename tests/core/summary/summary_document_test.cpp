@@ -3,6 +3,7 @@
 // stored absolute while the summary has no name and relative to its folder
 // once saved.
 #include "os/os.h"
+#include "shipped_tables.h"
 #include "summary/summary.h"
 #include "temp_folder.h"
 
@@ -13,20 +14,12 @@ using namespace brumalo;
 using summary::Column;
 namespace fs = std::filesystem;
 
+using test::shippedTables;
+
 namespace {
 
 const std::string kOffice = BRUMALO_SOURCE_DIR "/docs/examples/office.rcf";
 const std::string kOfficeWarnings = BRUMALO_SOURCE_DIR "/docs/examples/office-warnings.rcf";
-const std::string kDb = BRUMALO_PROGRAM_DIR "/brumalorf.mdb";
-
-refdb::RefTables& shippedTables() {
-    static refdb::RefTables tables = [] {
-        refdb::RefTables t;
-        (void)t.loadAll(kDb);
-        return t;
-    }();
-    return tables;
-}
 
 // A building folder: "a.rcf" (the office), "b.rcf" (the office with
 // warnings) and "этаж 2/c.rcf" (the office again).

@@ -5,6 +5,7 @@
 #include "model/project_file.h"
 #include "model/units.h"
 #include "os/os.h"
+#include "shipped_tables.h"
 #include "summary/summary_export.h"
 #include "summary/summary_file.h"
 #include "summary/summary_table.h"
@@ -20,20 +21,13 @@ using namespace brumalo;
 using summary::Column;
 namespace fs = std::filesystem;
 
+using test::shippedTables;
+
 namespace {
 
 const std::string kExample = BRUMALO_SOURCE_DIR "/docs/examples/office.rcf";
 const std::string kExampleWarnings = BRUMALO_SOURCE_DIR "/docs/examples/office-warnings.rcf";
-const std::string kDb = BRUMALO_PROGRAM_DIR "/brumalorf.mdb";
-
-refdb::RefTables& shippedTables() {
-    static refdb::RefTables tables = [] {
-        refdb::RefTables t;
-        (void)t.loadAll(kDb);
-        return t;
-    }();
-    return tables;
-}
+const std::string& kDb = test::kShippedDb;
 
 // A project whose construction list position does not exist: it cannot be shown.
 std::string unshowableProject() {
