@@ -1,5 +1,7 @@
 #include "shell/print_commands.h"
 
+#include "services/file_kinds.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -42,9 +44,9 @@ void PrintCommands::exportPdf(const JobSource& source) {
     const QFileInfo suggested(source.pdfName);
     if (suggested.isAbsolute() && suggested.absoluteDir().exists())
         start = QDir::toNativeSeparators(suggested.absolutePath());
-    const auto path = m_dialogs.saveFileName(m_parent, QStringLiteral("Экспорт в PDF"),
-                                             QStringLiteral("Файлы PDF (*.pdf);;Все файлы (*)"),
-                                             QStringLiteral("pdf"), start, suggested.fileName());
+    const auto path = m_dialogs.saveFileName(
+        m_parent, QStringLiteral("Экспорт в PDF"), services::filterOf(services::FileKind::Pdf),
+        services::suffixOf(services::FileKind::Pdf), start, suggested.fileName());
     if (!path || path->isEmpty())
         return;
     m_folders.used(*path);
