@@ -14,11 +14,18 @@
 #include "views/structure_view.h"
 
 #include <QDate>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace brumalo;
 
 namespace {
+
+// A path as the system makes it absolute: on Windows "/a" lies on the
+// current drive.
+QString absolute(const QString& path) {
+    return QFileInfo(path).absoluteFilePath();
+}
 
 QString today() {
     return QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
@@ -97,7 +104,7 @@ private slots:
         const report::ReportValues own = report::summaryValues(report);
         checkValues(job, own, before);
         QCOMPARE(job.orientation, std::optional(QPageLayout::Landscape));
-        QCOMPARE(job.pdfName, QStringLiteral("/somewhere/Офисы.pdf"));
+        QCOMPARE(job.pdfName, absolute(QStringLiteral("/somewhere/Офисы.pdf")));
 
         // Every image the template names is a picture of the job, in order.
         const auto& charts = job.values.lists.at(QStringLiteral("charts"));
@@ -123,7 +130,7 @@ private slots:
             {"room with dots", "/a/b.c/x.y.rcf", {}, {}, QStringLiteral("x.y.pdf")},
             {"room not saved", untitled, {}, {}, QString()},
             {"saved summary", std::nullopt, "/a/Офисы.rbs", QStringLiteral("Сводка"),
-             QStringLiteral("/a/Офисы.pdf")},
+             absolute(QStringLiteral("/a/Офисы.pdf"))},
             {"summary not saved",
              std::nullopt,
              {},
