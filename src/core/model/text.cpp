@@ -1,5 +1,6 @@
 #include "model/text.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -212,23 +213,24 @@ void assignFromCp1251(std::string& out, std::string_view bytes) {
     }();
     // The exact length first, so that a text that fits the memory `out`
     // already holds (a field's padded text) takes no new memory.
-    // The first half of the code page is ASCII, as in UTF-8.
-    std::size_t length = 0;
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        length += b < 0x80 ? 1 : kTable[b].size;
-    }
+    // The first half of the code page is ASCII, as in UTF-8: runs of it
+    // (digits, spaces, padding) are copied whole.
+    const auto high = [](char c) { return static_cast<unsigned char>(c) >= 0x80; };
+    std::size_t length = bytes.size();
+    for (const char c : bytes)
+        if (high(c))
+            length += kTable[static_cast<unsigned char>(c)].size - 1u;
     out.resize(length);
     char* p = out.data();
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x80) {
-            *p++ = c;
-            continue;
+    const char* s = bytes.data();
+    const char* const end = s + bytes.size();
+    while (s != end) {
+        const char* const run = std::find_if(s, end, high);
+        p = std::copy(s, run, p);
+        for (s = run; s != end && high(*s); ++s) {
+            const Utf8& u = kTable[static_cast<unsigned char>(*s)];
+            p = std::copy(u.bytes, u.bytes + u.size, p);
         }
-        const Utf8& u = kTable[b];
-        for (unsigned k = 0; k < u.size; ++k)
-            *p++ = u.bytes[k];
     }
 }
 

@@ -86,15 +86,14 @@ std::optional<std::string> RefTable::load(const std::string& databasePath) {
 }
 
 bool RefTable::holds(std::string_view name) const {
-    const std::string_view wanted = model::trimRight(name);
-    return std::any_of(m_entries.begin() + 1, m_entries.end(),
-                       [&](const std::string& e) { return model::trimRight(e) == wanted; });
+    // The names by which rows are found are the listed names, trimmed.
+    return m_byName.find(model::trimRight(name)) != m_byName.end();
 }
 
 const std::vector<Value>& RefTable::lookup(std::string_view name) const {
     if (!connected())
         throw DataError("Таблица «" + std::string(layout().table) + "» не подключена.");
-    const auto it = m_byName.find(std::string(model::trimRight(name)));
+    const auto it = m_byName.find(model::trimRight(name));
     if (it == m_byName.end())
         throw DataError("В таблице «" + std::string(layout().table) + "» нет записи «" +
                         std::string(name) + "».");

@@ -17,6 +17,7 @@
 
 #include <SQLiteCpp/Database.h>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -70,7 +71,14 @@ private:
     // The rows as read by the last load, and the first row of each name
     // (without its trailing spaces).
     std::vector<std::vector<Value>> m_rows;
-    std::unordered_map<std::string, std::size_t> m_byName;
+    // Looked up by a view of the name, without a copy.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const {
+            return std::hash<std::string_view>{}(s);
+        }
+    };
+    std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> m_byName;
 };
 
 // The three sources together.
