@@ -30,6 +30,13 @@ std::string_view trimmed(std::string_view text) {
     return text.substr(first, text.find_last_not_of(kSpace) - first + 1);
 }
 
+// The last part of a path as written, cut at any separator either system
+// knows ("/", "\\", a drive's ":"); "" where the path ends in one.
+std::string_view lastPart(std::string_view path) {
+    const std::size_t cut = path.find_last_of("/\\:");
+    return cut == std::string_view::npos ? path : path.substr(cut + 1);
+}
+
 } // namespace
 
 std::string pathKey(std::string_view path) {
@@ -139,14 +146,23 @@ void Summary::rerun(std::int16_t unitSystem) {
 
 bool Summary::roomsChanged(const std::set<std::string>& paths) {
     std::set<std::string> keys;
+    std::set<std::string_view> names;
     for (const std::string& p : paths)
-        keys.insert(pathKey(p));
+        names.insert(lastPart(*keys.insert(pathKey(p)).first));
     bool any = false;
-    for (std::size_t k = 0; k < m_table->rows().size(); ++k)
-        if (keys.contains(pathKey(m_table->rows()[k].path))) {
+    for (std::size_t k = 0; k < m_table->rows().size(); ++k) {
+        const std::string& path = m_table->rows()[k].path;
+        // Only a row whose file has the name of a changed one can be it (the
+        // comparison of whole paths, absolute and normal, costs far more); a
+        // path that ends in a separator, "." or ".." is always compared whole.
+        const std::string_view name = lastPart(path);
+        if (!name.empty() && name != "." && name != ".." && !names.contains(name))
+            continue;
+        if (keys.contains(pathKey(path))) {
             m_table->updateRow(k);
             any = true;
         }
+    }
     return any;
 }
 
