@@ -4,11 +4,11 @@
 
 namespace brumalo::model {
 
-DocumentFile projectFile(const AppState& state) {
+DocumentFile projectFile(const ProjectDocument& project) {
     DocumentFile file;
-    if (state.CurrentFileName != UntitledName)
-        file.path = state.CurrentFileName;
-    file.dirty = state.IsDirty;
+    if (project.CurrentFileName != UntitledName)
+        file.path = project.CurrentFileName;
+    file.dirty = project.IsDirty;
     return file;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// AppState: the one program state beside the project record. main() creates
-// it and hands it to whoever needs it; a test builds a fresh one.
+// AppState: the open project (ProjectDocument) and the program's settings
+// (ProgramSettings), kept apart.
 
 #include "model/caches.h"
 #include "model/program_files.h"
@@ -15,12 +15,21 @@ namespace brumalo::model {
 // The name of a project never saved (and after a failed load or save).
 inline constexpr std::string_view UntitledName = "Безымянный";
 
-struct AppState {
+// The project as a document: its record, its file and what its lists show.
+// Everything a New, an Open or a Save changes lives here, and nothing else.
+struct ProjectDocument {
     ProjectRecord Record;
-    // Full path of the current project file, or UntitledName.
+    // Full path of the project file, or UntitledName (which the caption shows).
     std::string CurrentFileName{UntitledName};
     // The record changed since it was last reset, loaded or saved.
     bool IsDirty = false;
+    // Caches of the chosen reference rows, and the names their lists show.
+    Caches caches;
+    ShownNames shown;
+};
+
+// The program's settings: they belong to no document and outlive each one.
+struct ProgramSettings {
     // 0 = international units, 1 = American units.
     std::int16_t UnitSystem = 0;
     // The program folder (installed: the folder of the shipped files), and the
@@ -30,16 +39,16 @@ struct AppState {
     // Where the program writes its print database: empty for the program
     // folder, else the user's data folder (see writableFolder).
     std::string DataPath;
-    // Caches of the chosen reference rows, and the names their lists show.
-    Caches caches;
-    ShownNames shown;
-    // The main window's caption, set by LoadProject and SaveProject.
-    std::string Caption;
 };
+
+// The one program state: the open project beside the settings. main() creates
+// it and hands it to whoever needs it; a test builds a fresh one. Code that
+// needs only one half takes that half.
+struct AppState : ProjectDocument, ProgramSettings {};
 
 // The folder of the files the program writes: DataPath, or AppPath when
 // DataPath is empty.
-[[nodiscard]] inline const std::string& writableFolder(const AppState& state) {
+[[nodiscard]] inline const std::string& writableFolder(const ProgramSettings& state) {
     return state.DataPath.empty() ? state.AppPath : state.DataPath;
 }
 

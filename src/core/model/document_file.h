@@ -16,7 +16,7 @@ struct DocumentFile {
 
 // The project as a document: its file (none while CurrentFileName is
 // UntitledName) and IsDirty.
-struct AppState;
-[[nodiscard]] DocumentFile projectFile(const AppState& state);
+struct ProjectDocument;
+[[nodiscard]] DocumentFile projectFile(const ProjectDocument& project);
 
 } // namespace brumalo::model

@@ -295,26 +295,24 @@ std::string shortFileWarning(const std::string& path, std::size_t length) {
            "первые строки, тексты и наименования пусты. Проверьте проект перед сохранением.";
 }
 
-void LoadProject(AppState& state, std::string* warning) {
+void LoadProject(ProjectDocument& project, std::string* warning) {
     if (warning)
         warning->clear();
-    if (state.CurrentFileName == UntitledName) {
-        resetRecord(state.Record);
+    if (project.CurrentFileName == UntitledName) {
+        resetRecord(project.Record);
     } else {
         std::size_t length = kRecordSize;
-        state.Record = readProjectFile(state.CurrentFileName, &length);
+        project.Record = readProjectFile(project.CurrentFileName, &length);
         if (warning && length < kRecordSize)
-            *warning = shortFileWarning(state.CurrentFileName, length);
+            *warning = shortFileWarning(project.CurrentFileName, length);
     }
-    state.Caption = captionText(state.CurrentFileName);
 }
 
-void SaveProject(AppState& state) {
-    if (state.CurrentFileName != UntitledName) {
-        writeProjectFile(state.CurrentFileName, state.Record);
-        state.IsDirty = false;
+void SaveProject(ProjectDocument& project) {
+    if (project.CurrentFileName != UntitledName) {
+        writeProjectFile(project.CurrentFileName, project.Record);
+        project.IsDirty = false;
     }
-    state.Caption = captionText(state.CurrentFileName);
 }
 
 std::string fileErrorReason(int err) {

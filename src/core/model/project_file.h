@@ -47,16 +47,16 @@ void writeWholeFile(const std::string& path, std::span<const unsigned char> byte
 [[nodiscard]] std::string shortFileWarning(const std::string& path, std::size_t length);
 
 // If CurrentFileName is UntitledName, resets the record; otherwise reads it
-// from that file. Then sets the caption. IsDirty is left alone. On a read
-// failure (FileError) the record and the caption are left unchanged. A file
-// that read but is shorter than a record puts its shortFileWarning into
-// `warning` (when given; otherwise it is cleared).
-void LoadProject(AppState& state, std::string* warning = nullptr);
+// from that file. IsDirty is left alone. On a read failure (FileError) the
+// record is left unchanged. A file that read but is shorter than a record
+// puts its shortFileWarning into `warning` (when given; otherwise it is
+// cleared).
+void LoadProject(ProjectDocument& project, std::string* warning = nullptr);
 
 // Unless CurrentFileName is UntitledName, writes the record to that file and
-// clears IsDirty. Then sets the caption. On a write failure (FileError) the
-// record, IsDirty, the caption and the old file are left unchanged.
-void SaveProject(AppState& state);
+// clears IsDirty. On a write failure (FileError) the record, IsDirty and the
+// old file are left unchanged.
+void SaveProject(ProjectDocument& project);
 
 // The cause of a failed file operation (an errno value) as the program's
 // messages word it: "нет места на диске", "нет прав доступа"…

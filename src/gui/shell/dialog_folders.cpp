@@ -10,7 +10,7 @@
 namespace brumalo::shell {
 
 QString DialogFolders::start() const {
-    if (const auto project = model::projectFile(m_state).path)
+    if (const auto project = model::projectFile(m_project).path)
         return QDir::toNativeSeparators(QFileInfo(views::qs(*project)).absolutePath());
     const QString last =
         m_store.readIn(QString::fromLatin1(kRecentGroup), QString::fromLatin1(kFolderKey));

@@ -16,8 +16,8 @@ inline constexpr char kFolderKey[] = "Folder"; // in the section "Recent"
 
 class DialogFolders {
 public:
-    DialogFolders(const model::AppState& state, services::SettingsStore& store)
-        : m_state(state), m_store(store) {}
+    DialogFolders(const model::ProjectDocument& project, services::SettingsStore& store)
+        : m_project(project), m_store(store) {}
 
     // The folder a file dialog starts in; "" when none is known (the
     // dialog's own choice).
@@ -26,7 +26,7 @@ public:
     void used(const QString& file);
 
 private:
-    const model::AppState& m_state;
+    const model::ProjectDocument& m_project;
     services::SettingsStore& m_store;
 };
 

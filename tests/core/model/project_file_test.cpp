@@ -115,23 +115,23 @@ TEST(RecordForm, LongTextIsCutAndForeignCharactersBecomeQuestionMarks) {
 using ProjectFile = TempFolder;
 
 TEST_F(ProjectFile, SaveAndLoadRoundTrip) {
-    AppState state;
+    ProjectDocument state;
     state.Record.RoomTemp = 22;
     setText(state.Record.IsolName[3], "Пенополистирол", kIsolNameWidth);
     state.CurrentFileName = path("room.rcf");
     state.IsDirty = true;
     SaveProject(state);
     EXPECT_FALSE(state.IsDirty);
-    EXPECT_EQ(state.Caption, "Brumalo 2.0r - " + path("room.rcf"));
+    EXPECT_EQ(captionText(state.CurrentFileName), "Brumalo 2.0r - " + path("room.rcf"));
     EXPECT_EQ(fs::file_size(path("room.rcf")), 1236u);
 
-    AppState other;
+    ProjectDocument other;
     other.CurrentFileName = path("room.rcf");
     other.IsDirty = true;
     LoadProject(other);
     EXPECT_EQ(other.Record, state.Record);
     EXPECT_TRUE(other.IsDirty); // loading leaves the flag to the refresh
-    EXPECT_EQ(other.Caption, state.Caption);
+    EXPECT_EQ(other.CurrentFileName, state.CurrentFileName);
 }
 
 TEST_F(ProjectFile, UntitledSaveWritesNothingAndLoadResets) {
@@ -140,7 +140,7 @@ TEST_F(ProjectFile, UntitledSaveWritesNothingAndLoadResets) {
     state.IsDirty = true;
     SaveProject(state);
     EXPECT_TRUE(state.IsDirty);
-    EXPECT_EQ(state.Caption, "Brumalo 2.0r - Безымянный");
+    EXPECT_EQ(captionText(state.CurrentFileName), "Brumalo 2.0r - Безымянный");
     EXPECT_TRUE(fs::is_empty(dir));
     LoadProject(state);
     EXPECT_EQ(state.Record, ProjectRecord{});
