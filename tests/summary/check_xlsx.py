@@ -92,7 +92,9 @@ for units in ("si", "us"):
                       f"{units}: formula {cell.coordinate} {cell.value!r}")
         factor, system = ws[f"B{totals_row + 2}"], ws[f"B{totals_row + 3}"]
         check(factor.value == expected["factor"], f"{units}: factor {factor.value!r}")
-        check(ws[f"A{totals_row + 3}"].value.endswith("коэффициент " + expected["factorText"]),
+        # The caption names no factor: the cell above holds it, and the user may change it.
+        check(ws[f"A{totals_row + 3}"].value.startswith("Нагрузка системы (")
+              and "коэффициент" not in ws[f"A{totals_row + 3}"].value,
               f"{units}: system load caption {ws[f'A{totals_row + 3}'].value!r}")
         if data_only:
             check(system.value == expected["systemLoad"], f"{units}: system load {system.value!r}")

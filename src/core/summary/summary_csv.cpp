@@ -40,15 +40,18 @@ std::string cell(std::string text, Column c) {
 
 } // namespace
 
-std::string systemLoadHeading(const SummaryTable& table) {
-    return systemLoadHeading(table.unitSystem(), table.totals());
+std::string systemLoadHeading(const SummaryTable& table, FactorInCaption factor) {
+    return systemLoadHeading(table.unitSystem(), table.totals(), factor);
 }
 
-std::string systemLoadHeading(std::int16_t unitSystem, const Totals& totals) {
+std::string systemLoadHeading(std::int16_t unitSystem, const Totals& totals,
+                              FactorInCaption factor) {
     std::string text = std::string(kSystemLoadCaption) + " (" +
                        std::string(unitOf(Column::CoolingLoad, unitSystem)) + ")";
-    if (totals.factor)
-        text += ", коэффициент " + factorText(*totals.factor);
+    if (totals.factor && factor != FactorInCaption::None) {
+        const std::string value = factorText(*totals.factor);
+        text += ", коэффициент " + (factor == FactorInCaption::Comma ? number(value) : value);
+    }
     return text;
 }
 
@@ -84,7 +87,7 @@ std::string summaryCsv(const SummaryTable& table, const std::vector<std::size_t>
     out += field(std::string(kFactorCaption)) + ';' +
            (totals.factor ? number(factorText(*totals.factor)) : std::string()) +
            std::string(kLineEnd);
-    out += field(systemLoadHeading(table)) + ';' +
+    out += field(systemLoadHeading(table, FactorInCaption::Comma)) + ';' +
            (totals.systemLoad ? number(model::formatFixed(*totals.systemLoad, 1))
                               : field(std::string(kNoSystemLoad))) +
            std::string(kLineEnd);

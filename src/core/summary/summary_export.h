@@ -46,10 +46,17 @@ inline constexpr std::string_view kSystemLoadCaption = "Нагрузка сис�
 // system load is not calculated.
 inline constexpr std::string_view kNoFactor = "не задан верно";
 inline constexpr std::string_view kNoSystemLoad = "не рассчитана";
-// The system load's caption with the factor's value and the unit:
+// How the system load's caption shows the factor: as the program shows
+// numbers (0.85), with the decimal comma a CSV file's cells have (0,85), or
+// not at all — in a workbook, whose factor cell the user may change and a
+// fixed text would then contradict.
+enum class FactorInCaption { Point, Comma, None };
+// The system load's caption with the unit and the factor's value:
 // "Нагрузка системы (Вт), коэффициент 0.85".
-[[nodiscard]] std::string systemLoadHeading(const SummaryTable& table);
-[[nodiscard]] std::string systemLoadHeading(std::int16_t unitSystem, const Totals& totals);
+[[nodiscard]] std::string systemLoadHeading(const SummaryTable& table,
+                                            FactorInCaption factor = FactorInCaption::Point);
+[[nodiscard]] std::string systemLoadHeading(std::int16_t unitSystem, const Totals& totals,
+                                            FactorInCaption factor = FactorInCaption::Point);
 // The factor and the system load as the command line and the printed summary
 // show them: "0.85" or kNoFactor, "18254.2" or kNoSystemLoad.
 [[nodiscard]] std::string factorValueText(const Totals& totals);

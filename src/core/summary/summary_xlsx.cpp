@@ -173,14 +173,16 @@ lxw_error writeWorkbook(const std::string& file, const std::string& tmpdir,
         worksheet_write_number(sheet, factorRow, 1, *totals.factor, factorFormat);
     else
         worksheet_write_string(sheet, factorRow, 1, std::string(kNoFactor).c_str(), nullptr);
-    worksheet_write_string(sheet, factorRow + 1, 0, systemLoadHeading(table).c_str(), totalText);
+    worksheet_write_string(sheet, factorRow + 1, 0,
+                           systemLoadHeading(table, FactorInCaption::None).c_str(), totalText);
     if (totals.factor && totals.number(Column::CoolingLoad)) {
         const std::string formula = "=" + cellName(factorRow, 1) + "*" +
                                     cellName(t, static_cast<lxw_col_t>(Column::CoolingLoad));
         worksheet_write_formula_num(sheet, factorRow + 1, 1, formula.c_str(), totalDecimals[1],
                                     totals.systemLoad.value_or(0));
     } else {
-        worksheet_write_string(sheet, factorRow + 1, 1, std::string(kNoSystemLoad).c_str(), nullptr);
+        worksheet_write_string(sheet, factorRow + 1, 1, std::string(kNoSystemLoad).c_str(),
+                               nullptr);
     }
     return workbook_close(book);
 }

@@ -438,7 +438,7 @@ TEST(SummaryCsv, OpensInARussianSpreadsheet) {
     EXPECT_EQ(lines[6], "Коэффициент одновременности;0,85");
     EXPECT_EQ(
         lines[7],
-        "Нагрузка системы (Вт), коэффициент 0.85;" +
+        "Нагрузка системы (Вт), коэффициент 0,85;" + // the cells' decimal comma
             model::formatFixed(*table.totals().systemLoad, 1)
                 .replace(model::formatFixed(*table.totals().systemLoad, 1).find('.'), 1, ","));
 }
