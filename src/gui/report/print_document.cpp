@@ -22,6 +22,11 @@ QPointF screenDpi() {
     return {96.0, 96.0};
 }
 
+// The margin of the text inside the printable area: 2 cm, in document units.
+qreal pageMargin() {
+    return 2.0 / 2.54 * screenDpi().x();
+}
+
 QString printerLabel(const QPrinter& printer) {
     if (!printer.outputFileName().isEmpty())
         return printer.outputFileName();
@@ -29,6 +34,17 @@ QString printerLabel(const QPrinter& printer) {
 }
 
 } // namespace
+
+QSizeF layOutOnPages(QTextDocument& doc, const QPrinter& printer) {
+    const QPointF dpi = screenDpi();
+    const QSizeF page(printer.width() * dpi.x() / printer.logicalDpiX(),
+                      printer.height() * dpi.y() / printer.logicalDpiY()); // in document units
+    QTextFrameFormat frame = doc.rootFrame()->frameFormat();
+    frame.setMargin(pageMargin());
+    doc.rootFrame()->setFrameFormat(frame);
+    doc.setPageSize(page);
+    return page;
+}
 
 std::optional<QString> missingPrinter(const QPrinter& printer) {
     if (!printer.outputFileName().isEmpty())
@@ -67,12 +83,8 @@ std::optional<QString> printDocument(const QTextDocument& source, QPrinter& prin
     const QPointF dpi = screenDpi();
     const qreal sx = printer.logicalDpiX() / dpi.x();
     const qreal sy = printer.logicalDpiY() / dpi.y();
-    const QSizeF page(printer.width() / sx, printer.height() / sy); // in document units
-    const qreal margin = 2.0 / 2.54 * dpi.x();                      // 2 cm
-    QTextFrameFormat frame = doc->rootFrame()->frameFormat();
-    frame.setMargin(margin);
-    doc->rootFrame()->setFrameFormat(frame);
-    doc->setPageSize(page);
+    const QSizeF page = layOutOnPages(*doc, printer);
+    const qreal margin = pageMargin();
 
     // The page number, in the printer's own coordinates and font size.
     const QFont numberFont(doc->defaultFont(), &printer);

@@ -8,6 +8,7 @@
 // resolution, so point sizes stay true; each page carries its number at the
 // bottom right.
 
+#include <QSizeF>
 #include <QString>
 #include <optional>
 
@@ -24,6 +25,11 @@ namespace brumalo::report {
 // layout, copies, colour, duplex). A failed job leaves a QPrinter unusable,
 // so each job gets its own.
 void copyPrinterSettings(const QPrinter& settings, QPrinter& job);
+
+// Lays `doc` out on the pages of `printer` as printing does (at screen
+// resolution, 2 cm inside the printable area); the page size in the
+// document's units.
+QSizeF layOutOnPages(QTextDocument& doc, const QPrinter& printer);
 
 // Prints `doc` on `printer`; the failure's description, or nothing.
 [[nodiscard]] std::optional<QString> printDocument(const QTextDocument& doc, QPrinter& printer);

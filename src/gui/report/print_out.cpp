@@ -20,8 +20,11 @@ namespace {
 // The share of the available screen the preview window takes, each way.
 constexpr double kPreviewShare = 0.9;
 
-QString programTitle() {
-    return services::qs(model::ProgramTitle);
+// The title of the printed document (a PDF's, a print queue's): the one the
+// template gives in its <title>, or the program's for a template without one.
+QString titleOf(const QTextDocument& doc) {
+    const QString title = doc.metaInformation(QTextDocument::DocumentTitle).simplified();
+    return title.isEmpty() ? services::qs(model::ProgramTitle) : title;
 }
 
 void orient(const PrintJob& job, QPrinter& printer) {
@@ -40,7 +43,7 @@ std::optional<QString> toPdf(const PrintJob& job, const QTextDocument& doc, cons
     pdf.setOutputFileName(path);
     pdf.setPageLayout(settings.pageLayout());
     orient(job, pdf);
-    pdf.setDocName(programTitle());
+    pdf.setDocName(titleOf(doc));
     if (auto failure = printDocument(doc, pdf))
         return failure;
     if (QFile(path).size() == 0)
@@ -55,7 +58,7 @@ std::optional<QString> toPrinter(const PrintJob& job, const QTextDocument& doc,
     QPrinter printer(QPrinter::HighResolution);
     copyPrinterSettings(settings, printer);
     orient(job, printer);
-    printer.setDocName(programTitle());
+    printer.setDocName(titleOf(doc));
     return printDocument(doc, printer);
 }
 
@@ -89,17 +92,22 @@ void fitPreview(QPrintPreviewDialog& preview, const QWidget* parent) {
         pages->fitToWidth();
 }
 
-std::optional<QString> printJob(const PrintJob& job, const PrintTarget& target, QPrinter& printer,
-                                QWidget* parent) {
+std::optional<QString> jobDocument(const PrintJob& job, QTextDocument& doc) {
     QFile file(job.templatePath);
     if (!file.open(QIODevice::ReadOnly))
         return QStringLiteral("Не удалось открыть шаблон отчёта «%1»: %2.")
             .arg(job.templatePath, file.errorString());
     const QString templ = QString::fromUtf8(file.readAll());
-
-    QTextDocument doc;
     doc.setHtml(fillReportTemplate(templ, job.values.plain, job.values.rich, job.values.lists));
     addPictures(job.pictures, doc);
+    return std::nullopt;
+}
+
+std::optional<QString> printJob(const PrintJob& job, const PrintTarget& target, QPrinter& printer,
+                                QWidget* parent) {
+    QTextDocument doc;
+    if (auto failure = jobDocument(job, doc))
+        return failure;
 
     switch (target.destination) {
     case Destination::Pdf:

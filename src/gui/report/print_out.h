@@ -14,6 +14,7 @@
 
 class QPrintPreviewDialog;
 class QPrinter;
+class QTextDocument;
 class QWidget;
 
 namespace brumalo::report {
@@ -24,6 +25,11 @@ struct PrintTarget {
     Destination destination = Destination::Preview;
     QString pdfPath; // for Destination::Pdf only
 };
+
+// The document `job` prints: its template filled with its values, and its
+// pictures. The failure's description (the template missing or unreadable),
+// or nothing.
+[[nodiscard]] std::optional<QString> jobDocument(const PrintJob& job, QTextDocument& doc);
 
 // Prints `job` to `target`; `printer` is the printer the user set up,
 // `parent` the preview window's. The failure's description, or nothing.

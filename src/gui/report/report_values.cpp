@@ -4,6 +4,7 @@
 #include "calc/load_summary.h"
 #include "report/trace_html.h"
 
+#include <QFileInfo>
 #include <QStringList>
 
 namespace brumalo::report {
@@ -57,7 +58,8 @@ ReportValues reportValues(const project::ReportData& data) {
     const auto columns = calc::totalsColumns();
     for (std::size_t k = 0; k < columns.size(); ++k)
         v.plain[qs(columns[k])] = qs(texts[k]);
-    v.plain[QStringLiteral("file")] = qs(data.fileName);
+    // The file's name without its folders: a client reads the report.
+    v.plain[QStringLiteral("file")] = QFileInfo(qs(data.fileName)).fileName();
     v.plain[QStringLiteral("warnings")] = warningLines(data.warnings);
     v.plain[QStringLiteral("equipment load")] =
         data.equipment ? qs(data.equipment->loadText()) : QString();

@@ -4,6 +4,7 @@
 #include "gui_fixture.h"
 #include "model/program_files.h"
 #include "report/print_job.h"
+#include "report/print_out.h"
 #include "report/report_values.h"
 #include "report/room_chart.h"
 #include "report/summary_values.h"
@@ -16,6 +17,9 @@
 #include <QDate>
 #include <QFileInfo>
 #include <QTest>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 
 using namespace brumalo;
 
@@ -83,6 +87,24 @@ private slots:
         QVERIFY(!job.pictures[0].image.isNull());
         QVERIFY(!job.orientation);
         QCOMPARE(job.pdfName, QString()); // not saved yet
+    }
+
+    // Each table of the room's report with a heading row repeats it on every
+    // page the table spans.
+    void theRoomsTablesRepeatTheirHeadings() {
+        const QString folder = freshProgramFolder();
+        GuiProgram p(m_db, 0, makeProgramFolder(folder), true);
+        p.window->activate(p.views().results);
+        p.window->reports().PrintReport();
+        QVERIFY(p.recording.job);
+        QTextDocument doc;
+        QVERIFY(!report::jobDocument(*p.recording.job, doc));
+        int headed = 0;
+        for (QTextFrame* f : doc.rootFrame()->childFrames())
+            if (auto* table = qobject_cast<QTextTable*>(f))
+                headed += table->format().headerRowCount() == 1;
+        // The inputs by column, the gains, the loads.
+        QVERIFY2(headed >= 3, qPrintable(QString::number(headed)));
     }
 
     void aSummarysJobIsLandscapeWithEveryChartPartItNames() {

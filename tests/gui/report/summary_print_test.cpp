@@ -162,10 +162,16 @@ private slots:
         QProcess info;
         info.start(pdfinfo, {pdf});
         QVERIFY(info.waitForFinished(30000));
-        const auto size = QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+)"))
-                              .match(QString::fromUtf8(info.readAllStandardOutput()));
+        const QString meta = QString::fromUtf8(info.readAllStandardOutput());
+        const auto size =
+            QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+)")).match(meta);
         QVERIFY(size.hasMatch());
         QVERIFY(size.captured(1).toDouble() > size.captured(2).toDouble());
+
+        // The PDF's title is the summary's (this one has no file).
+        QVERIFY2(
+            meta.contains(QRegularExpression(QStringLiteral("Title:\\s+Сводка по помещениям\n"))),
+            qPrintable(meta));
 
         // The words without their spaces: a narrow column wraps a label.
         const std::optional<QString> text = pdfText(pdf);

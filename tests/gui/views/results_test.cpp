@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <SQLiteCpp/SQLiteCpp.h>
@@ -299,6 +301,27 @@ private slots:
         QVERIFY(text.contains(t("Кабинет 214")));
         QVERIFY(text.contains(t("Теплоприток (Вт)")));
         QVERIFY(!text.contains(t("Через стены 5 и 6"))); // an empty row is left out
+
+        // Saved in a folder: the header names the file alone, and the PDF's
+        // title is the report's.
+        const QString folder = tempFolder().path() + QStringLiteral("/этаж 3");
+        QVERIFY(QDir().mkpath(folder));
+        p.state.CurrentFileName = (folder + QStringLiteral("/кабинет 214.rcf")).toStdString();
+        p.window->reports().ExportPdf();
+        QVERIFY2(p.messages.shown.isEmpty(), qPrintable(p.messages.shown.join(QLatin1Char('\n'))));
+        const std::optional<QString> saved = pdfText(pdf);
+        QVERIFY(saved);
+        QVERIFY2(saved->contains(t("файл проекта: кабинет 214.rcf")), qPrintable(*saved));
+        QVERIFY(!saved->contains(t("этаж 3")));
+        const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+        if (!pdfinfo.isEmpty()) {
+            QProcess info;
+            info.start(pdfinfo, {pdf});
+            QVERIFY(info.waitForFinished(30000));
+            const QString meta = QString::fromUtf8(info.readAllStandardOutput());
+            QVERIFY2(meta.contains(t("Расчёт теплопритоков помещения: кабинет 214.rcf")),
+                     qPrintable(meta));
+        }
 
         p.dialogs.saveAs = QStringLiteral("/nonexistent/folder/report.pdf");
         p.window->reports().ExportPdf();
