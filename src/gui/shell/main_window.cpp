@@ -255,7 +255,10 @@ void MainWindow::start() {
     updateCaption();
     views::RefreshAllViews(m_ctx, m_views);
     activate(m_views.structure);
+    // Restored, the window takes its natural size, centred; it opens
+    // maximised, the whole screen for the views whatever its size.
     fitAndCentre(this, naturalSize());
+    setWindowState(windowState() | Qt::WindowMaximized);
     // From now on the results view recalculates whenever it comes to the front
     // (not before: the views show no project until the first refresh).
     connect(m_mdi, &QMdiArea::subWindowActivated, this, &MainWindow::onSubWindowActivated,

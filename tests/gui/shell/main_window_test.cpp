@@ -351,12 +351,18 @@ private slots:
         QCOMPARE(box.button(QDialogButtonBox::Save)->text(), t("Сохранить"));
     }
 
-    void theWindowFitsTheScreenAndTheViewsScroll() {
+    // The window opens maximised over the screen's available area; restored,
+    // it takes its natural size, never more than the screen, centred.
+    void theWindowFillsTheScreenAndTheViewsScroll() {
         GuiProgram p(m_db);
         const QRect area = p.window->screen()->availableGeometry();
+        QVERIFY(p.window->isMaximized());
+        QTRY_COMPARE(p.window->frameGeometry(), area);
+        p.window->showNormal();
+        QTRY_VERIFY(!p.window->isMaximized());
         const QSize natural = p.window->naturalSize();
         const QSize frame = p.window->frameGeometry().size() - p.window->size();
-        QCOMPARE(p.window->size(), natural.boundedTo(area.size() - frame));
+        QTRY_COMPARE(p.window->size(), natural.boundedTo(area.size() - frame));
         QVERIFY(area.contains(p.window->frameGeometry()));
         QVERIFY(qAbs(p.window->frameGeometry().center().x() - area.center().x()) <= 1);
         // Smaller than its content, a view shrinks to its least size and
