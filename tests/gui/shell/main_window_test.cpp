@@ -395,7 +395,7 @@ private slots:
         for (const bool byButton : {true, false, true}) {
             shell::SummaryWindow* s = p.window->newSummary();
             auto* sub = qobject_cast<QMdiSubWindow*>(s->parentWidget());
-            QTRY_VERIFY(area->activeSubWindow() == sub);
+            QTRY_VERIFY(whole() && area->activeSubWindow() == sub);
             if (byButton)
                 QTest::mouseClick(s->cmdClose, Qt::LeftButton);
             else
