@@ -15,7 +15,6 @@
 #include <QResizeEvent>
 #include <QStyle>
 #include <QTableView>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -102,11 +101,9 @@ void SummaryWindow::buildLayout() {
     cmdPrint = button("Печать...", "cmdPrint");
     cmdPreview = button("Просмотр...", "cmdPreview");
     cmdClose = button("Закрыть", "cmdClose");
-    cmdExport = new QToolButton(this);
-    cmdExport->setObjectName(QStringLiteral("cmdExport"));
-    cmdExport->setText(QStringLiteral("Экспорт"));
-    cmdExport->setPopupMode(QToolButton::InstantPopup);
-    cmdExport->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // A push button with a menu: its arrow has room of its own beside the
+    // text (a tool button's was drawn over the last letter).
+    cmdExport = button("Экспорт", "cmdExport");
     auto* exportMenu = new QMenu(cmdExport);
     exportMenu->setObjectName(QStringLiteral("mnuSummaryExport"));
     exportMenu->addAction(QStringLiteral("В Excel (.xlsx)..."), this, [this] { exportXlsx(); })
