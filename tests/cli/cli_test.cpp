@@ -4,7 +4,10 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <nlohmann/json.hpp>
+#include <regex>
+#include <set>
 #include <sstream>
 
 using namespace brumalo;
@@ -41,6 +44,38 @@ TEST(Cli, NewThenShowGivesTheResetRecord) {
     EXPECT_EQ(json["MiscDetFlag"], 1);
     EXPECT_EQ(shown.out.find("\"RoomConstr\""), shown.out.find('"')); // record order
     fs::remove_all(dir);
+}
+
+// The manual page names every command of the command line and every option
+// each command's help lists: an option added to the command line without a
+// word in the manual fails here.
+TEST(Cli, TheManualPageNamesEveryCommandAndOption) {
+    std::ifstream in(BRUMALO_SOURCE_DIR "/packaging/brumalo-cli.1", std::ios::binary);
+    const std::string page{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(page.empty());
+    const CliRun top = run({"--help"});
+    ASSERT_EQ(top.code, 0);
+    // The commands: the lines after the heading "Команды:".
+    std::vector<std::string> commands;
+    std::istringstream lines(top.out.substr(top.out.find("Команды:")));
+    const std::regex commandLine(R"(^  ([a-z]+) )");
+    for (std::string line; std::getline(lines, line);)
+        if (std::smatch m; std::regex_search(line, m, commandLine))
+            commands.push_back(m[1]);
+    ASSERT_EQ(commands, (std::vector<std::string>{"new", "show", "calc", "summary"}));
+    std::set<std::string> options;
+    const std::regex option(R"(--[a-z][a-z-]*)");
+    for (const std::string& help :
+         {top.out, run({"calc", "--help"}).out, run({"summary", "--help"}).out,
+          run({"new", "--help"}).out, run({"show", "--help"}).out})
+        for (std::sregex_iterator it(help.begin(), help.end(), option), end; it != end; ++it)
+            options.insert(it->str());
+    EXPECT_TRUE(options.count("--trace") && options.count("--warnings") && options.count("--xlsx"));
+    for (const std::string& command : commands)
+        EXPECT_NE(page.find("brumalo-cli " + command), std::string::npos) << command;
+    for (const std::string& name : options)
+        EXPECT_NE(page.find(std::regex_replace(name, std::regex("-"), R"(\-)")), std::string::npos)
+            << name;
 }
 
 TEST(Cli, ExitStatuses) {

@@ -13,6 +13,20 @@
 
 namespace brumalo::shell {
 
+namespace {
+
+// What the close box and Esc are told: the question, and the farewell when
+// the user will not choose.
+constexpr const char* kNeedsDatabase =
+    "Программе нужна база данных: без климатических данных городов и справочников "
+    "материалов и заполнений проёмов расчёт невозможен.\n\n"
+    "Выбрать базу данных? «Нет» завершит работу программы.";
+constexpr const char* kEndsWithoutDatabase =
+    "База данных не выбрана, программа завершает работу. При следующем запуске "
+    "выбор будет предложен снова.";
+
+} // namespace
+
 const std::array<DatabaseOption, 2>& databaseOptions() {
     static const std::array<DatabaseOption, 2> options{{
         {"Страны СНГ и Балтии", model::CisDatabaseFile,
@@ -97,6 +111,17 @@ void DbChoiceDialog::showEvent(QShowEvent* event) {
     centreOnScreen(this);
 }
 
+void DbChoiceDialog::reject() {
+    const QString title = services::programTitle();
+    if (m_messages.show(this, services::MessageIcon::Question, title,
+                        QString::fromUtf8(kNeedsDatabase),
+                        services::MessageButtons::YesNo) == services::MessageAnswer::Yes)
+        return; // the dialog stays for the choice
+    m_messages.show(this, services::MessageIcon::Information, title,
+                    QString::fromUtf8(kEndsWithoutDatabase), services::MessageButtons::Ok);
+    QDialog::reject();
+}
+
 void DbChoiceDialog::onDone() {
     const QString question =
         QStringLiteral("Вы выбрали базу данных '%1'. Хотите установить её?").arg(m_chosenCaption);
@@ -108,7 +133,7 @@ void DbChoiceDialog::onDone() {
         break;
     case services::MessageAnswer::Cancel:
     case services::MessageAnswer::Ok:
-        reject(); // ends the program
+        QDialog::reject(); // ends the program, as the user asked
         return;
     }
     for (std::size_t k = 0; k < optDataBase.size(); ++k)

@@ -3,8 +3,9 @@
 // two reference databases delivered with the program. "Готово" asks for a
 // confirmation: Yes stores the database file and international units and
 // closes the dialog, No leaves it open for another choice, Cancel ends the
-// program. Closing the dialog (close box, Esc) ends the program too, with
-// nothing stored.
+// program. Closing the dialog (close box, Esc) says that the program needs a
+// database and asks whether to choose one: Yes keeps the dialog, No ends the
+// program with a word of farewell; nothing is stored either way.
 
 #include "services/message_service.h"
 #include "services/settings_store.h"
@@ -43,6 +44,10 @@ public:
     std::array<QRadioButton*, 2> optDataBase{};
     std::array<QLabel*, 2> lblOptionNote{};
     QPushButton* cmdDone = nullptr;
+
+    // The close box and Esc: the question above; the dialog ends (Rejected)
+    // only when the user confirms it.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent* event) override;

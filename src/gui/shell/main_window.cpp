@@ -105,7 +105,10 @@ MainWindow::MainWindow(views::ViewContext& ctx, Services services, QWidget* pare
     m_ctx.notice = [this](const std::string& text) {
         statusBar()->showMessage(views::qs(text), kNoticeMilliseconds);
     };
-    connect(m_mdi, &QMdiArea::subWindowActivated, this, [this] { markActiveView(); });
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+        keepMaximised(sub);
+        markActiveView();
+    });
     // The session ending closes the window as the close box does; a
     // cancelled save-changes prompt cancels the shutdown.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
@@ -166,6 +169,16 @@ QMdiSubWindow* MainWindow::addView(QWidget* view) {
     m_mdi->addSubWindow(sub);
     sub->showMaximized();
     return sub;
+}
+
+void MainWindow::keepMaximised(QMdiSubWindow* sub) {
+    // The area maximises a child brought to the front only when the one in
+    // front before it was maximised, and a maximised child coming to the
+    // front restores the others. When a summary closes there is none before:
+    // the view that takes its place came back as a small window with scroll
+    // bars, and no tab could maximise it again.
+    if (sub != nullptr && !sub->isMaximized())
+        sub->showMaximized();
 }
 
 QMdiSubWindow* MainWindow::subWindowOf(QWidget* view) const {
@@ -242,7 +255,10 @@ void MainWindow::start() {
     updateCaption();
     views::RefreshAllViews(m_ctx, m_views);
     activate(m_views.structure);
+    // Restored, the window takes its natural size, centred; it opens
+    // maximised, the whole screen for the views whatever its size.
     fitAndCentre(this, naturalSize());
+    setWindowState(windowState() | Qt::WindowMaximized);
     // From now on the results view recalculates whenever it comes to the front
     // (not before: the views show no project until the first refresh).
     connect(m_mdi, &QMdiArea::subWindowActivated, this, &MainWindow::onSubWindowActivated,

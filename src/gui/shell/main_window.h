@@ -174,6 +174,8 @@ private:
     void updateCaption();
     void onSubWindowActivated(QMdiSubWindow* sub);
     void markActiveView();
+    // Shows a child brought to the front maximised, as every child of the area is.
+    void keepMaximised(QMdiSubWindow* sub);
     void storeUnits();
     // The recent files and dropped projects (main_window_recent.cpp).
     void createRecentMenu(QMenu* file);

@@ -182,6 +182,7 @@ int StartProgram(QApplication& app) {
         // The whole window, whatever the screen, or the size asked for.
         const QStringList wh = args.value(pictureSize).split(QLatin1Char('x'));
         const QSize asked = wh.size() == 2 ? QSize(wh[0].toInt(), wh[1].toInt()) : QSize();
+        window.setWindowState(Qt::WindowNoState); // not maximised to the virtual screen
         window.resize(asked.isValid() && !asked.isEmpty() ? asked : window.naturalSize());
         QTimer::singleShot(200, &app, [&window, &settings, &messages, &help, &ctx, dir] {
             const bool ok = window.saveScreenshots(dir) &&

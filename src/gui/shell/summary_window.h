@@ -30,7 +30,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
-class QToolButton;
 
 namespace brumalo::views {
 class SummaryModel;
@@ -127,7 +126,7 @@ public:
     QPushButton* cmdDown = nullptr;
     QPushButton* cmdSave = nullptr;
     QPushButton* cmdSaveAs = nullptr;
-    QToolButton* cmdExport = nullptr;
+    QPushButton* cmdExport = nullptr; // with the menu of the exports
     QPushButton* cmdPrint = nullptr;
     QPushButton* cmdPreview = nullptr;
     QPushButton* cmdClose = nullptr;

@@ -5,19 +5,84 @@
 #include "shell/summary_window.h"
 #include "views/summary_model.h"
 
+#include <QBoxLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QStyle>
 #include <QTableView>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
 namespace brumalo::shell {
+
+namespace {
+
+// The command buttons: one row where the window is wide enough for all of
+// them at the width their texts need, otherwise two (the list's commands
+// above the document's), so that no button is ever squeezed and cut.
+class CommandRows final : public QWidget {
+public:
+    CommandRows(QHBoxLayout* list, QHBoxLayout* document, QWidget* parent)
+        : QWidget(parent), m_list(list), m_document(document),
+          m_rows(new QBoxLayout(QBoxLayout::LeftToRight, this)), m_gap(buttonGap()) {
+        setObjectName(QStringLiteral("pnlCommands"));
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        // The window may be narrower than one row: the layout leaves this
+        // panel's least size to minimumSizeHint().
+        m_rows->setSizeConstraint(QLayout::SetNoConstraint);
+        m_rows->setContentsMargins(0, 0, 0, 0);
+        m_rows->setSpacing(m_gap + kGroupGap);
+        // Set, not inherited from the rows' spacing, which differs by row.
+        m_list->setSpacing(m_gap);
+        m_document->setSpacing(m_gap);
+        m_rows->addLayout(m_list);
+        m_rows->setAlignment(m_list, Qt::AlignLeft); // never wider than its buttons
+        m_rows->addLayout(m_document, 1);
+    }
+
+    QSize sizeHint() const override { return m_rows->sizeHint(); }
+    QSize minimumSizeHint() const override {
+        return {std::max(m_list->sizeHint().width(), m_document->sizeHint().width()),
+                m_rows->sizeHint().height()};
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        const bool oneRow = event->size().width() >= m_list->sizeHint().width() + m_gap +
+                                                         kGroupGap + m_document->sizeHint().width();
+        const auto direction = oneRow ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+        if (m_rows->direction() != direction) {
+            m_rows->setDirection(direction);
+            m_rows->setSpacing(oneRow ? m_gap + kGroupGap : m_gap);
+            updateGeometry(); // one row's height, or two
+        }
+        QWidget::resizeEvent(event);
+    }
+
+private:
+    static constexpr int kGroupGap = 16; // more between the two groups on one row (px)
+
+    // The style's gap between two buttons side by side.
+    int buttonGap() const {
+        int gap = style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing, nullptr, this);
+        if (gap < 0)
+            gap = style()->layoutSpacing(QSizePolicy::PushButton, QSizePolicy::PushButton,
+                                         Qt::Horizontal, nullptr, this);
+        return gap < 0 ? 6 : gap;
+    }
+
+    QHBoxLayout* m_list;
+    QHBoxLayout* m_document;
+    QBoxLayout* m_rows;
+    int m_gap;
+};
+
+} // namespace
 
 void SummaryWindow::buildLayout() {
     auto button = [this](const char* text, const char* name) {
@@ -36,11 +101,9 @@ void SummaryWindow::buildLayout() {
     cmdPrint = button("Печать...", "cmdPrint");
     cmdPreview = button("Просмотр...", "cmdPreview");
     cmdClose = button("Закрыть", "cmdClose");
-    cmdExport = new QToolButton(this);
-    cmdExport->setObjectName(QStringLiteral("cmdExport"));
-    cmdExport->setText(QStringLiteral("Экспорт"));
-    cmdExport->setPopupMode(QToolButton::InstantPopup);
-    cmdExport->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // A push button with a menu: its arrow has room of its own beside the
+    // text (a tool button's was drawn over the last letter).
+    cmdExport = button("Экспорт", "cmdExport");
     auto* exportMenu = new QMenu(cmdExport);
     exportMenu->setObjectName(QStringLiteral("mnuSummaryExport"));
     exportMenu->addAction(QStringLiteral("В Excel (.xlsx)..."), this, [this] { exportXlsx(); })
@@ -87,16 +150,17 @@ void SummaryWindow::buildLayout() {
     });
     connect(cmdClose, &QPushButton::clicked, this, &SummaryWindow::closeRequested);
 
-    auto* commands = new QHBoxLayout;
+    auto* listCommands = new QHBoxLayout;
     for (QWidget* w :
          std::initializer_list<QWidget*>{cmdAddFiles, cmdAddFolder, cmdRemove, cmdUp, cmdDown})
-        commands->addWidget(w);
-    commands->addSpacing(16);
+        listCommands->addWidget(w);
+    auto* documentCommands = new QHBoxLayout;
     for (QWidget* w :
          std::initializer_list<QWidget*>{cmdSave, cmdSaveAs, cmdExport, cmdPrint, cmdPreview})
-        commands->addWidget(w);
-    commands->addStretch(1);
-    commands->addWidget(cmdClose);
+        documentCommands->addWidget(w);
+    documentCommands->addStretch(1);
+    documentCommands->addWidget(cmdClose);
+    auto* commands = new CommandRows(listCommands, documentCommands, this);
 
     tblRooms = new QTableView(this);
     tblRooms->setObjectName(QStringLiteral("tblRooms"));
@@ -136,7 +200,7 @@ void SummaryWindow::buildLayout() {
     bottom->addWidget(lblSystemLoad, 1);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(commands);
+    layout->addWidget(commands);
     layout->addWidget(tblRooms, 1);
     layout->addLayout(bottom);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Where top-level windows go: the dialogs centred on the screen, the main
-// window at its natural size but never larger than the screen's available
-// area, centred on it.
+// window (when not maximised) at its natural size but never larger than the
+// screen's available area, centred on it.
 
 #include <QSize>
 

@@ -9,6 +9,7 @@
 #include "shell/file_commands.h"
 #include "shell/help_window.h"
 #include "shell/report_printer.h"
+#include "shell/summary_window.h"
 #include "views/fenestration_view.h"
 #include "views/regime_view.h"
 #include "views/results_view.h"
@@ -350,12 +351,18 @@ private slots:
         QCOMPARE(box.button(QDialogButtonBox::Save)->text(), t("Сохранить"));
     }
 
-    void theWindowFitsTheScreenAndTheViewsScroll() {
+    // The window opens maximised over the screen's available area; restored,
+    // it takes its natural size, never more than the screen, centred.
+    void theWindowFillsTheScreenAndTheViewsScroll() {
         GuiProgram p(m_db);
         const QRect area = p.window->screen()->availableGeometry();
+        QVERIFY(p.window->isMaximized());
+        QTRY_COMPARE(p.window->frameGeometry(), area);
+        p.window->showNormal();
+        QTRY_VERIFY(!p.window->isMaximized());
         const QSize natural = p.window->naturalSize();
         const QSize frame = p.window->frameGeometry().size() - p.window->size();
-        QCOMPARE(p.window->size(), natural.boundedTo(area.size() - frame));
+        QTRY_COMPARE(p.window->size(), natural.boundedTo(area.size() - frame));
         QVERIFY(area.contains(p.window->frameGeometry()));
         QVERIFY(qAbs(p.window->frameGeometry().center().x() - area.center().x()) <= 1);
         // Smaller than its content, a view shrinks to its least size and
@@ -368,6 +375,39 @@ private slots:
         QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > 0);
         QTRY_VERIFY(scroll->horizontalScrollBar()->maximum() > 0);
         QTRY_COMPARE(p.views().structure->size(), p.views().structure->minimumSizeHint());
+    }
+
+    // A summary closed by its button or by its window's close command (Ctrl+F4)
+    // leaves the views whole: the one in front, and each brought to the front
+    // by its tab, fills the area without scroll bars, however often a summary
+    // comes and goes.
+    void theViewsStayMaximisedAfterASummaryCloses() {
+        GuiProgram p(m_db);
+        QMdiArea* area = p.window->mdiArea();
+        auto* tabs = area->findChild<QTabBar*>();
+        QVERIFY(tabs);
+        const auto whole = [area] {
+            QMdiSubWindow* sub = area->activeSubWindow();
+            return sub && sub->isMaximized() && sub->geometry() == area->viewport()->rect() &&
+                   !area->horizontalScrollBar()->isVisible() &&
+                   !area->verticalScrollBar()->isVisible();
+        };
+        for (const bool byButton : {true, false, true}) {
+            shell::SummaryWindow* s = p.window->newSummary();
+            auto* sub = qobject_cast<QMdiSubWindow*>(s->parentWidget());
+            QTRY_VERIFY(whole() && area->activeSubWindow() == sub);
+            if (byButton)
+                QTest::mouseClick(s->cmdClose, Qt::LeftButton);
+            else
+                QVERIFY(sub->close());
+            QTRY_VERIFY(p.window->summaries().empty());
+            QTRY_VERIFY(whole());
+            for (int k = 0; k < tabs->count(); ++k) {
+                tabs->setCurrentIndex(k); // as a click on the tab does
+                QTRY_COMPARE(area->activeSubWindow(), area->subWindowList()[k]);
+                QTRY_VERIFY2(whole(), qPrintable(area->activeSubWindow()->objectName()));
+            }
+        }
     }
 
     // Only the view in front is shown before the window's first paint; the

@@ -28,16 +28,19 @@ std::string inFolder(const char* folder, const char* file) {
            file;
 }
 
-// The first-run dialog driven as a user would: for each answer, choose the
-// option and press "Готово" (the scripted message box answers); `close`
-// then closes the dialog with its close box.
+// The first-run dialog driven as a user would: for each answer of
+// `closings`, close the dialog with its close box (or Esc) and answer the
+// question that follows; then, for each step, choose the option and press
+// "Готово" (the scripted message box answers).
 struct FirstRun {
     services::SettingsStore& settings;
     ScriptedMessages messages;
     std::vector<std::pair<int, MessageAnswer>> steps; // option, answer to the question
-    bool closeAfter = false;
+    std::vector<MessageAnswer> closings{};
+    bool byEsc = false;
     int dialogs = 0;
     bool stayedOpenAfterNo = true;
+    std::vector<bool> openAfterClosing{}; // whether the dialog stayed, for each closing
     QPoint centreOffset{};
 
     std::optional<QString> operator()() {
@@ -51,6 +54,14 @@ struct FirstRun {
         // needs at its width.
         for (QLabel* note : dialog.lblOptionNote)
             [&] { QVERIFY(note->height() >= note->heightForWidth(note->width())); }();
+        for (const MessageAnswer answer : closings) {
+            messages.answers = {answer}; // the farewell after No takes OK
+            if (byEsc)
+                QTest::keyClick(&dialog, Qt::Key_Escape);
+            else
+                dialog.close();
+            openAfterClosing.push_back(dialog.isVisible());
+        }
         for (const auto& [option, answer] : steps) {
             dialog.optDataBase[static_cast<std::size_t>(option)]->click();
             messages.answers.push_back(answer);
@@ -58,8 +69,6 @@ struct FirstRun {
             if (answer == MessageAnswer::No)
                 stayedOpenAfterNo = stayedOpenAfterNo && dialog.isVisible();
         }
-        if (closeAfter)
-            dialog.close();
         if (dialog.result() != QDialog::Accepted)
             return std::nullopt;
         return dialog.chosenFile().value_or(QString());
@@ -166,18 +175,47 @@ private slots:
         QCOMPARE(s->DatabasePath, std::string("/brumalorf.mdb")); // no second slash at the root
     }
 
-    void cancelOrTheCloseBoxEndsTheProgramWithNothingStored() {
-        for (bool closeBox : {false, true}) {
+    void cancelEndsTheProgramWithNothingStored() {
+        services::MemorySettingsStore store;
+        FirstRun run{store, {}, {{1, MessageAnswer::Cancel}}};
+        QVERIFY(!shell::readStartup(QStringLiteral("/opt"), store, run.messages, std::ref(run)));
+        QCOMPARE(run.messages.shown.size(), 1);
+        QVERIFY(store.values().isEmpty());
+    }
+
+    // The close box or Esc: the program says it needs a database and asks
+    // whether to choose one; Yes keeps the dialog (and a choice made then
+    // holds), No ends the program with a word; nothing stored until a choice.
+    void closingTheDialogAsksOnceMoreAndEndsWithAWord() {
+        const QString needs = t("Программе нужна база данных: без климатических данных городов и "
+                                "справочников материалов и заполнений проёмов расчёт "
+                                "невозможен.\n\nВыбрать базу данных? «Нет» завершит работу "
+                                "программы.");
+        const QString farewell = t("База данных не выбрана, программа завершает работу. При "
+                                   "следующем запуске выбор будет предложен снова.");
+        for (const bool byEsc : {false, true}) {
             services::MemorySettingsStore store;
-            FirstRun run{store, {}, {}};
-            if (closeBox)
-                run.closeAfter = true;
-            else
-                run.steps = {{1, MessageAnswer::Cancel}};
+            FirstRun run{store, {}, {}, {MessageAnswer::Yes, MessageAnswer::No}, byEsc};
             QVERIFY(
                 !shell::readStartup(QStringLiteral("/opt"), store, run.messages, std::ref(run)));
+            QCOMPARE(run.openAfterClosing, (std::vector<bool>{true, false}));
+            QCOMPARE(run.messages.shown, (QStringList{needs, needs, farewell}));
+            QCOMPARE(run.messages.icons,
+                     (std::vector<services::MessageIcon>{services::MessageIcon::Question,
+                                                         services::MessageIcon::Question,
+                                                         services::MessageIcon::Information}));
+            QCOMPARE(run.dialogs, 1);
             QVERIFY(store.values().isEmpty());
         }
+        // Yes, then the choice: the program starts on it.
+        services::MemorySettingsStore store;
+        FirstRun run{store, {}, {{0, MessageAnswer::Yes}}, {MessageAnswer::Yes}};
+        const auto s =
+            shell::readStartup(QStringLiteral("/opt"), store, run.messages, std::ref(run));
+        QVERIFY(s);
+        QCOMPARE(run.openAfterClosing, std::vector<bool>{true});
+        QCOMPARE(s->DatabasePath, inFolder("/opt", "brumalo.mdb"));
+        QCOMPARE(run.messages.shown.size(), 2);
     }
 
     void laterRunsUseTheStoredChoices() {

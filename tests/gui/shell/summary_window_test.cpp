@@ -13,12 +13,17 @@
 #include "views/results_view.h"
 #include "views/summary_model.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QRegularExpression>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
 #include <cstdio>
@@ -355,6 +360,57 @@ private slots:
         // F1 in the summary: its own help page.
         p.window->actions().contextHelp->trigger();
         QVERIFY(p.help.pages.back().endsWith(QStringLiteral("summary.html")));
+    }
+
+    // In a main window 1024 px wide every command button keeps the width its
+    // text needs (they take two rows where one does not hold them), and
+    // 1280 px wide no heading of the table is narrower than its longest word
+    // (in the bold of the headings over a selected row).
+    void theButtonsAndTheHeadingsFitTheWindow() {
+        Building b;
+        GuiProgram p(kDb);
+        p.window->showNormal(); // it opens maximised
+        p.window->resize(1024, 768);
+        shell::SummaryWindow* s = p.window->newSummary();
+        s->addFiles({b.path(QStringLiteral("a.rcf")), b.path(QStringLiteral("b.rcf"))});
+        QWidget* area = p.window->mdiArea()->viewport();
+        // The buttons cut: narrower than their text, or not all in sight.
+        const auto buttonsFit = [s, area] {
+            QStringList cut;
+            for (QAbstractButton* button : s->findChildren<QAbstractButton*>())
+                if (button->objectName().startsWith(QStringLiteral("cmd")) &&
+                    (button->width() < button->sizeHint().width() ||
+                     !area->rect().contains(QRect(button->mapTo(area, QPoint()), button->size()))))
+                    cut << button->objectName();
+            return cut;
+        };
+        for (const int width : {1024, 800, 1280}) {
+            p.window->resize(width, 768);
+            QTRY_COMPARE(s->parentWidget()->width(), area->width());
+            QTRY_VERIFY2(buttonsFit().isEmpty(), qPrintable(buttonsFit().join(QLatin1Char(' '))));
+        }
+        QTRY_COMPARE(s->cmdClose->y(), s->cmdAddFiles->y()); // one row at 1280 px
+
+        s->tblRooms->selectRow(0);
+        QHeaderView* header = s->tblRooms->horizontalHeader();
+        QFont bold = header->font();
+        bold.setBold(true);
+        const QFontMetrics metrics(bold);
+        const int margin =
+            2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        for (int c = 0; c < header->count(); ++c) {
+            const QString heading =
+                s->model().headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+            int longest = 0;
+            for (const QString& word :
+                 heading.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+                longest = std::max(longest, metrics.horizontalAdvance(word));
+            QVERIFY2(
+                header->sectionSize(c) >= longest + margin,
+                qPrintable(
+                    heading +
+                    QStringLiteral(": %1 < %2").arg(header->sectionSize(c)).arg(longest + margin)));
+        }
     }
 
     void thePrintCommandsPrintTheRoomsInTheOrderShown() {

@@ -85,6 +85,7 @@ private slots:
 
         // Beside the tables, the chart grows with the window.
         const QSize natural = p.window->naturalSize();
+        p.window->showNormal(); // it opens maximised
         p.window->resize(natural);
         QApplication::processEvents();
         const int narrow = r->picLoadChart->width();

@@ -134,6 +134,7 @@ private slots:
             chooseLongestEntries(view);
         v.structure->cboRoomLayout->setCurrentIndex(1); // the L: walls 5 and 6 shown
         v.regime->cboCityName->setCurrentIndex(0);      // the default: the hemisphere shown
+        p.window->showNormal();                         // it opens maximised
         p.window->resize(size);
         for (QWidget* view :
              {static_cast<QWidget*>(v.structure), static_cast<QWidget*>(v.fenestration),
@@ -167,6 +168,7 @@ private slots:
         GuiProgram p(m_db);
         auto* r = p.views().results;
         p.window->activate(r);
+        p.window->showNormal(); // it opens maximised
         p.window->resize(p.window->naturalSize());
         QTRY_VERIFY(r->summaryBeside());
         QTRY_VERIFY(rectIn(r->picLoadChart, r).left() >
