@@ -2,6 +2,7 @@
 
 #include "model/errors.h"
 #include "model/number_text.h"
+#include "views/wheel_guard.h"
 
 #include <QFocusEvent>
 #include <QSignalBlocker>
@@ -13,6 +14,7 @@ namespace brumalo::views {
 NumericField::NumericField(ViewContext& ctx, const FieldDef& def, int index, QWidget* parent)
     : QLineEdit(parent), m_ctx(ctx), m_def(def), m_index(index) {
     setObjectName(controlName(def.name, index));
+    guardWheel(this);
     connect(this, &QLineEdit::textChanged, this, &NumericField::onTextChanged);
 }
 
