@@ -1,6 +1,7 @@
 #include "views/numeric_field.h"
 
 #include "model/errors.h"
+#include "model/field_entry.h"
 #include "model/number_text.h"
 #include "views/wheel_guard.h"
 
@@ -93,28 +94,15 @@ void NumericField::focusOutEvent(QFocusEvent* event) {
 }
 
 void NumericField::clampAndReformat() {
-    const auto us = m_ctx.state.UnitSystem;
-    double v = 0;
-    try {
-        v = model::toStorage(m_def.kind, model::readEnteredNumber(str(text())).value, us);
-    } catch (const OverflowError&) {
-        v = 0; // cannot happen after the change handling, which empties such a text
-    }
-    const double typed = v;
-    if (v < m_def.min)
-        v = m_def.min;
-    if (v > m_def.max)
-        v = m_def.max;
-    if (extraClamp)
-        v = extraClamp(v);
-    // The value kept in range is said at once, in the units shown.
-    if (v != typed)
-        m_ctx.tell("Значение " + model::displayText(m_def.kind, typed, us) +
-                   " вне допустимых пределов (" + rangeText(m_def, us) + "): записано " +
-                   model::displayText(m_def.kind, v, us) + ".");
+    const model::LeftField left =
+        model::leaveField(m_def, str(text()), m_ctx.state.UnitSystem, extraClamp);
+    // A value kept in range, or a fraction rounded to the whole number the
+    // field holds, is said at once, in the units shown.
+    if (!left.note.empty())
+        m_ctx.tell(left.note);
     // An unchanged text stores nothing again, so merely passing through a
     // field does not mark the project changed.
-    setText(qs(model::displayText(m_def.kind, v, us)));
+    setText(qs(left.text));
 }
 
 } // namespace brumalo::views

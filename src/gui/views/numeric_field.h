@@ -6,13 +6,14 @@
 // decimal comma as the point), converts it from the shown unit, rounds it
 // halves-to-even and stores it into its record field at once, without range
 // checks, then calls ctx.changed() and runs the field's side effect. Leaving
-// the field clamps the value to its range (and the extra clamp), rewrites the
-// text in display form, and that rewrite stores the final value. A number too
-// large for the field empties it (storing 0). Whatever changes the user's
-// input without asking (a text cut to its number, a clamp, the emptying) is
-// told at once through ViewContext::tell. The refresh only shows (put): the
-// record keeps its value whatever the text shows (in American units 2000 mm
-// shows "79 in" and stays 2000 mm).
+// the field clamps the value to its range (and the extra clamp), rounds it to
+// the whole number shown (model::leaveField), rewrites the text in display
+// form, and that rewrite stores the final value. A number too large for the
+// field empties it (storing 0). Whatever changes the user's input without
+// asking (a text cut to its number, a clamp, a rounded fraction, the
+// emptying) is told at once through ViewContext::tell. The refresh only
+// shows (put): the record keeps its value whatever the text shows (in
+// American units 2000 mm shows "79 in" and stays 2000 mm).
 
 #include "model/fields.h"
 #include "model/units.h"

@@ -35,13 +35,6 @@ void ViewContext::tell(const std::string& text) const {
         notice(text);
 }
 
-std::string rangeText(const model::FieldDef& def, std::int16_t unitSystem) {
-    if (def.max >= model::kFieldMax)
-        return "не меньше " + model::displayText(def.kind, def.min, unitSystem);
-    return "от " + model::formatValue(def.kind, def.min, unitSystem) + " до " +
-           model::displayText(def.kind, def.max, unitSystem);
-}
-
 void tellOutsideCodePage(ViewContext& ctx, QWidget* field, const QString& text) {
     const std::u32string outside = model::outsideCp1251(str(text));
     if (outside.empty()) {

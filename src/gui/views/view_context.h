@@ -65,10 +65,6 @@ struct ViewContext {
     void tell(const std::string& text) const;
 };
 
-// The range a number field keeps, in the shown units: "от 0 до 50 °C", or
-// "не меньше 2000 мм" for a field without an upper bound of its own.
-[[nodiscard]] std::string rangeText(const model::FieldDef& def, std::int16_t unitSystem);
-
 // Tells (ViewContext::tell, and the field's tool tip while it lasts) which
 // characters of a free text the project file cannot hold and what it holds
 // in their place; a text without such characters clears the tool tip.
