@@ -30,9 +30,18 @@ void ViewContext::warn(const std::string& text) {
     messages.warning(dialogParent, qs(text));
 }
 
-void ViewContext::tell(const std::string& text) const {
+void ViewContext::tell(const std::string& text) {
+    lastNotice = text;
     if (notice)
         notice(text);
+}
+
+void ViewContext::withdraw(const std::string& text) {
+    if (text.empty() || text != lastNotice)
+        return;
+    lastNotice.clear();
+    if (notice)
+        notice({});
 }
 
 void tellOutsideCodePage(ViewContext& ctx, QWidget* field, const QString& text) {

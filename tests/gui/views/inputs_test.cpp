@@ -1,18 +1,22 @@
 // The inputs of the views change only by the user's intent, and say so when
 // they keep something other than what was typed: the mouse wheel over an
-// input without the focus scrolls the view.
+// input without the focus scrolls the view; what a field said about its
+// value, and its red frame, last until the field is corrected.
 #include "gui_fixture.h"
 #include "gui_helpers.h"
+#include "views/refresh.h"
 #include "views/regime_view.h"
 #include "views/structure_view.h"
 
 #include <QComboBox>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QWheelEvent>
 
 using namespace brumalo;
+using views::NumericField;
 
 namespace {
 
@@ -29,6 +33,11 @@ void wheelDown(QWidget* w) {
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QSpontaneKeyEvent::setSpontaneous(&event);
     qApp->notify(w, &event);
+}
+
+// The colour the field is drawn with at the middle of its left edge.
+QColor frameColour(QWidget* field) {
+    return field->grab().toImage().pixelColor(1, field->height() / 2);
 }
 
 } // namespace
@@ -75,6 +84,69 @@ private slots:
         QCOMPARE(p.state.Record.WallOrient, position + 1);
         QCOMPARE(bar->value(), 0);
         QVERIFY(p.state.IsDirty);
+    }
+
+    // What a field said about its value (a clamp, a rounded fraction, a text
+    // read in part) stays in the status bar, and the field wears a red frame,
+    // until the user corrects the field; passing through it changes neither,
+    // and correcting one field leaves another field's message.
+    void aFieldsMessageAndMarkLastUntilItIsCorrected() {
+        GuiProgram p(m_db);
+        auto* r = p.views().regime;
+        p.window->activate(r);
+        QStatusBar* status = p.window->statusBar();
+        const auto says = [status](const char* part) {
+            return status->currentMessage().contains(t(part));
+        };
+        const struct {
+            NumericField* field;
+            const char* typed;
+            const char* said;
+            const char* corrected;
+        } cases[] = {
+            {r->txtRoomTemp, "45", "записано 40 °C", "30"},
+            {r->txtVentRate, "2,5", "2,5 обмен/час: поле хранит целые, записано 3 обмен/час", "2"},
+        };
+        for (const auto& c : cases) {
+            typeAndLeave(c.field, t(c.typed), r->cboCityName);
+            QVERIFY2(says(c.said), qPrintable(status->currentMessage()));
+            QVERIFY(c.field->marked());
+            QCOMPARE(frameColour(c.field), QColor(Qt::red));
+            QCOMPARE(c.field->toolTip(), status->currentMessage());
+            focusField(c.field);
+            focusField(r->cboCityName);
+            QVERIFY(says(c.said) && c.field->marked());
+            focusField(c.field);
+            typeText(c.field, t(c.corrected));
+            QCOMPARE(status->currentMessage(), QString());
+            QVERIFY(!c.field->marked());
+            QVERIFY(frameColour(c.field) != QColor(Qt::red));
+            QVERIFY(c.field->toolTip().isEmpty());
+            focusField(r->cboCityName);
+            QCOMPARE(status->currentMessage(), QString());
+            QVERIFY(!c.field->marked());
+        }
+        // A text read in part is marked while it stands.
+        focusField(r->txtSafety);
+        typeText(r->txtSafety, t("24x"));
+        QVERIFY(says("«24x»") && r->txtSafety->marked());
+        QTest::keyClick(r->txtSafety, Qt::Key_Backspace);
+        QCOMPARE(status->currentMessage(), QString());
+        QVERIFY(!r->txtSafety->marked());
+        // Correcting a field takes back only its own message.
+        typeAndLeave(r->txtRoomTemp, t("45"), r->cboCityName);
+        typeAndLeave(r->txtRoomHum, t("150"), r->cboCityName);
+        QVERIFY(says("записано 100 %"));
+        typeAndLeave(r->txtRoomTemp, t("20"), r->cboCityName);
+        QVERIFY(!r->txtRoomTemp->marked());
+        QVERIFY(says("записано 100 %") && r->txtRoomHum->marked());
+        // Shown again with the value kept (the unit switch), the field stays
+        // marked; shown with another value (another project), it is not.
+        views::RefreshAllViews(p.ctx, p.views());
+        QVERIFY(r->txtRoomHum->marked());
+        p.state.Record.RoomHum = 50;
+        views::RefreshAllViews(p.ctx, p.views());
+        QVERIFY(!r->txtRoomHum->marked());
     }
 };
 

@@ -132,7 +132,11 @@ private slots:
         auto* r = p.views().regime;
         p.window->activate(r);
         std::vector<std::string> told;
-        p.ctx.notice = [&told](const std::string& text) { told.push_back(text); };
+        // What is said (an empty text takes a notice back when its field is corrected).
+        p.ctx.notice = [&told](const std::string& text) {
+            if (!text.empty())
+                told.push_back(text);
+        };
         for (const char* typed : {"24,5", "24.5"}) {
             told.clear();
             focusField(r->txtSafety);
