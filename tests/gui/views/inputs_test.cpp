@@ -60,6 +60,9 @@ private slots:
         QScrollBar* bar = scrollAreaOf(s)->verticalScrollBar();
         QTRY_VERIFY(bar->maximum() > 0);
         const model::ProjectRecord before = p.state.Record;
+        // The focus elsewhere (with a real window system the view's first
+        // list may hold it once the window is active).
+        focusField(s->cboRoomLayout);
         for (QWidget* input :
              {static_cast<QWidget*>(s->cboWallOrient), static_cast<QWidget*>(s->txtWallHeight)}) {
             bar->setValue(0);
