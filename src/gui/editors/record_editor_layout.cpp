@@ -5,6 +5,7 @@
 
 #include "model/units.h"
 #include "views/view_context.h"
+#include "views/wheel_guard.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -55,6 +56,7 @@ void RecordEditor::buildLayout() {
     lblName = new QLabel(QString::fromUtf8(m_def.nameLabel));
     lblName->setObjectName(QStringLiteral("lblName"));
     txtName = new EditorBox;
+    views::guardWheel(txtName);
     txtName->setObjectName(QStringLiteral("txtName"));
     txtName->setProperty("tag", QString::fromUtf8(m_def.nameTag));
     txtName->setMaxLength(static_cast<int>(m_schema.nameWidth));
@@ -89,6 +91,7 @@ void RecordEditor::buildLayout() {
         auto* label = new QLabel(text);
         label->setObjectName(labelName(f.box));
         auto* box = new EditorBox;
+        views::guardWheel(box);
         box->setObjectName(QString::fromLatin1(f.box));
         box->setProperty("tag", QString::fromUtf8(f.tag));
         box->setFixedWidth(charWidth * 12);

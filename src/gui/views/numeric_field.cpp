@@ -1,9 +1,13 @@
 #include "views/numeric_field.h"
 
 #include "model/errors.h"
+#include "model/field_entry.h"
 #include "model/number_text.h"
+#include "views/wheel_guard.h"
 
 #include <QFocusEvent>
+#include <QPainter>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <algorithm>
@@ -13,6 +17,7 @@ namespace brumalo::views {
 NumericField::NumericField(ViewContext& ctx, const FieldDef& def, int index, QWidget* parent)
     : QLineEdit(parent), m_ctx(ctx), m_def(def), m_index(index) {
     setObjectName(controlName(def.name, index));
+    guardWheel(this);
     connect(this, &QLineEdit::textChanged, this, &NumericField::onTextChanged);
 }
 
@@ -21,6 +26,7 @@ std::int32_t& NumericField::value() const {
 }
 
 void NumericField::copyFrom(const NumericField& source) {
+    settle();
     {
         const QSignalBlocker quiet(this);
         setText(source.text());
@@ -38,6 +44,8 @@ void NumericField::afterStore() {
 }
 
 void NumericField::put(std::int32_t stored, bool empty) {
+    if (stored != m_saidOf)
+        settle();
     const QSignalBlocker quiet(this);
     setText(empty ? QString() : qs(model::displayText(m_def.kind, stored, m_ctx.state.UnitSystem)));
 }
@@ -48,26 +56,55 @@ void NumericField::show(const project::ShownProject& shown) {
 }
 
 void NumericField::onTextChanged(const QString& text) {
+    // An edit corrects what the field said; its own rewrite does not.
+    if (!m_rewriting)
+        settle();
+    const std::string typed = str(text);
     // A failure goes the way of every control's: shown at once.
     m_ctx.handle([&] {
         const auto us = m_ctx.state.UnitSystem;
         try {
-            const model::ParsedEntry entry = model::parseEntry(m_def.kind, str(text), us);
+            const model::ParsedEntry entry = model::parseEntry(m_def.kind, typed, us);
             value() = entry.stored;
             // A text the reading cut is said at once, not found out later.
             if (entry.cut)
-                m_ctx.tell("Текст «" + str(text) + "» прочитан не целиком: записано " +
-                           model::displayText(m_def.kind, entry.stored, us) + " (допустимо " +
-                           rangeText(m_def, us) + ").");
+                say("Текст «" + typed + "» прочитан не целиком: записано " +
+                    model::displayText(m_def.kind, entry.stored, us) + " (допустимо " +
+                    rangeText(m_def, us) + ").");
             afterStore();
         } catch (const OverflowError&) {
             // Too large for the field: it empties itself, which stores 0.
-            m_ctx.tell("Число «" + str(text) +
-                       "» слишком велико: поле очищено, записано 0 (допустимо " +
-                       rangeText(m_def, us) + ").");
             setText(QString());
+            say("Число «" + typed + "» слишком велико: поле очищено, записано 0 (допустимо " +
+                rangeText(m_def, us) + ").");
         }
     });
+}
+
+void NumericField::say(const std::string& text) {
+    m_said = text;
+    m_saidOf = value();
+    m_ctx.tell(text);
+    setToolTip(qs(text));
+    update();
+}
+
+void NumericField::settle() {
+    if (m_said.empty())
+        return;
+    m_ctx.withdraw(m_said);
+    m_said.clear();
+    setToolTip(QString());
+    update();
+}
+
+void NumericField::paintEvent(QPaintEvent* event) {
+    QLineEdit::paintEvent(event);
+    if (!marked())
+        return;
+    QPainter painter(this);
+    painter.setPen(QPen(QColor(Qt::red), 2));
+    painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
 }
 
 void NumericField::focusInEvent(QFocusEvent* event) {
@@ -91,28 +128,18 @@ void NumericField::focusOutEvent(QFocusEvent* event) {
 }
 
 void NumericField::clampAndReformat() {
-    const auto us = m_ctx.state.UnitSystem;
-    double v = 0;
-    try {
-        v = model::toStorage(m_def.kind, model::readEnteredNumber(str(text())).value, us);
-    } catch (const OverflowError&) {
-        v = 0; // cannot happen after the change handling, which empties such a text
+    const model::LeftField left =
+        model::leaveField(m_def, str(text()), m_ctx.state.UnitSystem, extraClamp);
+    {
+        // An unchanged text stores nothing again, so merely passing through a
+        // field does not mark the project changed.
+        const QScopedValueRollback rewriting(m_rewriting, true);
+        setText(qs(left.text));
     }
-    const double typed = v;
-    if (v < m_def.min)
-        v = m_def.min;
-    if (v > m_def.max)
-        v = m_def.max;
-    if (extraClamp)
-        v = extraClamp(v);
-    // The value kept in range is said at once, in the units shown.
-    if (v != typed)
-        m_ctx.tell("Значение " + model::displayText(m_def.kind, typed, us) +
-                   " вне допустимых пределов (" + rangeText(m_def, us) + "): записано " +
-                   model::displayText(m_def.kind, v, us) + ".");
-    // An unchanged text stores nothing again, so merely passing through a
-    // field does not mark the project changed.
-    setText(qs(model::displayText(m_def.kind, v, us)));
+    // A value kept in range, or a fraction rounded to the whole number the
+    // field holds, is said at once, in the units shown.
+    if (!left.note.empty())
+        say(left.note);
 }
 
 } // namespace brumalo::views

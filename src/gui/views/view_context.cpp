@@ -30,16 +30,18 @@ void ViewContext::warn(const std::string& text) {
     messages.warning(dialogParent, qs(text));
 }
 
-void ViewContext::tell(const std::string& text) const {
+void ViewContext::tell(const std::string& text) {
+    lastNotice = text;
     if (notice)
         notice(text);
 }
 
-std::string rangeText(const model::FieldDef& def, std::int16_t unitSystem) {
-    if (def.max >= model::kFieldMax)
-        return "не меньше " + model::displayText(def.kind, def.min, unitSystem);
-    return "от " + model::formatValue(def.kind, def.min, unitSystem) + " до " +
-           model::displayText(def.kind, def.max, unitSystem);
+void ViewContext::withdraw(const std::string& text) {
+    if (text.empty() || text != lastNotice)
+        return;
+    lastNotice.clear();
+    if (notice)
+        notice({});
 }
 
 void tellOutsideCodePage(ViewContext& ctx, QWidget* field, const QString& text) {

@@ -60,14 +60,15 @@ struct ViewContext {
     // Where a field tells what it did to the user's input without asking
     // (a typed text cut to its number, a value kept in its range, characters
     // the project file cannot hold): the main window shows it in its status
-    // bar. Unset, a notice goes nowhere.
+    // bar; an empty text takes the shown notice away. Unset, a notice goes
+    // nowhere.
     std::function<void(const std::string&)> notice;
-    void tell(const std::string& text) const;
+    void tell(const std::string& text);
+    // Takes `text` away when it is still the last notice told (a field that
+    // was corrected withdraws what it said; a later notice stays).
+    void withdraw(const std::string& text);
+    std::string lastNotice = {}; // the last notice told and not taken away
 };
-
-// The range a number field keeps, in the shown units: "от 0 до 50 °C", or
-// "не меньше 2000 мм" for a field without an upper bound of its own.
-[[nodiscard]] std::string rangeText(const model::FieldDef& def, std::int16_t unitSystem);
 
 // Tells (ViewContext::tell, and the field's tool tip while it lasts) which
 // characters of a free text the project file cannot hold and what it holds

@@ -1,6 +1,7 @@
 #include "views/view_layout.h"
 
 #include "views/list_box.h"
+#include "views/wheel_guard.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -79,6 +80,7 @@ QLabel* boxLabel(const QString& objectName, QWidget* parent) {
 QComboBox* makeList(const QString& objectName, QWidget* parent, int minChars) {
     auto* c = new ListBox(minChars > 0 ? minChars : kNarrowestListChars, parent);
     c->setObjectName(objectName);
+    guardWheel(c);
     return c;
 }
 

@@ -124,23 +124,31 @@ private slots:
         QCOMPARE(p.state.Record.ShadePercent[1], 1);
     }
 
-    // A typed text the field cuts or a value it clamps is told at once in the
-    // status bar, in the units shown; a decimal comma is no cut.
+    // A typed text the field cuts, a value it clamps or a fraction it rounds
+    // is told at once in the status bar, in the units shown; a decimal comma
+    // is no cut, and the fraction is named as typed.
     void cutsAndClampsAreToldInTheStatusBar() {
         GuiProgram p(m_db);
         auto* r = p.views().regime;
         p.window->activate(r);
         std::vector<std::string> told;
-        p.ctx.notice = [&told](const std::string& text) { told.push_back(text); };
+        // What is said (an empty text takes a notice back when its field is corrected).
+        p.ctx.notice = [&told](const std::string& text) {
+            if (!text.empty())
+                told.push_back(text);
+        };
         for (const char* typed : {"24,5", "24.5"}) {
+            told.clear();
             focusField(r->txtSafety);
             typeText(r->txtSafety, t(typed));
             QCOMPARE(p.state.Record.Safety, 24); // 24.5 rounded halves-to-even
+            QVERIFY(told.empty());
             focusField(r->cboCityName);
             QCOMPARE(r->txtSafety->text(), t("25 %"));
-            QCOMPARE(p.state.Record.Safety, 25);
+            QCOMPARE(p.state.Record.Safety, 25); // and on leaving, away from zero
+            QCOMPARE(told, std::vector<std::string>{std::string(typed) +
+                                                    " %: поле хранит целые, записано 25 %"});
         }
-        QVERIFY(told.empty());
         const struct {
             NumericField* field;
             const char* typed;
