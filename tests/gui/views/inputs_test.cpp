@@ -55,6 +55,7 @@ private slots:
     void theWheelChangesOnlyTheFocusedInput() {
         GuiProgram p(m_db);
         auto* s = p.views().structure;
+        p.window->showNormal(); // opened maximised
         p.window->resize(800, 360);
         p.window->activate(s);
         QScrollBar* bar = scrollAreaOf(s)->verticalScrollBar();
