@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextOption>
 #include <memory>
 
 namespace brumalo::report {
@@ -35,15 +36,29 @@ QString printerLabel(const QPrinter& printer) {
 
 } // namespace
 
-QSizeF layOutOnPages(QTextDocument& doc, const QPrinter& printer) {
+PageGeometry layOutOnPages(QTextDocument& doc, const QPrinter& printer) {
     const QPointF dpi = screenDpi();
-    const QSizeF page(printer.width() * dpi.x() / printer.logicalDpiX(),
-                      printer.height() * dpi.y() / printer.logicalDpiY()); // in document units
-    QTextFrameFormat frame = doc.rootFrame()->frameFormat();
-    frame.setMargin(pageMargin());
-    doc.rootFrame()->setFrameFormat(frame);
-    doc.setPageSize(page);
-    return page;
+    const QSizeF paper(printer.width() * dpi.x() / printer.logicalDpiX(),
+                       printer.height() * dpi.y() / printer.logicalDpiY());
+    QTextOption wrap = doc.defaultTextOption();
+    wrap.setWrapMode(QTextOption::WordWrap);
+    doc.setDefaultTextOption(wrap);
+    PageGeometry g{paper, pageMargin(), 1.0};
+    // A wider page can make a table wider still (its columns take what they
+    // are given): a few rounds settle it.
+    for (int round = 0; round < 4; ++round) {
+        QTextFrameFormat frame = doc.rootFrame()->frameFormat();
+        frame.setMargin(g.margin);
+        doc.rootFrame()->setFrameFormat(frame);
+        doc.setPageSize(g.page);
+        const qreal width = doc.size().width();
+        if (width <= g.page.width() + 0.5)
+            break;
+        g.shrink *= width / g.page.width();
+        g.page = paper * g.shrink;
+        g.margin = pageMargin() * g.shrink;
+    }
+    return g;
 }
 
 std::optional<QString> missingPrinter(const QPrinter& printer) {
@@ -81,10 +96,11 @@ std::optional<QString> printDocument(const QTextDocument& source, QPrinter& prin
 
     const std::unique_ptr<QTextDocument> doc(source.clone());
     const QPointF dpi = screenDpi();
-    const qreal sx = printer.logicalDpiX() / dpi.x();
-    const qreal sy = printer.logicalDpiY() / dpi.y();
-    const QSizeF page = layOutOnPages(*doc, printer);
-    const qreal margin = pageMargin();
+    const PageGeometry g = layOutOnPages(*doc, printer);
+    const QSizeF& page = g.page;
+    const qreal margin = g.margin;
+    const qreal sx = printer.logicalDpiX() / dpi.x() / g.shrink;
+    const qreal sy = printer.logicalDpiY() / dpi.y() / g.shrink;
 
     // The page number, in the printer's own coordinates and font size.
     const QFont numberFont(doc->defaultFont(), &printer);

@@ -26,10 +26,21 @@ namespace brumalo::report {
 // so each job gets its own.
 void copyPrinterSettings(const QPrinter& settings, QPrinter& job);
 
-// Lays `doc` out on the pages of `printer` as printing does (at screen
-// resolution, 2 cm inside the printable area); the page size in the
-// document's units.
-QSizeF layOutOnPages(QTextDocument& doc, const QPrinter& printer);
+// The pages a document is laid out on, in the document's units: the page,
+// the margin inside it, and how much larger than the paper they are laid out
+// (1, or more for a document printed smaller to fit the paper's width).
+struct PageGeometry {
+    QSizeF page;
+    qreal margin = 0;
+    qreal shrink = 1;
+};
+
+// Lays `doc` out on the pages of `printer` as printing does: at screen
+// resolution, 2 cm inside the printable area, lines broken between words
+// only. A document whose words do not fit the width (a wide table) is laid
+// out on proportionally larger pages and printed smaller, as a whole, rather
+// than cut at the right or inside its words.
+PageGeometry layOutOnPages(QTextDocument& doc, const QPrinter& printer);
 
 // Prints `doc` on `printer`; the failure's description, or nothing.
 [[nodiscard]] std::optional<QString> printDocument(const QTextDocument& doc, QPrinter& printer);

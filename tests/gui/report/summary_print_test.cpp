@@ -3,6 +3,9 @@
 // commands' dialogs and failures, and the chart for no rooms and for many.
 #include "gui_fixture.h"
 #include "gui_helpers.h"
+#include "report/print_document.h"
+#include "report/print_job.h"
+#include "report/print_out.h"
 #include "report/summary_chart.h"
 #include "report/summary_values.h"
 #include "shell/dialog_folders.h"
@@ -11,10 +14,15 @@
 #include "summary_fixture.h"
 
 #include <QFileInfo>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextLayout>
+#include <QTextTable>
 #include <QUrl>
 
 using namespace brumalo;
@@ -173,17 +181,83 @@ private slots:
             meta.contains(QRegularExpression(QStringLiteral("Title:\\s+Сводка по помещениям\n"))),
             qPrintable(meta));
 
-        // The words without their spaces: a narrow column wraps a label.
+        // The words without their spaces: a narrow column wraps a label (a
+        // label's lines, read back, lie among the other columns' figures: its
+        // longest word stands for it).
         const std::optional<QString> text = pdfText(pdf);
         QVERIFY(text);
         const auto squeezed = [](QString s) {
             return s.remove(QRegularExpression(QStringLiteral("\\s")));
         };
         for (const QString& expected :
-             {QStringLiteral("Сводка по помещениям"), QStringLiteral("Офис с замечаниями"),
+             {QStringLiteral("Сводка по помещениям"), QStringLiteral("замечаниями"),
               QStringLiteral("Итого"), QStringLiteral("Коэффициент одновременности: 0.9"),
               QStringLiteral("Нагрузка системы (Вт), коэффициент 0.9: 18254.2")})
             QVERIFY2(squeezed(*text).contains(squeezed(expected)), qPrintable(expected));
+    }
+
+    // Printed, the rooms' table takes its columns' widths from their contents,
+    // fits the page's width, breaks its headings between words only (never
+    // «Площад/ь») and repeats its heading on every page it spans.
+    void thePrintedTableReadsOnEveryPage() {
+        if (pdftotextProgram().isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        Printing p;
+        const summary::SummaryTable table = filled();
+        summary::SummaryReport report = summary::makeSummaryReport(table, {}, "");
+        report.rows.resize(80, report.rows.front());
+        const shell::JobSource source = p.job(report);
+        const std::optional<report::PrintJob> job = source.make();
+        QVERIFY(job);
+
+        QTextDocument doc;
+        QVERIFY(!report::jobDocument(*job, doc));
+        QPrinter landscape(QPrinter::HighResolution);
+        landscape.setOutputFormat(QPrinter::PdfFormat);
+        landscape.setPageOrientation(QPageLayout::Landscape);
+        const report::PageGeometry pages = report::layOutOnPages(doc, landscape);
+        QVERIFY(doc.size().width() <= pages.page.width() + 0.5);
+        QVERIFY(doc.pageCount() > 1);
+        QTextTable* rooms = nullptr;
+        for (QTextFrame* f : doc.rootFrame()->childFrames())
+            if ((rooms = qobject_cast<QTextTable*>(f)))
+                break;
+        QVERIFY(rooms);
+        QCOMPARE(rooms->format().headerRowCount(), 1);
+        for (int c = 0; c < rooms->columns(); ++c) {
+            const QTextBlock b = rooms->cellAt(0, c).firstCursorPosition().block();
+            const QString text = b.text();
+            for (int k = 0; k + 1 < b.layout()->lineCount(); ++k) {
+                const QTextLine line = b.layout()->lineAt(k);
+                const int end = line.textStart() + line.textLength();
+                QVERIFY2(end > 0 && end < text.size() &&
+                             (text[end - 1].isSpace() || text[end - 1] == QLatin1Char('-') ||
+                              text[end - 1] == QLatin1Char('/')),
+                         qPrintable(text.left(end) + QLatin1Char('|') + text.mid(end)));
+            }
+        }
+
+        const QString pdf = tempFolder().path() + QStringLiteral("/сводка.pdf");
+        p.html.exportPdfTo(source, pdf);
+        QCOMPARE(p.messages.shown, QStringList());
+        const std::optional<QString> text = pdfText(pdf);
+        QVERIFY(text);
+        const QStringList printed = text->split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+        QVERIFY(printed.size() > 1);
+        const auto squeezed = [](QString s) {
+            return s.remove(QRegularExpression(QStringLiteral("\\s")));
+        };
+        const QString heading = squeezed(job->values.lists.at(QStringLiteral("columns"))
+                                             .front()
+                                             .values.at(QStringLiteral("heading")));
+        const QString room = squeezed(views::qs(report.rows.front().label));
+        int withRooms = 0;
+        for (const QString& page : printed)
+            if (squeezed(page).contains(room)) {
+                ++withRooms;
+                QVERIFY2(squeezed(page).contains(heading), qPrintable(page));
+            }
+        QVERIFY(withRooms > 1);
     }
 
     void aMissingTemplateIsOneWarningNamingIt() {
