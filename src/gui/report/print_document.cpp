@@ -7,9 +7,12 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QScreen>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextOption>
+#include <QTextTable>
 #include <memory>
 
 namespace brumalo::report {
@@ -32,6 +35,47 @@ QString printerLabel(const QPrinter& printer) {
     if (!printer.outputFileName().isEmpty())
         return printer.outputFileName();
     return printer.printerName().isEmpty() ? QStringLiteral("по умолчанию") : printer.printerName();
+}
+
+// Where a block begins, in the document's coordinates, and on which page.
+qreal topOf(const QTextDocument& doc, const QTextBlock& block) {
+    return doc.documentLayout()->blockBoundingRect(block).top();
+}
+
+int pageOf(const QTextDocument& doc, const QTextBlock& block, qreal pageHeight) {
+    return static_cast<int>(topOf(doc, block) / pageHeight);
+}
+
+void breakBefore(const QTextBlock& block) {
+    QTextCursor cursor(block);
+    QTextBlockFormat format = cursor.blockFormat();
+    format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    cursor.setBlockFormat(format);
+}
+
+// The first place where a page breaks badly: a heading left at the foot of a
+// page, away from what it heads, or a table's last row (its total) alone at
+// the top of a page, away from the rows it sums. Breaking the page before the
+// heading, or before the row above that total, mends it. An invalid block
+// where none is left.
+QTextBlock badBreak(const QTextDocument& doc, qreal pageHeight) {
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        if (b.blockFormat().headingLevel() > 0 && b.next().isValid() &&
+            pageOf(doc, b.next(), pageHeight) > pageOf(doc, b, pageHeight) &&
+            b.blockFormat().pageBreakPolicy() == QTextFormat::PageBreak_Auto)
+            return b;
+        QTextCursor at(b);
+        QTextTable* table = at.currentTable();
+        if (table == nullptr || table->rows() - table->format().headerRowCount() < 3 ||
+            table->cellAt(b.position()).row() != table->rows() - 1 ||
+            b != table->cellAt(table->rows() - 1, 0).firstCursorPosition().block())
+            continue;
+        const QTextBlock above = table->cellAt(table->rows() - 2, 0).firstCursorPosition().block();
+        if (pageOf(doc, b, pageHeight) > pageOf(doc, above, pageHeight) &&
+            above.blockFormat().pageBreakPolicy() == QTextFormat::PageBreak_Auto)
+            return above;
+    }
+    return {};
 }
 
 } // namespace
@@ -57,6 +101,14 @@ PageGeometry layOutOnPages(QTextDocument& doc, const QPrinter& printer) {
         g.shrink *= width / g.page.width();
         g.page = paper * g.shrink;
         g.margin = pageMargin() * g.shrink;
+    }
+    // Each mend moves what follows it down, and may make another break bad:
+    // mended one at a time, from the top.
+    for (int mended = 0; mended < 64; ++mended) {
+        const QTextBlock bad = badBreak(doc, g.page.height());
+        if (!bad.isValid())
+            break;
+        breakBefore(bad);
     }
     return g;
 }

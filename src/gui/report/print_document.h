@@ -39,7 +39,9 @@ struct PageGeometry {
 // resolution, 2 cm inside the printable area, lines broken between words
 // only. A document whose words do not fit the width (a wide table) is laid
 // out on proportionally larger pages and printed smaller, as a whole, rather
-// than cut at the right or inside its words.
+// than cut at the right or inside its words. A heading never stays at the
+// foot of a page without what it heads, nor a table's total row alone at the
+// top of one.
 PageGeometry layOutOnPages(QTextDocument& doc, const QPrinter& printer);
 
 // Prints `doc` on `printer`; the failure's description, or nothing.
