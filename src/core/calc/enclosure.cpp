@@ -81,6 +81,33 @@ double grossArea(const CalcInput& in, int place) {
     }
 }
 
+EnclosureTransfer enclosureTransfer(const CalcInput& in, int i) {
+    const auto& r = in.record;
+    const auto k = static_cast<std::size_t>(i);
+    EnclosureTransfer t;
+    if (in.isolShown[k] != model::kNone) {
+        const IsolData& isol = in.caches.isol[k];
+        t.rIsol = divide(r.IsolCount[k] * (isol.Thickness / 1000.0), isol.Htk,
+                         "сопротивление теплоизоляции");
+    }
+    const std::string_view kind = in.intPosText(i);
+    t.rMass = massResistance(in.constrText());
+    t.tOut = in.caches.city.HwTemp;
+    t.rExt = 0.04;
+    if (kind == lists::Internal) {
+        t.tOut = r.IntTemp[k];
+        t.rExt = 0.11;
+    } else if (kind == lists::OnGround) {
+        t.tOut = r.GroundTemp;
+        t.rExt = 0;
+        t.rMass = 0.32;
+    } else if (kind == lists::Attic) {
+        t.rExt = 0.09;
+    }
+    t.u = divide(1, t.rIsol + t.rMass + t.rExt + 0.11, "коэффициент теплопередачи");
+    return t;
+}
+
 namespace {
 
 // The gain of an enclosure, with its trail only in the traced instance, so
@@ -114,27 +141,11 @@ double enclosureGain(const CalcInput& in, int i, double& solarGain, Trail* trail
         a = ap;
 
     // 3–5. Resistances and the heat transfer coefficient.
-    double rIsol = 0;
-    if (in.isolShown[k] != model::kNone) {
-        const IsolData& isol = in.caches.isol[k];
-        rIsol = divide(r.IsolCount[k] * (isol.Thickness / 1000.0), isol.Htk,
-                       "сопротивление теплоизоляции");
-    }
+    const EnclosureTransfer transfer = enclosureTransfer(in, i);
+    const double rIsol = transfer.rIsol, rMass = transfer.rMass, rExt = transfer.rExt;
+    const double u = transfer.u;
+    const std::int32_t tOut = transfer.tOut;
     const std::string_view kind = in.intPosText(i);
-    double rMass = massResistance(in.constrText());
-    std::int32_t tOut = in.caches.city.HwTemp;
-    double rExt = 0.04;
-    if (kind == lists::Internal) {
-        tOut = r.IntTemp[k];
-        rExt = 0.11;
-    } else if (kind == lists::OnGround) {
-        tOut = r.GroundTemp;
-        rExt = 0;
-        rMass = 0.32;
-    } else if (kind == lists::Attic) {
-        rExt = 0.09;
-    }
-    const double u = divide(1, rIsol + rMass + rExt + 0.11, "коэффициент теплопередачи");
 
     // 6–7. Conduction through the net area.
     const double net = i == 0 ? (a5 - ap5) + (a6 - ap6) : a - ap;

@@ -38,6 +38,21 @@ class Trail;
 // L-shaped room; another place gives 0.
 [[nodiscard]] double grossArea(const CalcInput& in, int place);
 
+// How enclosure i (0 = walls 5 and 6, 1..4 walls, 5 ceiling, 6 floor) passes
+// heat: the resistances of its insulation (layers × thickness ÷
+// conductivity), of the room's construction and of its outer surface (by what
+// lies beyond it), m²·°C/W; its heat transfer coefficient u = 1 ÷ (their sum
+// + 0.11 inside), W/(m²·°C); and the temperature beyond it, °C. Throws
+// CalcError on an arithmetic failure (an insulation without conductivity).
+struct EnclosureTransfer {
+    double rIsol = 0;
+    double rMass = 0;
+    double rExt = 0;
+    double u = 0;
+    std::int32_t tOut = 0;
+};
+[[nodiscard]] EnclosureTransfer enclosureTransfer(const CalcInput& in, int i);
+
 // Gain of enclosure i (0 = walls 5 and 6, 1..4 walls, 5 ceiling, 6 floor), W.
 // Returns conduction + solar; `solarGain` receives the solar part. With a
 // trail, records how it came about. Throws CalcError on an arithmetic failure.

@@ -207,6 +207,23 @@ const CellDef kEnclosures[] = {
          return s.in.isolShown[at(i)] == model::kNone ? std::string()
                                                       : s.show(Kind::Count, s.r().IsolCount[at(i)]);
      }},
+    {"Толщина слоя теплоизоляции",
+     [](const Source& s, int i) {
+         return s.in.isolShown[at(i)] == model::kNone
+                    ? std::string()
+                    : s.show(Kind::Length, s.in.caches.isol[at(i)].Thickness);
+     }},
+    // As the calculation takes it from the insulation, the construction and
+    // what lies beyond; empty where it cannot be had (an insulation row
+    // without conductivity, which the calculation reports).
+    {"Коэффициент теплопередачи",
+     [](const Source& s, int i) {
+         try {
+             return s.show(Kind::Transmittance, calc::enclosureTransfer(s.in, i).u);
+         } catch (const CalcError&) {
+             return std::string();
+         }
+     }},
     // The air (or ground) beyond the enclosure, as the calculation takes it:
     // the neighbouring room's temperature for an internal enclosure, the
     // ground's under a floor on the ground, the outdoor design air otherwise.

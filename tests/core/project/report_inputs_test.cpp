@@ -105,6 +105,18 @@ TEST(ReportInputs, TheExampleProjectsInBothUnitSystems) {
          Values{isol, isol, none, none, none, none, none}},
         {kOffice, SI, "Ограждения", "Количество слоёв теплоизоляции",
          Values{"1", "1", "", "", "", "", ""}},
+        {kOffice, SI, "Ограждения", "Толщина слоя теплоизоляции",
+         Values{"100 мм", "100 мм", "", "", "", "", ""}},
+        // U = 1 / (R_isol + R_mass + R_ext + 0.11): outside 1 / (0.1 / 0.048 +
+        // 0.05 + 0.04 + 0.11), inside (no insulation) 1 / (0.05 + 0.11 + 0.11).
+        {kOffice, SI, "Ограждения", "Коэффициент теплопередачи",
+         Values{"0.438 Вт/(кв.м ·°C)", "0.438 Вт/(кв.м ·°C)", "3.704 Вт/(кв.м ·°C)",
+                "3.704 Вт/(кв.м ·°C)", "3.704 Вт/(кв.м ·°C)", "3.704 Вт/(кв.м ·°C)",
+                "3.704 Вт/(кв.м ·°C)"}},
+        {kOffice, US, "Ограждения", "Коэффициент теплопередачи",
+         Values{"0.077 BTU/(h ·sq.ft ·°F)", "0.077 BTU/(h ·sq.ft ·°F)", "0.652 BTU/(h ·sq.ft ·°F)",
+                "0.652 BTU/(h ·sq.ft ·°F)", "0.652 BTU/(h ·sq.ft ·°F)", "0.652 BTU/(h ·sq.ft ·°F)",
+                "0.652 BTU/(h ·sq.ft ·°F)"}},
         // Outdoors the city's design air, indoors the neighbour's air.
         {kOffice, SI, "Ограждения", "Температура за ограждением",
          Values{"26 °C", "26 °C", "24 °C", "24 °C", "24 °C", "26 °C", "24 °C"}},
