@@ -4,6 +4,7 @@
 // go to the error stream.
 #include "cli_app.h"
 #include "commands.h"
+#include "model/text.h"
 #include "model/units.h"
 #include "os/os.h"
 #include "output.h"
@@ -14,6 +15,7 @@
 #include <array>
 #include <chrono>
 #include <iostream>
+
 #include <nlohmann/json.hpp>
 #include <ostream>
 
@@ -170,8 +172,16 @@ int cmdCalc(const CalcOptions& opt, const std::string& programDir, std::ostream&
             // The trail carries names from the project file, so it goes
             // through the JSON library, which mends invalid UTF-8.
             line.clear();
+            // With several files each object names its own, first (a name
+            // not in UTF-8 is mended, as the trail's texts are).
+            if (opt.files.size() > 1) {
+                line += "{\"file\":";
+                appendJsonString(line, model::toUtf8(model::decodeUtf8(file)));
+                line += ',';
+            }
             for (int i = 0; i < calc::ResultTable::kCellCount; ++i) {
-                line += keys[static_cast<std::size_t>(i)];
+                const std::string& key = keys[static_cast<std::size_t>(i)];
+                line.append(key, opt.files.size() > 1 && i == 0 ? 1 : 0);
                 appendJsonString(line, table.cell(i));
             }
             if (opt.trace) {

@@ -44,6 +44,9 @@ TEST(CliTrace, JsonCarriesATraceObjectPerFile) {
     while (std::getline(lines, line)) {
         ++files;
         const auto json = nlohmann::json::parse(line);
+        // Several files: each object names its file, first.
+        EXPECT_EQ(json.begin().key(), "file");
+        EXPECT_EQ(json["file"], kOffice);
         EXPECT_EQ(json["gain wall 1"], "68.6");
         const auto& wall = json["trace"]["gain wall 1"];
         EXPECT_EQ(wall["caption"], "Через стену 1");
@@ -56,10 +59,11 @@ TEST(CliTrace, JsonCarriesATraceObjectPerFile) {
         EXPECT_EQ(json["trace"].size(), 30u);
     }
     EXPECT_EQ(files, 2);
-    // Without --trace the object stays as it was.
+    // Without --trace, and for one file, the object stays as it was.
     const auto plain =
         nlohmann::json::parse(test::runCli({"calc", kOffice, "--db", kDb, "--json"}).out);
     EXPECT_FALSE(plain.contains("trace"));
+    EXPECT_FALSE(plain.contains("file"));
 }
 
 class CliWarnings : public TempFolder {};
