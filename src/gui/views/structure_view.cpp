@@ -47,7 +47,10 @@ void StructureView::buildLayout() {
     for (int r = 0; r < 8; ++r)
         place(g, captionLabel(QString::fromUtf8(rows[r]), upper), r + 1, 0);
     for (int w = 1; w <= 6; ++w)
-        place(g, headerLabel(QStringLiteral("Стена %1").arg(w), upper), 0, w);
+        place(g,
+              withSideLabel(headerLabel(QStringLiteral("Стена %1").arg(w)), lblWallSign[w],
+                            controlName("lblWallSign", w), upper, true),
+              0, w);
 
     cboWallOrient = makeList(QStringLiteral("cboWallOrient"), upper, 12);
     place(g, cboWallOrient, 1, 1);
@@ -201,11 +204,19 @@ void StructureView::showNotch(int wall, std::int32_t a, std::int32_t b) {
 }
 
 void StructureView::onWallOrient() {
-    const auto derived = lists::wallOrientations(currentText(cboWallOrient));
-    if (derived[2].empty())
-        return; // no entry selected: the labels stay as they are
-    for (int w = 2; w <= 6; ++w)
-        lblWallOrient[w]->setText(qs(derived[static_cast<std::size_t>(w)]));
+    const std::string wall1 = currentText(cboWallOrient);
+    if (lists::indexOf(lists::WallOrient, wall1) >= 0) { // else nothing selected: labels stay
+        for (int w = 1; w <= 6; ++w) {
+            const std::string_view orientation = lists::wallOrientation(wall1, w);
+            if (w >= 2)
+                lblWallOrient[w]->setText(qs(orientation));
+            lblWallSign[w]->setText(qs(lists::compassSign(orientation)));
+            lblWallSign[w]->setToolTip(qs(orientation));
+        }
+    }
+    plan->setWall1Facing(lists::compassDegrees(wall1));
+    if (m_ctx.wallsTurned)
+        m_ctx.wallsTurned();
 }
 
 void StructureView::onRoomLayout() {

@@ -37,6 +37,7 @@ public:
     std::array<NumericField*, 5> txtWallLength{};   // 1, 2
     std::array<NumericField*, 5> txtLWallLength{};  // 3, 4
     std::array<QLabel*, 7> lblWallOrient{};         // 2..6
+    std::array<QLabel*, 7> lblWallSign{};           // 1..6: compass sign beside "Стена k"
     std::array<QLabel*, 7> lblWallHeight{};         // 2..6
     std::array<QLabel*, 7> lblWallLength{};         // 5, 6
     std::array<QComboBox*, 7> cboIsolName{};        // 0..6
