@@ -42,6 +42,7 @@ public:
     std::array<QLabel*, 7> lblWallLength{};         // 5, 6
     std::array<QComboBox*, 7> cboIsolName{};        // 0..6
     std::array<NumericField*, 7> txtIsolCount{};    // 0..6
+    std::array<QLabel*, 7> lblIsolThick{};          // 0..6: "× 50 мм" beside the count
     std::array<QComboBox*, 7> cboIntPos{};          // 0..6
     std::array<NumericField*, 7> txtIntTemp{};      // 0..6
     std::array<NumericField*, 6> txtSolarPercent{}; // 0..5
@@ -57,6 +58,7 @@ private:
     void showNotches();
     void onIntPos(int i);
     void onIsolName(int i, const std::string& text);
+    void showLayerThickness(int i);
     void showNotch(int wall, std::int32_t a, std::int32_t b);
     [[nodiscard]] model::ProjectRecord& rec() const;
 

@@ -1,9 +1,11 @@
-// Which wall is which: the compass signs beside the walls' column headings
-// and the apertures' places, and the plan's north, all following wall 1's
-// orientation.
+// What the labels beside the inputs tell: which wall is which (the compass
+// signs beside the walls' column headings and the apertures' places, and the
+// plan's north, all following wall 1's orientation), and how thick the
+// layers of an enclosure's insulation are.
 #include "gui_fixture.h"
 #include "gui_helpers.h"
 #include "model/lists.h"
+#include "model/units.h"
 #include "views/fenestration_view.h"
 #include "views/refresh.h"
 #include "views/room_plan.h"
@@ -14,7 +16,7 @@
 
 using namespace brumalo;
 
-class OrientationTest : public QObject {
+class WallLabelsTest : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
     std::string m_db;
@@ -89,7 +91,25 @@ private slots:
         QCOMPARE(s->plan->northOnScreen(), 315);
         QVERIFY(!p.state.IsDirty);
     }
+
+    void layerThicknessBesideTheCount() {
+        GuiProgram p(m_db);
+        auto* s = p.views().structure;
+        s->cboIsolName[1]->setCurrentIndex(s->cboIsolName[1]->findText(t("Минвата 50")));
+        s->cboIsolName[6]->setCurrentIndex(s->cboIsolName[6]->findText(t("Пенополистирол")));
+        QCOMPARE(s->lblIsolThick[1]->text(), t("× 50 мм"));
+        QCOMPARE(s->lblIsolThick[6]->text(), t("× 100 мм"));
+        QCOMPARE(s->lblIsolThick[2]->text(), QString()); // "(нет)"
+        views::switchUnits(p.ctx, p.views(), model::kAmerican);
+        QCOMPARE(s->lblIsolThick[1]->text(), t("× 2.0 in"));
+        QCOMPARE(s->lblIsolThick[6]->text(), t("× 3.9 in"));
+        views::switchUnits(p.ctx, p.views(), model::kInternational);
+        QCOMPARE(s->lblIsolThick[1]->text(), t("× 50 мм"));
+        s->cboIsolName[1]->setCurrentIndex(s->cboIsolName[1]->findText(t("(нет)")));
+        QCOMPARE(s->lblIsolThick[1]->text(), QString());
+        QVERIFY(s->txtIsolCount[1]->isHidden());
+    }
 };
 
-QTEST_MAIN(OrientationTest)
-#include "orientation_test.moc"
+QTEST_MAIN(WallLabelsTest)
+#include "wall_labels_test.moc"
