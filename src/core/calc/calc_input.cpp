@@ -20,10 +20,7 @@ std::string_view CalcInput::intPosText(int enclosure) const {
 }
 
 std::string_view CalcInput::wallOrientText(int wall) const {
-    const std::string_view wall1 = entry(lists::WallOrient, record.WallOrient);
-    if (wall == 1)
-        return wall1;
-    return lists::wallOrientation(wall1, wall);
+    return lists::wallOrientation(entry(lists::WallOrient, record.WallOrient), wall);
 }
 
 std::string_view CalcInput::placeText(int aperture) const {

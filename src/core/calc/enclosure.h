@@ -15,10 +15,7 @@ class Trail;
 // the list: "Потолок" 0, "Стена 1".."Стена 6" 1..6, a position outside the
 // list (a damaged file) -1.
 [[nodiscard]] inline int placeOfAperture(const CalcInput& in, int b) {
-    const std::int32_t k = in.record.InstPlace[static_cast<std::size_t>(b)];
-    if (k < 0 || k >= static_cast<std::int32_t>(lists::InstPlace.size()))
-        return -1;
-    return k == 6 ? 0 : k + 1; // "Потолок" is the list's last entry
+    return lists::wallOfPlace(in.record.InstPlace[static_cast<std::size_t>(b)]);
 }
 
 // Whether aperture b (1..8) takes its area from a place (0 = ceiling, 1..6 =

@@ -6,6 +6,7 @@
 #include "model/fields.h"
 #include "model/lists.h"
 #include "model/number_text.h"
+#include "model/project_record.h"
 #include "model/text.h"
 #include "model/units.h"
 
@@ -243,6 +244,34 @@ struct Rules {
                 F::IntPosList.name, i, enclosureRow(i));
         }
     }
+
+    // The temperature beyond an internal enclosure left at the program's
+    // default while the room's own was changed: the gain through it then
+    // comes from a default, not from a decision.
+    void defaultTempBeyond() {
+        static const model::ProjectRecord defaults{};
+        const auto& r = in.record;
+        if (r.RoomTemp == defaults.RoomTemp)
+            return;
+        const auto temp = [this](std::int32_t c) {
+            return model::displayText(model::Kind::Temperature, c, in.unitSystem);
+        };
+        for (int i = 0; i <= 6; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            if ((i == 0 && !lShaped()) || in.intPosText(i) != lists::Internal ||
+                r.IntTemp[k] != defaults.IntTemp[k])
+                continue;
+            add(WarningKind::DefaultTempBeyond,
+                enclosureName(i) +
+                    (i == 0 ? " — внутренние ограждения" : " — внутреннее ограждение") +
+                    ", и «Температура за ограждением» (" + temp(r.IntTemp[k]) +
+                    ") осталась значением по умолчанию, а температура в помещении " +
+                    temp(r.RoomTemp) +
+                    ": теплоприток через ограждение взят от значения по умолчанию. Укажите "
+                    "температуру за ограждением.",
+                F::IntTemp.name, i, enclosureRow(i));
+        }
+    }
 };
 
 } // namespace
@@ -255,7 +284,7 @@ std::vector<InputWarning> inputWarnings(const CalcInput& in, std::string_view ci
     for (void (Rules::*rule)() :
          {&Rules::largeApertures, &Rules::missingWalls, &Rules::unknownNames,
           &Rules::defaultClimate, &Rules::noOutsideAir, &Rules::specificLoad,
-          &Rules::solarShareOnInternal}) {
+          &Rules::solarShareOnInternal, &Rules::defaultTempBeyond}) {
         try {
             (rules.*rule)();
         } catch (const Error&) {

@@ -23,6 +23,7 @@ enum class WarningKind {
     NoOutsideAir,                // people present, no ventilation, no infiltration
     SpecificLoad,                // load per floor area far outside the usual band
     SolarShareOnInternal,        // an internal enclosure with apertures and a solar share
+    DefaultTempBeyond,           // an internal enclosure still at the default temperature beyond
 };
 
 // The input a warning leads to: a control of an input view, named as

@@ -49,12 +49,28 @@ std::array<std::string_view, 7> wallOrientations(std::string_view wall1) {
 
 std::string_view wallOrientation(std::string_view wall1, int wall) {
     const int k = indexOf(WallOrient, wall1);
-    if (k < 0 || wall < 2 || wall > 6)
+    if (k < 0 || wall < 1 || wall > 6)
         return {};
-    // Walls 2, 3, 4 turn 1, 2, 3 quarters; walls 5 and 6 face as walls 3 and 4.
+    // Walls 1..4 turn 0..3 quarters; walls 5 and 6 face as walls 3 and 4.
     const int quarters = wall <= 4 ? wall - 1 : wall - 3;
     const int group = k / 4 * 4;
     return WallOrient[static_cast<std::size_t>(group + (k - group + quarters) % 4)];
+}
+
+std::string_view compassSign(std::string_view orientation) {
+    const int k = indexOf(WallOrient, orientation);
+    return k < 0 ? std::string_view{} : WallOrientShort[static_cast<std::size_t>(k)];
+}
+
+int compassDegrees(std::string_view orientation) {
+    static constexpr std::array<int, 8> degrees = {0, 90, 180, 270, 45, 135, 225, 315};
+    return byEntry(WallOrient, degrees, orientation, -1);
+}
+
+int wallOfPlace(std::int32_t position) {
+    if (position < 0 || position >= static_cast<std::int32_t>(InstPlace.size()))
+        return -1;
+    return position == 6 ? 0 : position + 1; // "Потолок" is the list's last entry
 }
 
 } // namespace brumalo::lists

@@ -93,11 +93,25 @@ template <class T, std::size_t N>
 // entries; the description names `field`.
 void checkPosition(std::int32_t value, std::size_t size, const std::string& field);
 
-// Orientations of walls 2..6 (elements 2..6; 0 and 1 empty) that follow from
-// wall 1's orientation: walls 2, 3, 4 turned 90°, 180°, 270° clockwise, walls
-// 5 and 6 facing as walls 3 and 4. All empty for a text outside the list.
-[[nodiscard]] std::array<std::string_view, 7> wallOrientations(std::string_view wall1);
-// The same for one wall (2..6); empty for another wall or a text outside the list.
+// The orientation of wall `wall` (1..6) of a room whose wall 1 faces `wall1`:
+// wall 1 faces as chosen, walls 2, 3, 4 turned 90°, 180°, 270° clockwise,
+// walls 5 and 6 facing as walls 3 and 4. Empty for another wall or a text
+// outside the list. The one rule the calculation and the views both use.
 [[nodiscard]] std::string_view wallOrientation(std::string_view wall1, int wall);
+// The same for walls 2..6 (elements 2..6; 0 and 1 empty).
+[[nodiscard]] std::array<std::string_view, 7> wallOrientations(std::string_view wall1);
+
+// The short compass sign of an orientation of the list ("Северо-Восток" →
+// "СВ"), in the list's order; empty for any other text.
+inline constexpr std::array<std::string_view, 8> WallOrientShort = {"С",  "В",  "Ю",  "З",
+                                                                    "СВ", "ЮВ", "ЮЗ", "СЗ"};
+[[nodiscard]] std::string_view compassSign(std::string_view orientation);
+// The direction an orientation of the list faces, degrees clockwise from
+// north (0, 45, … 315); -1 for any other text.
+[[nodiscard]] int compassDegrees(std::string_view orientation);
+
+// The wall an aperture stands in, from its position in the place list:
+// "Стена 1".."Стена 6" 1..6, "Потолок" 0, a position outside the list -1.
+[[nodiscard]] int wallOfPlace(std::int32_t position);
 
 } // namespace brumalo::lists

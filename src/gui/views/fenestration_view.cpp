@@ -30,6 +30,11 @@ FenestrationView::FenestrationView(ViewContext& ctx, QWidget* parent)
     outer->addStretch(1);
     for (int b = 1; b <= 8; ++b)
         connectHandlers(b);
+    m_ctx.wallsTurned = [this] { showPlaceOrientations(); };
+}
+
+FenestrationView::~FenestrationView() {
+    m_ctx.wallsTurned = nullptr;
 }
 
 void FenestrationView::buildBlock(QWidget* block, int first) {
@@ -47,7 +52,12 @@ void FenestrationView::buildBlock(QWidget* block, int first) {
         QGridLayout* pg = nullptr;
         picF[b] = panel(controlName("picF", b), 7, pg, block);
         cboInstPlace[b] = makeList(controlName("cboInstPlace", b), picF[b], 10);
-        place(pg, cboInstPlace[b], 0, 0);
+        place(pg,
+              withSideLabel(cboInstPlace[b], lblInstOrient[b], controlName("lblInstOrient", b),
+                            picF[b]),
+              0, 0);
+        lblInstOrient[b]->setMinimumWidth(
+            lblInstOrient[b]->fontMetrics().horizontalAdvance(QStringLiteral("ЮЗ")) + 2);
         txtApertHeight[b] = new NumericField(m_ctx, fields::ApertHeight, b, picF[b]);
         place(pg, txtApertHeight[b], 1, 0);
         txtApertWidth[b] = new NumericField(m_ctx, fields::ApertWidth, b, picF[b]);
@@ -73,7 +83,8 @@ void FenestrationView::connectHandlers(int b) {
                      refdb::FillFenData(m_ctx.state.caches, m_ctx.tables.fen, b, text);
                      picF[b]->setVisible(text != model::kNone);
                  });
-    bindList(m_ctx, cboInstPlace[b], fields::InstPlaceList, b);
+    bindList(m_ctx, cboInstPlace[b], fields::InstPlaceList, b,
+             [this, b] { showPlaceOrientation(b); });
     bindList(m_ctx, cboExtShade[b], fields::ExtShadeList, b, [this, b] { showShadePercent(b); });
     bindList(m_ctx, cboIntShade[b], fields::IntShadeList, b);
 }
@@ -95,6 +106,22 @@ void FenestrationView::showShadePercent(int b) {
     txtShadePercent[b]->setVisible(currentText(cboExtShade[b]) == lists::SolidShade);
 }
 
+void FenestrationView::showPlaceOrientation(int b) {
+    const auto& r = m_ctx.state.Record;
+    const int wall = lists::wallOfPlace(r.InstPlace[static_cast<std::size_t>(b)]);
+    const std::string_view orientation =
+        lists::wallOrientation(lists::entry(lists::WallOrient, r.WallOrient), wall);
+    lblInstOrient[b]->setText(qs(lists::compassSign(orientation)));
+    lblInstOrient[b]->setToolTip(
+        orientation.empty() ? QString()
+                            : QStringLiteral("Стена %1: %2").arg(wall).arg(qs(orientation)));
+}
+
+void FenestrationView::showPlaceOrientations() {
+    for (int b = 1; b <= 8; ++b)
+        showPlaceOrientation(b);
+}
+
 void FenestrationView::refresh(const project::ShownProject& shown) {
     for (int b = 1; b <= 8; ++b) {
         const auto k = static_cast<std::size_t>(b);
@@ -108,6 +135,7 @@ void FenestrationView::refresh(const project::ShownProject& shown) {
         showShadePercent(b);
         txtShadePercent[b]->show(shown);
         showPosition(m_ctx, cboIntShade[b], fields::IntShadeList, b);
+        showPlaceOrientation(b);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "views/view_context.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QWidget>
 #include <array>
 
@@ -17,6 +18,7 @@ class FenestrationView final : public QWidget {
     Q_OBJECT
 public:
     explicit FenestrationView(ViewContext& ctx, QWidget* parent = nullptr);
+    ~FenestrationView() override;
 
     // The control that drives a row of the results (the drill-down goes
     // there), or null when the row is not this view's or has no input now.
@@ -29,6 +31,9 @@ public:
     std::array<QComboBox*, 9> cboFenName{};
     std::array<QWidget*, 9> picF{};
     std::array<QComboBox*, 9> cboInstPlace{};
+    // The compass sign of the wall chosen in cboInstPlace(b), beside it
+    // (lblInstOrient(b)); empty for the ceiling or nothing chosen.
+    std::array<QLabel*, 9> lblInstOrient{};
     std::array<NumericField*, 9> txtApertHeight{};
     std::array<NumericField*, 9> txtApertWidth{};
     std::array<NumericField*, 9> txtFenNumber{};
@@ -40,6 +45,8 @@ private:
     void buildBlock(QWidget* block, int firstAperture);
     void connectHandlers(int b);
     void showShadePercent(int b);
+    void showPlaceOrientation(int b);
+    void showPlaceOrientations();
 
     ViewContext& m_ctx;
 };

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 #include <QPen>
+#include <cmath>
+#include <numbers>
 
 namespace brumalo::views {
 
@@ -10,7 +12,8 @@ namespace {
 constexpr double kBoxW = 2160, kBoxH = 1440;
 // Twips to pixels at 96 dpi, drawn one and a half times larger to be legible.
 constexpr double kScale = 1.5 / 15;
-constexpr int kMargin = 70; // room for the labels around the outline
+constexpr int kMargin = 70;      // room for the labels around the outline
+constexpr double kCompassR = 16; // half the compass arrow's length, pixels
 
 // The corners of the L-shape, clockwise from the top left (twips): the
 // edge from corner k to the next one is, in turn, wall 1, 2, 3, 6, 5 and 4.
@@ -37,6 +40,14 @@ RoomPlan::RoomPlan(QWidget* parent) : QWidget(parent) {
         make(k, k);
     for (int k = 11; k <= 16; ++k)
         make(k, k - 10);
+    m_north = new QLabel(QStringLiteral("С"), this);
+    m_north->setObjectName(QStringLiteral("lblNorth"));
+    QFont f = m_north->font();
+    f.setBold(true);
+    m_north->setFont(f);
+    m_north->setAlignment(Qt::AlignCenter);
+    m_north->adjustSize();
+    m_north->hide();
     setMinimumSize(sizeHint());
 }
 
@@ -57,6 +68,36 @@ void RoomPlan::showPlan(bool rectangular) {
     for (int k = 11; k <= 16; ++k)
         wallLabel(k)->setVisible(!rectangular);
     update();
+}
+
+void RoomPlan::setWall1Facing(int degrees) {
+    m_northDegrees = degrees < 0 ? -1 : (360 - degrees % 360) % 360;
+    m_north->setVisible(m_northDegrees >= 0);
+    m_north->setToolTip(m_northDegrees >= 0 ? QStringLiteral("Север") : QString());
+    placeNorth();
+    update();
+}
+
+int RoomPlan::northOnScreen() const {
+    return m_northDegrees;
+}
+
+QPointF RoomPlan::compassCentre() const {
+    // Above the right-hand end of the outline, clear of the wall labels.
+    return {width() - kCompassR - 14, kCompassR + 16};
+}
+
+QPointF RoomPlan::northward() const {
+    const double a = m_northDegrees * std::numbers::pi / 180;
+    return {std::sin(a), -std::cos(a)};
+}
+
+void RoomPlan::placeNorth() {
+    if (m_northDegrees < 0)
+        return;
+    const QPointF at = compassCentre() + northward() * (kCompassR + 9);
+    m_north->move(static_cast<int>(at.x() - m_north->width() / 2.0),
+                  static_cast<int>(at.y() - m_north->height() / 2.0));
 }
 
 QPolygonF RoomPlan::rectangle() const {
@@ -86,10 +127,21 @@ void RoomPlan::paintEvent(QPaintEvent*) {
     p.setPen(pen);
     for (const QPolygonF& outline : outlines())
         p.drawPolygon(outline);
+    if (m_northDegrees >= 0) {
+        // The arrow from south to north, its head at the north end.
+        const QPointF c = compassCentre(), n = northward(), side(-n.y(), n.x());
+        const QPointF tip = c + n * kCompassR, tail = c - n * kCompassR;
+        pen.setWidth(2);
+        p.setPen(pen);
+        p.drawLine(tail, tip);
+        p.setBrush(pen.color());
+        p.drawPolygon(QPolygonF({tip, tip - n * 8 + side * 4, tip - n * 8 - side * 4}));
+    }
 }
 
 void RoomPlan::resizeEvent(QResizeEvent*) {
     placeLabels();
+    placeNorth();
 }
 
 void RoomPlan::placeLabels() {

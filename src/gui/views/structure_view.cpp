@@ -1,6 +1,7 @@
 #include "views/structure_view.h"
 
 #include "model/errors.h"
+#include "model/layer_text.h"
 #include "model/lists.h"
 #include "model/text.h"
 #include "refdb/fill.h"
@@ -47,7 +48,10 @@ void StructureView::buildLayout() {
     for (int r = 0; r < 8; ++r)
         place(g, captionLabel(QString::fromUtf8(rows[r]), upper), r + 1, 0);
     for (int w = 1; w <= 6; ++w)
-        place(g, headerLabel(QStringLiteral("Стена %1").arg(w), upper), 0, w);
+        place(g,
+              withSideLabel(headerLabel(QStringLiteral("Стена %1").arg(w)), lblWallSign[w],
+                            controlName("lblWallSign", w), upper, true),
+              0, w);
 
     cboWallOrient = makeList(QStringLiteral("cboWallOrient"), upper, 12);
     place(g, cboWallOrient, 1, 1);
@@ -67,6 +71,11 @@ void StructureView::buildLayout() {
         lblWallHeight[w] = boxLabel(controlName("lblWallHeight", w), upper);
         place(g, lblWallHeight[w], 2, w);
     }
+    // The layer count of enclosure i with its layer thickness beside it.
+    auto withIsolThick = [this](int i, QWidget* owner) {
+        return withSideLabel(txtIsolCount[i], lblIsolThick[i], controlName("lblIsolThick", i),
+                             owner);
+    };
     // The insulation, layers, kind, temperature and solar share of enclosure
     // i, from `row` down in column `col` of `grid`.
     auto enclosureColumn = [&](QGridLayout* grid, QWidget* owner, int i, int row, int col,
@@ -74,7 +83,7 @@ void StructureView::buildLayout() {
         cboIsolName[i] = makeList(controlName("cboIsolName", i), owner, 12);
         place(grid, cboIsolName[i], row, col, 1, span);
         txtIsolCount[i] = new NumericField(m_ctx, fields::IsolCount, i, owner);
-        place(grid, txtIsolCount[i], row + 1, col, 1, span);
+        place(grid, withIsolThick(i, owner), row + 1, col, 1, span);
         cboIntPos[i] = makeList(controlName("cboIntPos", i), owner, 12);
         place(grid, cboIntPos[i], row + 2, col, 1, span);
         txtIntTemp[i] = new NumericField(m_ctx, fields::IntTemp, i, owner);
@@ -120,7 +129,7 @@ void StructureView::buildLayout() {
         cboIsolName[i] = makeList(controlName("cboIsolName", i), lower, 12);
         place(l, cboIsolName[i], 1, col);
         txtIsolCount[i] = new NumericField(m_ctx, fields::IsolCount, i, lower);
-        place(l, txtIsolCount[i], 2, col);
+        place(l, withIsolThick(i, lower), 2, col);
         cboIntPos[i] = makeList(controlName("cboIntPos", i), lower, 12);
         place(l, cboIntPos[i], 3, col);
         txtIntTemp[i] = new NumericField(m_ctx, fields::IntTemp, i, lower);
@@ -201,11 +210,19 @@ void StructureView::showNotch(int wall, std::int32_t a, std::int32_t b) {
 }
 
 void StructureView::onWallOrient() {
-    const auto derived = lists::wallOrientations(currentText(cboWallOrient));
-    if (derived[2].empty())
-        return; // no entry selected: the labels stay as they are
-    for (int w = 2; w <= 6; ++w)
-        lblWallOrient[w]->setText(qs(derived[static_cast<std::size_t>(w)]));
+    const std::string wall1 = currentText(cboWallOrient);
+    if (lists::indexOf(lists::WallOrient, wall1) >= 0) { // else nothing selected: labels stay
+        for (int w = 1; w <= 6; ++w) {
+            const std::string_view orientation = lists::wallOrientation(wall1, w);
+            if (w >= 2)
+                lblWallOrient[w]->setText(qs(orientation));
+            lblWallSign[w]->setText(qs(lists::compassSign(orientation)));
+            lblWallSign[w]->setToolTip(qs(orientation));
+        }
+    }
+    plan->setWall1Facing(lists::compassDegrees(wall1));
+    if (m_ctx.wallsTurned)
+        m_ctx.wallsTurned();
 }
 
 void StructureView::onRoomLayout() {
@@ -241,6 +258,12 @@ void StructureView::onIntPos(int i) {
 void StructureView::onIsolName(int i, const std::string& text) {
     refdb::FillIsolData(m_ctx.state.caches, m_ctx.tables.isol, i, text);
     txtIsolCount[i]->setVisible(text != model::kNone);
+    showLayerThickness(i);
+}
+
+void StructureView::showLayerThickness(int i) {
+    const std::int32_t mm = m_ctx.state.caches.isol[static_cast<std::size_t>(i)].Thickness;
+    lblIsolThick[i]->setText(qs(model::layerThicknessText(mm, m_ctx.state.UnitSystem)));
 }
 
 QWidget* StructureView::inputFor(calc::Row row) const {
@@ -285,6 +308,7 @@ void StructureView::refresh(const project::ShownProject& shown) {
         txtIntTemp[i]->show(shown);
         onIntPos(i);
         txtIsolCount[i]->setVisible(shown.names.isol[k] != model::kNone);
+        showLayerThickness(i);
     }
     for (int i = 0; i <= 5; ++i)
         txtSolarPercent[i]->show(shown);

@@ -37,10 +37,12 @@ public:
     std::array<NumericField*, 5> txtWallLength{};   // 1, 2
     std::array<NumericField*, 5> txtLWallLength{};  // 3, 4
     std::array<QLabel*, 7> lblWallOrient{};         // 2..6
+    std::array<QLabel*, 7> lblWallSign{};           // 1..6: compass sign beside "Стена k"
     std::array<QLabel*, 7> lblWallHeight{};         // 2..6
     std::array<QLabel*, 7> lblWallLength{};         // 5, 6
     std::array<QComboBox*, 7> cboIsolName{};        // 0..6
     std::array<NumericField*, 7> txtIsolCount{};    // 0..6
+    std::array<QLabel*, 7> lblIsolThick{};          // 0..6: "× 50 мм" beside the count
     std::array<QComboBox*, 7> cboIntPos{};          // 0..6
     std::array<NumericField*, 7> txtIntTemp{};      // 0..6
     std::array<NumericField*, 6> txtSolarPercent{}; // 0..5
@@ -56,6 +58,7 @@ private:
     void showNotches();
     void onIntPos(int i);
     void onIsolName(int i, const std::string& text);
+    void showLayerThickness(int i);
     void showNotch(int wall, std::int32_t a, std::int32_t b);
     [[nodiscard]] model::ProjectRecord& rec() const;
 

@@ -68,6 +68,11 @@ struct ViewContext {
     // was corrected withdraws what it said; a later notice stays).
     void withdraw(const std::string& text);
     std::string lastNotice = {}; // the last notice told and not taken away
+    // Runs when wall 1's orientation shown changes (the user's choice or a
+    // refresh), after the structure view shows the other walls': the views
+    // that name walls by number show their orientations anew. Empty when
+    // nothing listens.
+    std::function<void()> wallsTurned;
 };
 
 // Tells (ViewContext::tell, and the field's tool tip while it lasts) which

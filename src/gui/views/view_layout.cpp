@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <algorithm>
 
@@ -101,6 +102,26 @@ void place(QGridLayout* grid, QWidget* w, int row, int col, int rowSpan, int col
     keepPlaceWhenHidden(w);
     grid->addWidget(w, row, col, rowSpan, colSpan,
                     rowSpan == 1 ? Qt::AlignVCenter : Qt::Alignment());
+}
+
+QWidget* withSideLabel(QWidget* w, QLabel*& side, const QString& objectName, QWidget* parent,
+                       bool centred) {
+    auto* box = new QWidget(parent);
+    auto* h = new QHBoxLayout(box);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(4);
+    w->setParent(box);
+    side = new QLabel(box);
+    side->setObjectName(objectName);
+    side->setAlignment(Qt::AlignCenter);
+    if (centred)
+        h->addStretch(1);
+    h->addWidget(w, centred ? 0 : 1);
+    h->addWidget(side, 0);
+    if (centred)
+        h->addStretch(1);
+    keepPlaceWhenHidden(box);
+    return box;
 }
 
 QWidget* panel(const QString& objectName, int rows, QGridLayout*& grid, QWidget* parent) {

@@ -34,6 +34,12 @@ void place(QGridLayout* grid, QWidget* w, int row, int col, int rowSpan = 1, int
 // A borderless panel with a row grid of its own, lining up with the view's rows.
 [[nodiscard]] QWidget* panel(const QString& objectName, int rows, QGridLayout*& grid,
                              QWidget* parent = nullptr);
+// A small label named `objectName` (in `side`) to the right of `w`, both in a
+// borderless box that takes w's place in a grid: what a number in `w` stands
+// for, such as the compass sign of a wall. `centred` keeps the pair in the
+// middle of its cell (a column heading); otherwise `w` takes the width.
+[[nodiscard]] QWidget* withSideLabel(QWidget* w, QLabel*& side, const QString& objectName,
+                                     QWidget* parent, bool centred = false);
 // The spacing between rows, the same on the view and on its panels.
 inline constexpr int kRowSpacing = 6;
 

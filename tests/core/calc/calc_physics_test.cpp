@@ -89,22 +89,65 @@ TEST(Solar, IrradianceByOrientationAndLatitude) {
 }
 
 TEST(Lists, WallsTurnClockwiseFromWallOne) {
-    using brumalo::lists::wallOrientations;
+    using namespace brumalo::lists;
+    // Wall 1's orientation, then walls 1..6 as full texts and as compass signs.
     const struct {
         const char* wall1;
-        std::array<const char*, 5> walls2to6;
+        std::array<const char*, 6> walls;
+        std::array<const char*, 6> signs;
+        int degrees; // wall 1, clockwise from north
     } cases[] = {
-        {"Север", {"Восток", "Юг", "Запад", "Юг", "Запад"}},
-        {"Запад", {"Север", "Восток", "Юг", "Восток", "Юг"}},
-        {"Северо-Восток", {"Юго-Восток", "Юго-Запад", "Северо-Запад", "Юго-Запад", "Северо-Запад"}},
-        {"Северо-Запад", {"Северо-Восток", "Юго-Восток", "Юго-Запад", "Юго-Восток", "Юго-Запад"}},
+        {"Север",
+         {"Север", "Восток", "Юг", "Запад", "Юг", "Запад"},
+         {"С", "В", "Ю", "З", "Ю", "З"},
+         0},
+        {"Запад",
+         {"Запад", "Север", "Восток", "Юг", "Восток", "Юг"},
+         {"З", "С", "В", "Ю", "В", "Ю"},
+         270},
+        {"Юг",
+         {"Юг", "Запад", "Север", "Восток", "Север", "Восток"},
+         {"Ю", "З", "С", "В", "С", "В"},
+         180},
+        {"Северо-Восток",
+         {"Северо-Восток", "Юго-Восток", "Юго-Запад", "Северо-Запад", "Юго-Запад", "Северо-Запад"},
+         {"СВ", "ЮВ", "ЮЗ", "СЗ", "ЮЗ", "СЗ"},
+         45},
+        {"Северо-Запад",
+         {"Северо-Запад", "Северо-Восток", "Юго-Восток", "Юго-Запад", "Юго-Восток", "Юго-Запад"},
+         {"СЗ", "СВ", "ЮВ", "ЮЗ", "ЮВ", "ЮЗ"},
+         315},
     };
     for (const auto& c : cases) {
         const auto out = wallOrientations(c.wall1);
-        for (int w = 2; w <= 6; ++w)
-            EXPECT_EQ(out[static_cast<std::size_t>(w)],
-                      c.walls2to6[static_cast<std::size_t>(w - 2)])
+        for (int w = 1; w <= 6; ++w) {
+            const auto k = static_cast<std::size_t>(w - 1);
+            EXPECT_EQ(wallOrientation(c.wall1, w), c.walls[k]) << c.wall1 << ", wall " << w;
+            EXPECT_EQ(compassSign(wallOrientation(c.wall1, w)), c.signs[k])
                 << c.wall1 << ", wall " << w;
+            if (w >= 2)
+                EXPECT_EQ(out[static_cast<std::size_t>(w)], c.walls[k])
+                    << c.wall1 << ", wall " << w;
+        }
+        EXPECT_EQ(compassDegrees(c.wall1), c.degrees) << c.wall1;
+    }
+    // Nothing for a text outside the list (nothing selected, the ceiling's
+    // "Зенит") or a wall that does not exist.
+    for (const char* text : {"Зенит", "", "север"}) {
+        EXPECT_EQ(wallOrientation(text, 1), "") << text;
+        EXPECT_EQ(compassSign(text), "") << text;
+        EXPECT_EQ(compassDegrees(text), -1) << text;
     }
     EXPECT_EQ(wallOrientations("Зенит")[2], "");
+    for (int wall : {0, 7, -1})
+        EXPECT_EQ(wallOrientation("Север", wall), "") << wall;
+}
+
+TEST(Lists, PlaceListNamesTheWall) {
+    using brumalo::lists::wallOfPlace;
+    const int expected[] = {1, 2, 3, 4, 5, 6, 0}; // "Стена 1".."Стена 6", "Потолок"
+    for (int k = 0; k < 7; ++k)
+        EXPECT_EQ(wallOfPlace(k), expected[k]) << k;
+    EXPECT_EQ(wallOfPlace(-1), -1);
+    EXPECT_EQ(wallOfPlace(7), -1);
 }

@@ -111,6 +111,11 @@ TEST(Warnings, EachAppearsExactlyWhenItsConditionHolds) {
         {"a window on an internal wall", [](CalcProject& p) { p.r.IntPos[1] = 0; },
          WarningKind::SolarShareOnInternal, "cboIntPos", 1, Row::Wall1,
          "Стена 1 — внутреннее ограждение, а на ней проём 1: доля солнечной радиации 100 %"},
+        {"an internal wall still at the default temperature beyond, the room's changed",
+         [](CalcProject& p) { p.r.IntTemp[3] = model::ProjectRecord{}.IntTemp[3]; },
+         WarningKind::DefaultTempBeyond, "txtIntTemp", 3, Row::Wall3,
+         "«Температура за ограждением» (25 °C) осталась значением по умолчанию, а температура "
+         "в помещении 24 °C"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -181,6 +186,15 @@ TEST(Warnings, NearMissesStaySilent) {
              p.r = brumalo::model::ProjectRecord{};
              model::setText(p.r.CityName, "Москва", model::kCityNameWidth);
          }},
+        {"a default temperature beyond an internal wall, the room's at its default too",
+         [](CalcProject& p) {
+             p.r.IntTemp.fill(25);
+             p.r.RoomTemp = 25;
+         }},
+        {"a default temperature beyond an external wall",
+         [](CalcProject& p) { p.r.IntTemp[1] = 25; }},
+        {"a default temperature beyond walls 5 and 6 of a rectangular room",
+         [](CalcProject& p) { p.r.IntTemp[0] = 25; }},
         {"an internal wall with a window and no solar share",
          [](CalcProject& p) {
              p.r.IntPos[1] = 0;

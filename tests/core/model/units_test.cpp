@@ -1,4 +1,5 @@
 #include "model/errors.h"
+#include "model/layer_text.h"
 #include "model/units.h"
 
 #include <gtest/gtest.h>
@@ -106,4 +107,22 @@ TEST(Units, ParseEntryTellsWhetherTheTextWasCut) {
         EXPECT_EQ(e.cut, c.cut) << c.text;
         EXPECT_EQ(parseText(c.kind, c.text, c.units), c.stored) << c.text;
     }
+}
+
+TEST(Units, LayerThicknessBesideTheCount) {
+    const struct {
+        std::int32_t mm;
+        std::int16_t units;
+        const char* text;
+    } cases[] = {
+        {50, kInternational, "× 50 мм"},
+        {50, kAmerican, "× 2.0 in"},
+        {30, kAmerican, "× 1.2 in"}, // not "1 in", as 20 mm would show too
+        {20, kAmerican, "× 0.8 in"},
+        {0, kInternational, ""}, // "(нет)"
+        {0, kAmerican, ""},
+        {-5, kInternational, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(layerThicknessText(c.mm, c.units), c.text) << c.mm << " " << c.units;
 }

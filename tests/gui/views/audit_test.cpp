@@ -211,6 +211,31 @@ private slots:
         QCOMPARE(r->warnings().size(), 2u);
     }
 
+    void aDefaultTemperatureBeyondLeadsToItsField() {
+        GuiProgram p(m_db);
+        auto* r = p.views().results;
+        auto* s = p.views().structure;
+        auto* g = p.views().regime;
+        QApplication::setActiveWindow(p.window.get());
+        g->cboCityName->setCurrentIndex(1); // a city: no warning of the default climate
+        // Every enclosure starts internal at the default temperature beyond:
+        // the room's changed, the walls left at it are warned of.
+        g->txtRoomTemp->setText(t("22"));
+        s->cboIntPos[1]->setCurrentIndex(2); // external
+        s->txtIntTemp[3]->setText(t("20"));  // decided
+        p.window->activate(r);
+        const QStringList texts = warningTexts(r);
+        QVERIFY2(texts.size() == 4, qPrintable(texts.join('\n'))); // walls 2, 4, ceiling, floor
+        QVERIFY2(texts[0].startsWith(t("Стена 2 — внутреннее ограждение, и «Температура за "
+                                       "ограждением» (25 °C) осталась значением по умолчанию")),
+                 qPrintable(texts[0]));
+        QVERIFY(texts[1].startsWith(t("Стена 4")));
+        QTest::mouseClick(r->lstWarnings->viewport(), Qt::LeftButton, {},
+                          r->lstWarnings->visualItemRect(r->lstWarnings->item(1)).center());
+        QVERIFY(isActive(p, s));
+        QTRY_COMPARE(QApplication::focusWidget(), s->txtIntTemp[4]);
+    }
+
     void aNameNotInTheDatabaseLeadsToItsList() {
         GuiProgram p(m_db);
         auto* r = p.views().results;
