@@ -110,6 +110,9 @@ windows_test() {
   # The print-queue test prints through CUPS, which a Windows program does
   # not reach: it is for the Linux build.
   unset BRUMALO_PRINT_QUEUE BRUMALO_PRINT_OUTPUT
+  # The display has no window manager: a window asked to be maximised is
+  # marked so, but nothing makes it larger (the tests that measure it know).
+  export BRUMALO_NO_WINDOW_MANAGER=1
   xvfb-run -a -s "-screen 0 1920x1200x24" \
     bash -c 'source scripts/windows/lib.sh && windows_test_in_display "$1"' windows-test "$setup"
 }

@@ -357,7 +357,10 @@ private slots:
         GuiProgram p(m_db);
         const QRect area = p.window->screen()->availableGeometry();
         QVERIFY(p.window->isMaximized());
-        QTRY_COMPARE(p.window->frameGeometry(), area);
+        // Without a window manager (the Windows build under Wine in a bare X
+        // display) the window is marked maximised but keeps its size.
+        if (!qEnvironmentVariableIsSet("BRUMALO_NO_WINDOW_MANAGER"))
+            QTRY_COMPARE(p.window->frameGeometry(), area);
         p.window->showNormal();
         QTRY_VERIFY(!p.window->isMaximized());
         const QSize natural = p.window->naturalSize();
