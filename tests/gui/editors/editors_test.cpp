@@ -181,7 +181,9 @@ private slots:
         QCOMPARE(e->txtName->text(), t(" "));
         QCOMPARE(e->txtNumber[0]->text(), t("25"));
         QCOMPARE(e->txtNumber[1]->text(), t("0.001"));
-        QTRY_VERIFY(e->txtName->hasFocus());
+        // A new row gives its name the focus some events later; on a busy
+        // machine (CI, with Wine) that can take seconds.
+        QTRY_VERIFY_WITH_TIMEOUT(e->txtName->hasFocus(), 20000);
         QCOMPARE(e->txtName->selectedText(), t(" "));
         focusField(e->txtNumber[0]); // left blank
         QCOMPARE(e->txtName->text(), t("Безымянный"));
