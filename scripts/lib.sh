@@ -54,11 +54,80 @@ install_deps() {
   export BRUMALO_DEPS_DONE=1
 }
 
+# ensure_deb_src PACKAGE=VERSION: makes Debian's source packages reachable
+# (`apt-get source`) when PACKAGE's is not: a deb-src entry derived from the
+# system's own apt sources (the same mirrors and suites), never a host name
+# of ours.
+ensure_deb_src() {
+  if apt-get source --print-uris "$1" >/dev/null 2>&1; then return; fi
+  local list=/etc/apt/sources.list.d/brumalo-deb-src.sources
+  say "enabling source packages in $list (from the system's entries)"
+  local from
+  for from in /etc/apt/sources.list.d/*.sources; do
+    [ "$from" = "$list" ] && continue
+    sed -n '/^Types:.*\bdeb\b/,/^$/p' "$from" | sed 's/^Types:.*/Types: deb-src/'
+    echo
+  done | as_root tee "$list" >/dev/null
+  if [ -f /etc/apt/sources.list ]; then
+    grep -E '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' |
+      as_root tee /etc/apt/sources.list.d/brumalo-deb-src.list >/dev/null || true
+  fi
+  as_root apt-get update -qq
+}
+
+# xlsxwriter_prefix: prints the folder of libxlsxwriter built as a static
+# library from Debian's source of the installed libxlsxwriter-dev, with the
+# minizip and MD5 code it carries and its own number conversion (the options
+# the Windows build uses), made once into build-deps/. Debian's shared
+# library loads OpenSSL's libcrypto and minizip into every process that
+# links it, about 5 ms of CPU at each start of brumalo and brumalo-cli,
+# for the one Excel export that needs them. Prints nothing when the source
+# cannot be had (no network): the build then links Debian's shared library.
+xlsxwriter_prefix() {
+  local version prefix src log
+  version=$(dpkg-query -W -f '${source:Version}' libxlsxwriter-dev)
+  prefix=$PWD/build-deps/xlsxwriter-${version//:/_}
+  if [ ! -f "$prefix/.done" ]; then
+    src=$PWD/build-deps/xlsxwriter-src
+    log=$PWD/build-deps/xlsxwriter.log
+    rm -rf "$prefix" "$src"
+    mkdir -p "$src"
+    if ! { ensure_deb_src "libxlsxwriter=$version" &&
+      (cd "$src" && apt-get source -qq "libxlsxwriter=$version"); } >"$log" 2>&1; then
+      say "no source package of libxlsxwriter $version (see $log): linking Debian's shared library"
+      rm -rf "$src"
+      return 0
+    fi
+    say "libxlsxwriter $version from Debian's source, as a static library"
+    local dir
+    dir=$(find "$src" -maxdepth 1 -type d -name 'libxlsxwriter-*' | head -1)
+    cmake -S "$dir" -B "$src/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_POSITION_INDEPENDENT_CODE=ON \
+      -DBUILD_SHARED_LIBS=OFF -DUSE_DTOA_LIBRARY=ON -DBUILD_TESTS=OFF \
+      -DBUILD_EXAMPLES=OFF >>"$log" 2>&1 &&
+      cmake --build "$src/build" >>"$log" 2>&1 &&
+      cmake --install "$src/build" >>"$log" 2>&1 ||
+      fail "libxlsxwriter did not build from its source (see $log)"
+    rm -rf "$src"
+    touch "$prefix/.done"
+  fi
+  echo "$prefix"
+}
+
+# configure_linux: configures build/, the static libxlsxwriter in it when
+# there is one.
+configure_linux() {
+  local xlsx
+  xlsx=$(xlsxwriter_prefix)
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DBRUMALO_XLSXWRITER_PREFIX="$xlsx" >/dev/null
+}
+
 # build_linux: configures and builds build/ (the program folder build/bin),
 # once per run of a script and its children.
 build_linux() {
   [ -z "${BRUMALO_LINUX_BUILT:-}" ] || return 0
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  configure_linux
   cmake --build build
   export BRUMALO_LINUX_BUILT=1
 }
@@ -68,7 +137,7 @@ build_linux() {
 # without the rest of the Linux build when that is not made yet.
 build_linux_tools() {
   [ -z "${BRUMALO_LINUX_BUILT:-}" ] || return 0
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  configure_linux
   cmake --build build --target brumalo-mkdb brumalo-mkicons
 }
 
