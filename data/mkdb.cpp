@@ -9,12 +9,15 @@
 // rows of all its files together. Every row is checked against the limits the
 // reference editors keep (name width, no apostrophe, names unique within the
 // table, value ranges), and every city must have its provenance entry: a line
-// of one of the sources files whose first field ("name") is the city's name.
+// of one of the sources files whose first field ("name") is the city's name,
+// naming one of the known bases (kBasisMarks), which the row keeps.
 // Any violation fails the build with the file, the line and the reason.
 
 #include "os/os.h"
+#include "refdb/city_basis.h"
 #include "refdb/schema.h"
 #include "refdb/table_csv.h"
+#include "refdb/table_cursor.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <algorithm>
@@ -24,12 +27,13 @@
 #include <iostream>
 #include <iterator>
 #include <map>
-#include <set>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
+using brumalo::ClimateBasis;
 using brumalo::refdb::CsvError;
 using brumalo::refdb::CsvReader;
 using brumalo::refdb::schemaOf;
@@ -54,23 +58,65 @@ std::string placeOf(const std::string& path, int line) {
     return line > 0 ? path + ":" + std::to_string(line) : path;
 }
 
-// The names that have a provenance entry in the sources files.
-std::set<std::string> readProvenance(const std::vector<std::string>& paths) {
-    std::set<std::string> names;
+// How a provenance line names the basis of its row's figures: by the start
+// of its "basis" field (in a file with that column) and a document its
+// "source" field must name. A line that matches none fails the build.
+struct BasisMark {
+    std::string_view basisStart; // empty: the file has no "basis" column
+    std::string_view sourceNames;
+    ClimateBasis basis;
+};
+constexpr BasisMark kBasisMarks[] = {
+    {"", "СП 131.13330, табл. 4.1", ClimateBasis::Sp131},
+    {"kind 1:", "СНиП 23-01-99", ClimateBasis::Snip2301},
+    {"kind 2:", "ASHRAE Handbook - Fundamentals 2013", ClimateBasis::Ashrae2013},
+};
+
+ClimateBasis basisOfLine(std::string_view basisField, std::string_view source) {
+    for (const BasisMark& m : kBasisMarks) {
+        const bool basisMatches =
+            m.basisStart.empty() ? basisField.empty() : basisField.starts_with(m.basisStart);
+        if (basisMatches && source.find(m.sourceNames) != std::string_view::npos)
+            return m.basis;
+    }
+    return ClimateBasis::Unknown;
+}
+
+// The names that have a provenance entry in the sources files, with the
+// basis their entry names.
+std::map<std::string, ClimateBasis> readProvenance(const std::vector<std::string>& paths) {
+    std::map<std::string, ClimateBasis> names;
     for (const std::string& path : paths) {
         const std::string text = readFile(path);
         CsvReader reader(text, Wording::English);
         try {
             std::vector<std::string> fields;
             bool header = false;
+            std::optional<std::size_t> basisAt, sourceAt;
             while (reader.next(fields)) {
                 if (!header) {
                     if (fields[0] != "name")
                         fail(placeOf(path, reader.line()), "the header must begin with \"name\"");
+                    for (std::size_t k = 0; k < fields.size(); ++k) {
+                        if (fields[k] == "basis")
+                            basisAt = k;
+                        if (fields[k] == "source")
+                            sourceAt = k;
+                    }
+                    if (!sourceAt)
+                        fail(placeOf(path, reader.line()), "the header has no column \"source\"");
                     header = true;
                     continue;
                 }
-                names.insert(fields[0]);
+                const auto field = [&](std::optional<std::size_t> at) {
+                    return at && *at < fields.size() ? std::string_view(fields[*at])
+                                                     : std::string_view();
+                };
+                const ClimateBasis basis = basisOfLine(field(basisAt), field(sourceAt));
+                if (basis == ClimateBasis::Unknown)
+                    fail(placeOf(path, reader.line()),
+                         "the basis of " + fields[0] + " is none of the known documents");
+                names.emplace(fields[0], basis);
             }
         } catch (const CsvError& e) {
             fail(placeOf(path, e.line()), e.reason());
@@ -80,11 +126,18 @@ std::set<std::string> readProvenance(const std::vector<std::string>& paths) {
 }
 
 // Creates the table and fills it from `paths`, in order. With `provenance`,
-// every row's name must be one of its names.
+// every row's name must be one of its names, and the row keeps the basis its
+// entry names in the table's basis column.
 void loadTable(SQLite::Database& db, const TableSchema& def, const std::vector<std::string>& paths,
-               const std::set<std::string>* provenance = nullptr) {
+               const std::map<std::string, ClimateBasis>* provenance = nullptr) {
     db.exec(brumalo::refdb::createTableSql(def));
     SQLite::Statement q(db, brumalo::refdb::insertRowSql(def));
+    std::optional<SQLite::Statement> mark;
+    if (provenance && !def.basis.empty()) {
+        db.exec(brumalo::refdb::addBasisColumnSql(def));
+        mark.emplace(db, "UPDATE " + brumalo::refdb::quoteIdentifier(def.table) + " SET " +
+                             brumalo::refdb::quoteIdentifier(def.basis) + " = ? WHERE rowid = ?");
+    }
 
     std::map<std::string, std::string> names; // name -> where it first appears
     for (const std::string& path : paths) {
@@ -111,6 +164,12 @@ void loadTable(SQLite::Database& db, const TableSchema& def, const std::vector<s
                     q.bind(static_cast<int>(k + 2), v);
             }
             q.exec();
+            if (mark) {
+                mark->reset();
+                mark->bind(1, std::string(brumalo::refdb::basisCode(provenance->at(row.name))));
+                mark->bind(2, db.getLastInsertRowid());
+                mark->exec();
+            }
         }
     }
     if (names.empty())
@@ -156,7 +215,7 @@ int main(int argc, char** argv) {
             SQLite::Database db(temp, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
             SQLite::Transaction tx(db);
             if (refdb) {
-                const std::set<std::string> provenance = readProvenance(sourceFiles);
+                const auto provenance = readProvenance(sourceFiles);
                 loadTable(db, schemaOf(TableKind::Isol), {tableFiles[0]});
                 loadTable(db, schemaOf(TableKind::Fen), {tableFiles[1]});
                 loadTable(db, schemaOf(TableKind::City), {tableFiles.begin() + 2, tableFiles.end()},

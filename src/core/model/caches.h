@@ -31,12 +31,18 @@ struct CityData {
     bool operator==(const CityData&) const = default;
 };
 
+// What the figures of the chosen city rest on: the basis its row of the city
+// table names (refdb/city_basis.h), Unknown for a row that names none (a
+// database from before rows kept their basis) and for the default climate.
+enum class ClimateBasis : std::uint8_t { Unknown, Sp131, Snip2301, Ashrae2013, UserChanged };
+
 // All caches together: insulation by enclosure 0..6, products by aperture
 // 1..8 (element 0 unused), and the climate. Zero when the program starts.
 struct Caches {
     std::array<IsolData, 7> isol{};
     std::array<FenData, 9> fen{};
     CityData city{};
+    ClimateBasis cityBasis = ClimateBasis::Unknown; // filled with `city`
     bool operator==(const Caches&) const = default;
 };
 

@@ -7,6 +7,7 @@
 #include "model/lists.h"
 #include "model/number_text.h"
 #include "model/units.h"
+#include "refdb/city_basis.h"
 #include "refdb/fill.h"
 
 #include <span>
@@ -117,6 +118,12 @@ const RowDef kClimate[] = {
      [](const Source& s) { return s.show(Kind::Percentage, s.in.caches.city.HwHum); }},
     {"Географическая широта",
      [](const Source& s) { return refdb::latitudeText(s.in.caches.city.GeoLat); }},
+    // What the city's figures rest on; the same text in either unit system.
+    {"Основание климатических данных",
+     [](const Source& s) {
+         return s.city == model::kDefaultCity ? std::string()
+                                              : text(refdb::basisText(s.in.caches.cityBasis));
+     }},
 };
 
 const RowDef kRegime[] = {

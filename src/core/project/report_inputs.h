@@ -14,7 +14,8 @@
 // ventilation air of natural ventilation, and the detailed operational gains
 // or their one percentage, whichever is not chosen. The temperature behind
 // each enclosure is the one the calculation takes (the neighbouring room's,
-// the ground's or the outdoor design air's).
+// the ground's or the outdoor design air's). The climate names what the
+// city's figures rest on (refdb/city_basis.h), or that its row names nothing.
 
 #include "calc/calc_input.h"
 

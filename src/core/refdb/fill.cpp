@@ -34,8 +34,10 @@ void FillCityData(Caches& caches, RefTable& city, std::string_view text,
         const auto& row = city.lookup(text);
         caches.city = {toInt32(row[1], "geolat"), toInt32(row[2], "hwtemp"),
                        toInt32(row[3], "hwhum")};
+        caches.cityBasis = city.basisOf(text);
     } else if (const CityData* defaults = defaultClimate(hemisphere)) {
         caches.city = *defaults;
+        caches.cityBasis = ClimateBasis::Unknown;
     }
 }
 

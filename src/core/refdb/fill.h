@@ -41,9 +41,9 @@ void FillIsolData(Caches& caches, RefTable& isol, int i, std::string_view text);
 // "(нет)" zeroes slot b (1..8); a name copies "u" and "shgc", a solar heat gain
 // coefficient below 0.01 held as 0.
 void FillFenData(Caches& caches, RefTable& fen, int b, std::string_view text);
-// A city copies "geolat", "hwtemp", "hwhum"; the default entry takes the
-// default climate of `hemisphere`, and changes nothing when no hemisphere is
-// chosen.
+// A city copies "geolat", "hwtemp", "hwhum" and the basis of its row; the
+// default entry takes the default climate of `hemisphere` (of no basis), and
+// changes nothing when no hemisphere is chosen.
 void FillCityData(Caches& caches, RefTable& city, std::string_view text,
                   std::string_view hemisphere);
 

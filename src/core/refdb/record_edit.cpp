@@ -4,6 +4,7 @@
 #include "model/number_text.h"
 #include "model/text.h"
 #include "model/units.h"
+#include "refdb/city_basis.h"
 
 #include <algorithm>
 #include <cmath>
@@ -200,6 +201,12 @@ RecordEdit::WriteResult RecordEdit::writeRow(std::span<const std::string> texts)
             }
         }
     try {
+        // A row the editor writes is the user's: its basis says so.
+        if (!columns.empty() && !m_schema.basis.empty()) {
+            ensureBasisColumn(cursor().database(), m_schema);
+            columns.push_back(m_schema.basis);
+            values.push_back(userBasisValue());
+        }
         if (m_adding)
             cursor().add(columns, values);
         else if (!columns.empty())

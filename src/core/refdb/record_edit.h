@@ -14,7 +14,8 @@
 // a changed number shows it within the column's limits (an unreadable one
 // reads 0). Leaving the row writes the marked boxes (every box of a row just
 // added): the name as typed, each number in international units within the
-// limits and rounded to the column's pattern; a name another row has
+// limits and rounded to the column's pattern, and in a table that keeps
+// the basis of its rows the basis "changed by the user"; a name another row has
 // (the table's UNIQUE constraint) or another failure keeps the row current
 // with the input. A table that cannot be written is only browsed.
 

@@ -3,6 +3,7 @@
 #include "model/errors.h"
 #include "model/text.h"
 #include "os/os.h"
+#include "refdb/city_basis.h"
 #include "refdb/collation.h"
 
 #include <SQLiteCpp/Transaction.h>
@@ -62,8 +63,13 @@ std::optional<std::string> RefTable::load(const std::string& databasePath) {
         // One read transaction for the whole table: the file is locked once.
         SQLite::Transaction read(*m_db, SQLite::TransactionBehavior::DEFERRED);
         m_cursor = std::make_unique<TableCursor>(*m_db, std::string(layout().table));
+        // A database from before rows kept their basis has no such column:
+        // its rows are of unknown basis.
+        const bool withBasis = hasBasisColumn(*m_db, layout());
         for (m_cursor->requery(); !m_cursor->eof(); m_cursor->moveNext()) {
             m_rows.push_back(readRow(*m_cursor, layout()));
+            m_basis.push_back(withBasis ? basisOfValue(m_cursor->read(layout().basis))
+                                        : ClimateBasis::Unknown);
             std::string name = toText(m_rows.back()[0], "name");
             m_byName.try_emplace(std::string(model::trimRight(name)), m_rows.size() - 1);
             names.push_back(std::move(name));
@@ -100,8 +106,14 @@ const std::vector<Value>& RefTable::lookup(std::string_view name) const {
     return m_rows[it->second];
 }
 
+ClimateBasis RefTable::basisOf(std::string_view name) const {
+    const std::vector<Value>& row = lookup(name);
+    return m_basis[static_cast<std::size_t>(&row - m_rows.data())];
+}
+
 void RefTable::disconnect() {
     m_rows.clear();
+    m_basis.clear();
     m_byName.clear();
     m_cursor.reset();
     m_db.reset();

@@ -12,6 +12,7 @@
 // what marks the table available). A failed load leaves the source
 // unconnected and the list with only its extra entry.
 
+#include "model/caches.h"
 #include "refdb/schema.h"
 #include "refdb/table_cursor.h"
 
@@ -56,6 +57,9 @@ public:
     // `name`, compared exactly but for trailing spaces (as the lists compare
     // names). Throws DataError when unconnected or not found.
     [[nodiscard]] const std::vector<Value>& lookup(std::string_view name) const;
+    // What the figures of that row rest on (city_basis.h): Unknown in a
+    // table without a basis column. Throws as lookup() does.
+    [[nodiscard]] ClimateBasis basisOf(std::string_view name) const;
 
     // The open cursor, or null while unconnected.
     [[nodiscard]] TableCursor* cursor() { return m_cursor.get(); }
@@ -71,6 +75,7 @@ private:
     // The rows as read by the last load, and the first row of each name
     // (without its trailing spaces).
     std::vector<std::vector<Value>> m_rows;
+    std::vector<ClimateBasis> m_basis; // of each row of m_rows
     // Looked up by a view of the name, without a copy.
     struct NameHash {
         using is_transparent = void;

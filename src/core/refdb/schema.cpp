@@ -21,8 +21,9 @@ std::vector<std::string_view> columnsOf(const std::vector<ColumnDef>& numbers) {
 }
 
 TableSchema makeSchema(TableKind kind, std::string_view table, std::string_view extra,
-                       std::size_t nameWidth, std::vector<ColumnDef> numbers) {
-    TableSchema s{kind, table, extra, nameWidth, std::move(numbers), {}};
+                       std::size_t nameWidth, std::vector<ColumnDef> numbers,
+                       std::string_view basis = {}) {
+    TableSchema s{kind, table, extra, nameWidth, std::move(numbers), {}, basis};
     s.columns = columnsOf(s.numbers);
     return s;
 }
@@ -38,11 +39,13 @@ const std::array<TableSchema, 3>& schemas() {
                    {{"u", false, 0.01, 9.999, 3, 0.01, Kind::Transmittance},
                     {"shgc", false, 0.001, 0.999, 3, 0.001, std::nullopt}}),
         // Cities: latitude, degrees (south negative); summer design air
-        // temperature, °C; summer design relative humidity, %.
+        // temperature, °C; summer design relative humidity, %; and what
+        // the row's figures rest on.
         makeSchema(TableKind::City, "city", model::kDefaultCity, 30,
                    {{"geolat", true, -90, 90, 0, 45, std::nullopt},
                     {"hwtemp", true, 10, 50, 0, 35, Kind::Temperature},
-                    {"hwhum", true, 0, 100, 0, 50, std::nullopt}}),
+                    {"hwhum", true, 0, 100, 0, 50, std::nullopt}},
+                   "basis"),
     };
     return all;
 }
@@ -74,6 +77,13 @@ std::string createTableSql(const TableSchema& schema) {
     for (const ColumnDef& c : schema.numbers)
         sql += ", " + quoteIdentifier(c.name) + (c.whole ? " INTEGER" : " REAL") + " NOT NULL";
     return sql + ")";
+}
+
+std::string addBasisColumnSql(const TableSchema& schema) {
+    if (schema.basis.empty())
+        return {};
+    return "ALTER TABLE " + quoteIdentifier(schema.table) + " ADD COLUMN " +
+           quoteIdentifier(schema.basis) + " TEXT";
 }
 
 std::string insertRowSql(const TableSchema& schema) {

@@ -41,6 +41,10 @@ struct TableSchema {
     std::vector<ColumnDef> numbers; // the numeric columns in table order, after "name"
     // "name" followed by the numeric columns: what a row read in full takes.
     std::vector<std::string_view> columns;
+    // The text column that names what a row's figures rest on (city_basis.h),
+    // or empty for a table without one. Not among `columns`: a database made
+    // before rows kept their basis lacks it and still loads.
+    std::string_view basis;
 };
 
 [[nodiscard]] const TableSchema& schemaOf(TableKind kind);
@@ -50,6 +54,9 @@ struct TableSchema {
 // "CREATE TABLE" for the table: "name" TEXT NOT NULL UNIQUE, then each number
 // as INTEGER or REAL NOT NULL. Identifiers quoted.
 [[nodiscard]] std::string createTableSql(const TableSchema& schema);
+// "ALTER TABLE … ADD COLUMN" of the table's basis column (a nullable TEXT);
+// empty for a table without one.
+[[nodiscard]] std::string addBasisColumnSql(const TableSchema& schema);
 // "INSERT INTO" the table with one bound parameter a column.
 [[nodiscard]] std::string insertRowSql(const TableSchema& schema);
 

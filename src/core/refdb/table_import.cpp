@@ -2,6 +2,7 @@
 
 #include "model/number_text.h"
 #include "model/text.h"
+#include "refdb/city_basis.h"
 
 #include <map>
 #include <optional>
@@ -110,12 +111,23 @@ void applyImport(TableCursor& cursor, const TableSchema& schema, const ImportPla
         throw DataError(describeDatabaseError(e));
     }
     try {
-        const std::vector<std::string_view> numbers(schema.columns.begin() + 1,
-                                                    schema.columns.end());
+        // The rows an import writes are the user's: where the table keeps the
+        // basis of its rows, theirs says so.
+        const bool marked = !schema.basis.empty() && (!plan.changed.empty() || !plan.added.empty());
+        if (marked)
+            ensureBasisColumn(db, schema);
+        std::vector<std::string_view> numbers(schema.columns.begin() + 1, schema.columns.end());
+        std::vector<std::string_view> columns(schema.columns.begin(), schema.columns.end());
+        if (marked) {
+            numbers.push_back(schema.basis);
+            columns.push_back(schema.basis);
+        }
         for (const ImportChange& c : plan.changed) {
             std::vector<Value> values;
             for (std::size_t k = 0; k < schema.numbers.size(); ++k)
                 values.push_back(valueOf(schema.numbers[k], c.row.numbers[k]));
+            if (marked)
+                values.push_back(userBasisValue());
             cursor.gotoBookmark(c.rowid);
             cursor.update(numbers, values);
         }
@@ -126,7 +138,9 @@ void applyImport(TableCursor& cursor, const TableSchema& schema, const ImportPla
             values[0].text = row.name;
             for (std::size_t k = 0; k < schema.numbers.size(); ++k)
                 values.push_back(valueOf(schema.numbers[k], row.numbers[k]));
-            cursor.add(schema.columns, values);
+            if (marked)
+                values.push_back(userBasisValue());
+            cursor.add(columns, values);
             if (!firstAdded)
                 firstAdded = cursor.bookmark();
         }

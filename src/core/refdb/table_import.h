@@ -37,7 +37,9 @@ struct ImportPlan {
 [[nodiscard]] ImportPlan planImport(TableCursor& cursor, const TableSchema& schema,
                                     const std::vector<TableRow>& rows);
 
-// Writes the plan into the table inside a savepoint of the open transaction.
+// Writes the plan into the table inside a savepoint of the open transaction;
+// in a table that keeps the basis of its rows, every row written is marked
+// as changed by the user.
 // On a failure everything written by it is undone, the cursor takes the
 // table anew (at its first row) and DataError is thrown. On success the
 // cursor stands on the first row added, or else the first row changed.

@@ -4,6 +4,7 @@
 #include "model/program_files.h"
 #include "model/project_file.h"
 #include "os/os.h"
+#include "refdb/city_basis.h"
 #include "refdb/ref_table.h"
 #include "refdb/table_cursor.h"
 
@@ -81,26 +82,34 @@ void copyFile(const std::string& from, const std::string& to) {
 
 // ---- rows -----------------------------------------------------------------
 
-// Every row of the table by name, in stored order.
+// Every row of the table by name, in stored order, with its basis (Null in
+// a table without the column).
 struct TableRows {
     std::vector<std::vector<Value>> rows;
+    std::vector<Value> bases;
     std::map<std::string, std::size_t> byName;
 
     [[nodiscard]] const std::vector<Value>* find(const std::string& name) const {
         const auto it = byName.find(name);
         return it == byName.end() ? nullptr : &rows[it->second];
     }
+    [[nodiscard]] const Value& basisOf(const std::vector<Value>& row) const {
+        return bases[static_cast<std::size_t>(&row - rows.data())];
+    }
 };
 
 TableRows readTable(SQLite::Database& db, const TableSchema& schema) {
     TableRows t;
     TableCursor cursor(db, std::string(schema.table));
+    const bool withBasis = hasBasisColumn(db, schema);
     for (cursor.requery(); !cursor.eof(); cursor.moveNext()) {
         std::vector<Value> row = cursor.read(schema.columns);
         if (row[0].type != Value::Type::Text)
             continue; // a row without a name cannot be matched
-        if (t.byName.try_emplace(row[0].text, t.rows.size()).second)
+        if (t.byName.try_emplace(row[0].text, t.rows.size()).second) {
             t.rows.push_back(std::move(row));
+            t.bases.push_back(withBasis ? cursor.read(schema.basis) : Value{});
+        }
     }
     return t;
 }
@@ -198,10 +207,15 @@ ShippedUpdate planShippedUpdate(const UserCopy& files) {
             const std::string& name = row[0].text;
             const std::vector<Value>* before = was.find(name);
             const std::vector<Value>* current = mine.find(name);
+            const Value& basis = shipped.at(kind).basisOf(row);
             if (!before && !current)
-                update.rows.push_back({kind, row, false});
+                update.rows.push_back({kind, row, false, basis});
             else if (before && current && !sameRow(row, *before) && sameRow(*current, *before))
-                update.rows.push_back({kind, row, true});
+                update.rows.push_back({kind, row, true, basis});
+            else if (before && current && sameRow(row, *before) && sameRow(*current, *before) &&
+                     basisOfValue(mine.basisOf(*current)) == ClimateBasis::Unknown &&
+                     basisOfValue(basis) != ClimateBasis::Unknown)
+                update.bases.push_back({kind, name, basis});
         }
     }
     return update;
@@ -212,15 +226,34 @@ void applyShippedUpdate(const UserCopy& files, const ShippedUpdate& update) {
         const auto db = openDatabase(files.copy);
         SQLite::Transaction write(*db, SQLite::TransactionBehavior::IMMEDIATE);
         std::map<TableKind, std::unique_ptr<TableCursor>> cursors;
+        const auto cursorOf = [&](TableKind kind) -> TableCursor& {
+            auto& cursor = cursors[kind];
+            if (!cursor)
+                cursor = std::make_unique<TableCursor>(*db, std::string(schemaOf(kind).table));
+            return *cursor;
+        };
         for (const ShippedUpdate::Row& row : update.rows) {
             const TableSchema& schema = schemaOf(row.kind);
-            auto& cursor = cursors[row.kind];
-            if (!cursor)
-                cursor = std::make_unique<TableCursor>(*db, std::string(schema.table));
+            TableCursor& cursor = cursorOf(row.kind);
+            std::vector<std::string_view> columns = schema.columns;
+            std::vector<Value> values = row.values;
+            if (basisOfValue(row.basis) != ClimateBasis::Unknown) {
+                ensureBasisColumn(*db, schema);
+                columns.push_back(schema.basis);
+                values.push_back(row.basis);
+            }
             if (!row.correction)
-                cursor->add(schema.columns, row.values);
-            else if (cursor->findFirstByName(row.values[0].text))
-                cursor->update(schema.columns, row.values);
+                cursor.add(columns, values);
+            else if (cursor.findFirstByName(row.values[0].text))
+                cursor.update(columns, values);
+        }
+        for (const ShippedUpdate::Basis& b : update.bases) {
+            const TableSchema& schema = schemaOf(b.kind);
+            ensureBasisColumn(*db, schema);
+            TableCursor& cursor = cursorOf(b.kind);
+            const std::string_view column = schema.basis;
+            if (cursor.findFirstByName(b.name))
+                cursor.update(std::span(&column, 1), std::span(&b.basis, 1));
         }
         cursors.clear();
         write.commit();

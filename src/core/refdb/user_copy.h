@@ -55,8 +55,18 @@ struct ShippedUpdate {
         TableKind kind;
         std::vector<Value> values; // the columns of the table's schema, "name" first
         bool correction;           // overwrites the copy's row of that name; else a new row
+        Value basis = {};          // the shipped row's basis (city_basis.h); Null for none
     };
     std::vector<Row> rows;
+    // Rows of the copy left as shipped (the same in the copy, the base and
+    // the shipped file) that name no basis, the copy being older than rows
+    // keeping their basis, while the shipped row names one: it is theirs.
+    struct Basis {
+        TableKind kind;
+        std::string name;
+        Value basis;
+    };
+    std::vector<Basis> bases;
 
     [[nodiscard]] int added() const;
     [[nodiscard]] int corrected() const;
@@ -67,7 +77,10 @@ struct ShippedUpdate {
 // its name too; a shipped row that differs from the base's overwrites the
 // copy's row when the user left that row as the base has it. Nothing else of
 // the copy changes: rows the user added, changed or deleted stay so, and rows
-// the shipped file no longer has stay in the copy. A missing or unreadable
+// the shipped file no longer has stay in the copy. The rows it brings keep
+// their basis, and the rows the user left as shipped take the basis the
+// shipped file names for them where the copy names none (`bases`; not a
+// change of figures, so not counted). A missing or unreadable
 // base counts as empty. Throws DataError when the shipped file or the copy
 // cannot be read.
 [[nodiscard]] ShippedUpdate planShippedUpdate(const UserCopy& files);

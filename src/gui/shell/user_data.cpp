@@ -37,7 +37,12 @@ void offerUpdate(const refdb::UserCopy& files, const std::string& file,
     }
     try {
         if (update.rows.empty()) {
-            refdb::takeShippedAsBase(files);
+            // Only the basis of rows the user left as shipped: no figure of
+            // the copy changes, so there is nothing to ask.
+            if (update.bases.empty())
+                refdb::takeShippedAsBase(files);
+            else
+                refdb::applyShippedUpdate(files, update);
             return;
         }
         const QString question =

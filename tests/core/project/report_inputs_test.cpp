@@ -5,6 +5,7 @@
 #include "model/units.h"
 #include "project/report_inputs.h"
 #include "project/run_project.h"
+#include "temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -151,6 +152,8 @@ TEST(ReportInputs, TheExampleProjectsInBothUnitSystems) {
         {kOffice, US, "Климат", "Летняя расчётная температура воздуха", Values{"79 °F"}},
         {kOffice, SI, "Климат", "Летняя расчётная отн. влажность воздуха", Values{"55 %"}},
         {kOffice, US, "Климат", "Географическая широта", Values{"56° с. ш."}},
+        {kOffice, SI, "Климат", "Основание климатических данных",
+         Values{"СП 131.13330, табл. 4.1"}},
         // The regime, mechanical ventilation with its own air.
         {kOffice, SI, "Режим", "Температура воздуха в помещении", Values{"24 °C"}},
         {kOffice, US, "Режим", "Температура воздуха в помещении", Values{"75 °F"}},
@@ -212,6 +215,7 @@ TEST(ReportInputs, WhatTheViewsHideIsLeftOutAndTheDefaultClimateIsMarked) {
             EXPECT_EQ(valuesOf(g, "Климат", "Летняя расчётная температура воздуха"),
                       Values{units == SI ? "35 °C" : "95 °F"});
             EXPECT_EQ(valuesOf(g, "Климат", "Географическая широта"), Values{"45° ю. ш."});
+            EXPECT_EQ(valuesOf(g, "Климат", "Основание климатических данных"), std::nullopt);
             // Outdoor air behind the external walls is the default climate's.
             EXPECT_EQ(valuesOf(g, "Ограждения", "Температура за ограждением")->front(),
                       units == SI ? "35 °C" : "95 °F");
@@ -222,4 +226,42 @@ TEST(ReportInputs, WhatTheViewsHideIsLeftOutAndTheDefaultClimateIsMarked) {
                       Values{"30 %"});
         }
     }
+}
+
+// The climate states what the city's figures rest on, in the words its row's
+// basis has, the same in both unit systems; a database whose rows name no
+// basis (made before they kept one) is calculated and printed, saying so.
+TEST(ReportInputs, TheClimateStatesTheBasisOfTheCitysFigures) {
+    Shipped db;
+    const struct {
+        const char* city;
+        const char* basis;
+    } cases[] = {
+        {"Москва", "СП 131.13330, табл. 4.1"},
+        {"Туркестан", "СНиП 23-01-99"},
+        {"Таллин", "ASHRAE 2013, 1 %"},
+    };
+    model::ProjectRecord r = model::readProjectFile(kOffice);
+    for (const auto& c : cases) {
+        model::setText(r.CityName, c.city, model::kCityNameWidth);
+        for (const std::int16_t units : {SI, US}) {
+            SCOPED_TRACE(std::string(c.city) + (units == US ? " us" : " si"));
+            EXPECT_EQ(valuesOf(db.inputsOf(r, units), "Климат", "Основание климатических данных"),
+                      Values{c.basis});
+        }
+    }
+}
+
+class ReportInputsOfAnOldDatabase : public TempFolder {};
+
+TEST_F(ReportInputsOfAnOldDatabase, SayThatTheCityNamesNoBasis) {
+    RefTables old;
+    ASSERT_TRUE(old.loadAll(standardDb("old.mdb")).empty());
+    model::ProjectRecord r = model::readProjectFile(kOffice);
+    model::setText(r.CityName, "Северный", model::kCityNameWidth);
+    const ProjectRun run = runProject(r, old, SI, "p.rcf");
+    ASSERT_FALSE(run.failure);
+    const std::vector<InputGroup> g = reportInputs(run.shown.calcInput(SI), run.shown.names.city);
+    EXPECT_EQ(valuesOf(g, "Климат", "Город"), Values{"Северный"});
+    EXPECT_EQ(valuesOf(g, "Климат", "Основание климатических данных"), Values{"не указано"});
 }

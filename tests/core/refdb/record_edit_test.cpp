@@ -2,7 +2,9 @@
 // a box shows of a stored value, what leaving a box and leaving the row make
 // of the typed texts in both unit systems, and when a row cannot be written.
 #include "model/number_text.h"
+#include "refdb/city_basis.h"
 #include "refdb/record_edit.h"
+#include "refdb/ref_table.h"
 #include "temp_folder.h"
 
 #include <cmath>
@@ -198,4 +200,79 @@ TEST_F(RecordEditing, AmericanUnitsShowTheConvertedColumnsAndTheBarStopsAtTheEnd
     auto city = open(TableKind::City, model::kAmerican);
     EXPECT_EQ(city->currentRow(), (std::vector<std::string>{"Южный", "-34", "86", "45"}));
     EXPECT_EQ(city->startNewRow(), (std::vector<std::string>{" ", "45", "95", "50"}));
+}
+
+// A city row the editor writes, by hand or by an import, says it is the
+// user's; a row only browsed keeps its basis. A database from before rows
+// kept their basis loads with every basis unknown, and takes the column with
+// the first row the editor writes, inside its transaction.
+TEST_F(RecordEditing, ACityRowTheEditorWritesIsMarkedAsTheUsers) {
+    const auto basisOf = [](const std::string& path, const char* city) {
+        RefTable t(TableKind::City);
+        EXPECT_EQ(t.load(path), std::nullopt);
+        return t.basisOf(city);
+    };
+    const auto hasColumn = [](const std::string& path) {
+        SQLite::Database db(path, SQLite::OPEN_READONLY);
+        return hasBasisColumn(db, schemaOf(TableKind::City));
+    };
+    const std::string noted = "UPDATE city SET basis = 'sp131'";
+    for (const bool old : {true, false}) {
+        SCOPED_TRACE(old ? "old database" : "database with the basis column");
+        const std::string path = standardDb(old ? "old.mdb" : "new.mdb");
+        if (!old) {
+            SQLite::Database db(path, SQLite::OPEN_READWRITE);
+            db.exec(addBasisColumnSql(schemaOf(TableKind::City)));
+            db.exec(noted);
+        }
+        const ClimateBasis shipped = old ? ClimateBasis::Unknown : ClimateBasis::Sp131;
+        EXPECT_EQ(basisOf(path, "Южный"), shipped);
+
+        // Browsing, and leaving a row unchanged, writes nothing.
+        {
+            RecordEdit e(path, schemaOf(TableKind::City), model::kInternational, typed);
+            const std::vector<std::string> row = e.currentRow();
+            ASSERT_EQ(e.writeRow(row).outcome, RecordEdit::Write::Done);
+            e.moveTo(RowMove::Last);
+            e.session().commit();
+        }
+        EXPECT_EQ(hasColumn(path), !old);
+        EXPECT_EQ(basisOf(path, "Южный"), shipped);
+
+        // A changed row and an added one are the user's; a rollback gives up
+        // the marks (and the column an old database took) with the rows.
+        for (const bool commit : {false, true}) {
+            RecordEdit e(path, schemaOf(TableKind::City), model::kInternational, typed);
+            std::vector<std::string> row = e.currentRow(); // Южный
+            row[2] = "31";
+            (void)e.edit(2, row[2]);
+            ASSERT_EQ(e.writeRow(row).outcome, RecordEdit::Write::Done);
+            row = e.startNewRow();
+            row[0] = "Новый";
+            (void)e.edit(0, row[0]);
+            ASSERT_EQ(e.writeRow(row).outcome, RecordEdit::Write::Done);
+            if (commit)
+                e.session().commit();
+            else
+                e.session().rollback();
+        }
+        EXPECT_TRUE(hasColumn(path));
+        EXPECT_EQ(basisOf(path, "Южный"), ClimateBasis::UserChanged);
+        EXPECT_EQ(basisOf(path, "Новый"), ClimateBasis::UserChanged);
+        EXPECT_EQ(basisOf(path, "Северный"), shipped);
+    }
+
+    // An import marks the rows it changes and adds, not the others.
+    const std::string path = standardDb("import.mdb");
+    RecordEdit e(path, schemaOf(TableKind::City), model::kInternational, typed);
+    const ImportPlan plan = planImport(e.cursor(), schemaOf(TableKind::City),
+                                       {{"Южный", {-34, 29, 45}, 2},
+                                        {"Северный", {60, 24, 55}, 3},
+                                        {"Восточный", {50, 30, 60}, 4}});
+    ASSERT_EQ(plan.changed.size(), 1U);
+    e.takeImport(plan);
+    e.session().commit();
+    EXPECT_EQ(basisOf(path, "Южный"), ClimateBasis::UserChanged);
+    EXPECT_EQ(basisOf(path, "Восточный"), ClimateBasis::UserChanged);
+    EXPECT_EQ(basisOf(path, "Северный"), ClimateBasis::Unknown);
 }

@@ -167,6 +167,35 @@ TEST(ShippedData, TheCityListIsInRussianAlphabeticalOrder) {
     EXPECT_EQ(at("Олёкминск") + 1, at("Олонец"));
 }
 
+// Every shipped city keeps the basis of its figures: the Russian rows
+// СП 131.13330, the other countries' rows the kind their provenance states.
+TEST(ShippedData, EveryCityKeepsTheBasisOfItsFigures) {
+    const struct {
+        std::string_view db;
+        const char* city;
+        ClimateBasis basis;
+    } cases[] = {
+        {model::RussiaDatabaseFile, "Москва", ClimateBasis::Sp131},
+        {model::CisDatabaseFile, "Москва", ClimateBasis::Sp131},
+        {model::CisDatabaseFile, "Туркестан", ClimateBasis::Snip2301},
+        {model::CisDatabaseFile, "Таллин", ClimateBasis::Ashrae2013},
+        {model::CisDatabaseFile, "Алматы", ClimateBasis::Ashrae2013},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.db) + ": " + c.city);
+        RefTables t;
+        ASSERT_TRUE(t.loadAll(programFile(c.db)).empty());
+        EXPECT_EQ(t.city.basisOf(c.city), c.basis);
+    }
+    for (const std::string_view file : {model::RussiaDatabaseFile, model::CisDatabaseFile}) {
+        SQLite::Database db(programFile(file), SQLite::OPEN_READONLY);
+        SQLite::Statement q(db, "SELECT count(*) FROM city WHERE basis IS NULL OR basis NOT IN "
+                                "('sp131', 'snip23-01', 'ashrae2013')");
+        ASSERT_TRUE(q.executeStep());
+        EXPECT_EQ(q.getColumn(0).getInt(), 0) << file;
+    }
+}
+
 TEST(ShippedData, SpotRowsReadBackExactly) {
     RefTables rf;
     ASSERT_TRUE(rf.loadAll(programFile(model::RussiaDatabaseFile)).empty());
@@ -205,9 +234,13 @@ protected:
         // The longest name a city may have: 30 characters.
         write("city2.csv", "# more cities\nname;geolat;hwtemp;hwhum\nДругой;43;37;17\n"
                            "Абвгдежзийклмнопрстуфхцчшщъыьэ;-34;30;45\n");
+        // One row of each basis: the document the source names, and in a
+        // file with a "basis" column the kind it states.
         write("sources.csv",
-              "name;source;note\nГород;\"табл. 4.1; графа 3\";x\n"
-              "\"Другой\";СНиП;\"a \"\"b\"\"\"\nАбвгдежзийклмнопрстуфхцчшщъыьэ;x;y\n");
+              "name;basis;source;note\nГород;;\"СП 131.13330, табл. 4.1; графа 3\";x\n"
+              "\"Другой\";\"kind 1: t 0,98\";\"СНиП 23-01-99, table 2\";\"a \"\"b\"\"\"\n"
+              "Абвгдежзийклмнопрстуфхцчшщъыьэ;kind 2: ASHRAE;ASHRAE Handbook - Fundamentals 2013, "
+              "ch. 14;y\n");
     }
     struct Run {
         int status;
@@ -231,6 +264,9 @@ TEST_F(Mkdb, AValidSetBuildsOneCityTableFromAllItsFiles) {
     EXPECT_EQ(t.city.entries(),
               (std::vector<std::string>{"(параметры по умолчанию)",
                                         "Абвгдежзийклмнопрстуфхцчшщъыьэ", "Город", "Другой"}));
+    EXPECT_EQ(t.city.basisOf("Город"), ClimateBasis::Sp131);
+    EXPECT_EQ(t.city.basisOf("Другой"), ClimateBasis::Snip2301);
+    EXPECT_EQ(t.city.basisOf("Абвгдежзийклмнопрстуфхцчшщъыьэ"), ClimateBasis::Ashrae2013);
 }
 
 TEST_F(Mkdb, ABrokenRowStopsTheBuildNamingFileLineAndReason) {
@@ -255,8 +291,17 @@ TEST_F(Mkdb, ABrokenRowStopsTheBuildNamingFileLineAndReason) {
         {"too many decimals", "fen.csv", "name;u;shgc\nОкно;2.5001;0.620\n", "fen.csv:2",
          "\"u\" has more than 3 decimals"},
         {"city without provenance", "sources.csv",
-         "name;source\nГород;СП 131\nАбвгдежзийклмнопрстуфхцчшщъыьэ;x\n", "city2.csv:3",
-         "no provenance entry for Другой"},
+         "name;source\nГород;СП 131.13330, табл. 4.1\n"
+         "Абвгдежзийклмнопрстуфхцчшщъыьэ;СП 131.13330, табл. 4.1\n",
+         "city2.csv:3", "no provenance entry for Другой"},
+        // The basis must be one the program knows, and the kind a row states
+        // must agree with the document it names.
+        {"provenance of no known basis", "sources.csv",
+         "name;source\nГород;табл. 4.1\nДругой;СП 131.13330, табл. 4.1\n", "sources.csv:2",
+         "the basis of Город is none of the known documents"},
+        {"kind and document disagree", "sources.csv",
+         "name;basis;source\nГород;;СП 131.13330, табл. 4.1\nДругой;kind 2: ASHRAE;СНиП 23-01-99\n",
+         "sources.csv:3", "the basis of Другой is none of the known documents"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

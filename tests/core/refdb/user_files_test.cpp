@@ -147,6 +147,38 @@ TEST_F(UserFiles, ANewerShippedFileBringsItsNewRowsAndCorrectionsAndKeepsTheUser
     EXPECT_TRUE(planShippedUpdate(files).rows.empty());
 }
 
+// A copy made before rows kept their basis: a newer shipped file gives it
+// the basis of every row the user left as shipped, brings its new rows with
+// theirs, and leaves the rows the user changed of unknown basis. With no row
+// to add or correct, the bases alone are an update.
+TEST_F(UserFiles, ANewerShippedFileGivesTheUntouchedRowsOfAnOldCopyTheirBasis) {
+    const std::string marked = "ALTER TABLE city ADD COLUMN basis TEXT;"
+                               "UPDATE city SET basis = 'sp131';";
+    for (const bool newRow : {true, false}) {
+        SCOPED_TRACE(newRow ? "with a new row" : "bases only");
+        fs::remove_all(dir / "data");
+        fs::remove(files.shipped);
+        test::buildStandardDatabase(files.shipped);
+        ASSERT_TRUE(makeUserCopy(files));
+        exec(files.copy, "UPDATE city SET hwtemp = 29 WHERE name = 'Южный';");
+        exec(files.shipped, marked + (newRow ? "INSERT INTO city VALUES "
+                                               "('Западный', 40, 28, 50, 'ashrae2013');"
+                                             : ""));
+        const ShippedUpdate update = planShippedUpdate(files);
+        EXPECT_EQ(update.added(), newRow ? 1 : 0);
+        EXPECT_EQ(update.corrected(), 0);
+        ASSERT_EQ(update.bases.size(), 1U);
+        EXPECT_EQ(update.bases[0].name, "Северный");
+        applyShippedUpdate(files, update);
+        Rows expected{"Южный=-34,29,45,", "Северный=60,24,55,sp131"};
+        if (newRow)
+            expected.push_back("Западный=40,28,50,ashrae2013");
+        EXPECT_EQ(rows(files.copy, "city"), expected);
+        const ShippedUpdate again = planShippedUpdate(files);
+        EXPECT_TRUE(again.rows.empty() && again.bases.empty());
+    }
+}
+
 TEST_F(UserFiles, WithoutABaseEveryRowOfTheCopyCountsAsTheUsers) {
     test::buildStandardDatabase(files.shipped);
     ASSERT_TRUE(makeUserCopy(files));

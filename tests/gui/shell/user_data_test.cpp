@@ -186,6 +186,23 @@ private slots:
                  (QStringList{t("Южный"), t("Северный"), t("Мой"), t("Третий")}));
     }
 
+    // A copy older than rows keeping their basis takes the basis of the rows
+    // the user left as shipped: no figure changes, so no one is asked.
+    void anOldCopyTakesTheBasisOfItsShippedRowsWithoutAsking() {
+        Installed tree;
+        ScriptedMessages first;
+        (void)tree.start(first);
+        exec(tree.shipped("brumalo.mdb"),
+             "ALTER TABLE city ADD COLUMN basis TEXT; UPDATE city SET basis = 'sp131'");
+        ScriptedMessages later;
+        (void)tree.start(later);
+        QVERIFY2(later.shown.isEmpty(), qPrintable(later.shown.join(QLatin1Char('\n'))));
+        SQLite::Database conn(tree.copy("brumalo.mdb"), SQLite::OPEN_READONLY);
+        SQLite::Statement q(conn, "SELECT count(*) FROM city WHERE basis = 'sp131'");
+        QVERIFY(q.executeStep());
+        QCOMPARE(q.getColumn(0).getInt(), 2);
+    }
+
     void aNewerPrintDatabaseReplacesTheCopyWithoutAsking() {
         Installed tree;
         ScriptedMessages messages;

@@ -328,6 +328,39 @@ private slots:
         QCOMPARE(p.messages.shown.size(), 1);
     }
 
+    // The climate of the report names what the chosen city's figures rest
+    // on; a database whose rows name none says so.
+    void theReportStatesTheBasisOfTheClimate() {
+        if (pdftotextProgram().isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        QTemporaryDir dir;
+        const std::string withBasis = makeReferenceDatabase(dir);
+        {
+            SQLite::Database db(withBasis, SQLite::OPEN_READWRITE);
+            db.exec("ALTER TABLE city ADD COLUMN basis TEXT");
+            db.exec("UPDATE city SET basis = 'ashrae2013' WHERE name = 'Северный'");
+        }
+        const struct {
+            const std::string& db;
+            const char* basis;
+        } cases[] = {{withBasis, "ASHRAE 2013, 1 %"}, {m_db, "не указано"}};
+        for (const auto& c : cases) {
+            GuiProgram p(c.db);
+            auto* g = p.views().regime;
+            g->cboCityName->setCurrentIndex(g->cboCityName->findText(t("Северный")));
+            p.window->activate(p.views().results);
+            const QString pdf = dir.path() + QStringLiteral("/climate.pdf");
+            p.dialogs.saveAs = pdf;
+            p.window->reports().ExportPdf();
+            QVERIFY2(p.messages.shown.isEmpty(),
+                     qPrintable(p.messages.shown.join(QLatin1Char('\n'))));
+            const std::optional<QString> text = pdfText(pdf);
+            QVERIFY(text);
+            QVERIFY2(text->contains(t("Основание климатических данных")), qPrintable(*text));
+            QVERIFY2(text->contains(t(c.basis)), qPrintable(*text));
+        }
+    }
+
     void fillingTheTemplateEscapesAndKeepsSections() {
         const std::map<QString, QString> values = {
             {QStringLiteral("a"), QStringLiteral("<b>&x")},
