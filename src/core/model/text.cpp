@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace brumalo::model {
 
@@ -214,18 +215,26 @@ void assignFromCp1251(std::string& out, std::string_view bytes) {
     // The exact length first, so that a text that fits the memory `out`
     // already holds (a field's padded text) takes no new memory.
     // The first half of the code page is ASCII, as in UTF-8: runs of it
-    // (digits, spaces, padding) are copied whole.
+    // (digits, spaces, padding) are passed over eight bytes at a time and
+    // copied whole.
     const auto high = [](char c) { return static_cast<unsigned char>(c) >= 0x80; };
+    const char* const end = bytes.data() + bytes.size();
+    const auto asciiRunEnd = [end, high](const char* s) {
+        for (std::uint64_t eight = 0; end - s >= 8; s += 8) {
+            std::memcpy(&eight, s, 8);
+            if ((eight & 0x8080808080808080u) != 0)
+                break;
+        }
+        return std::find_if(s, end, high);
+    };
     std::size_t length = bytes.size();
-    for (const char c : bytes)
-        if (high(c))
-            length += kTable[static_cast<unsigned char>(c)].size - 1u;
+    for (const char* s = asciiRunEnd(bytes.data()); s != end; s = asciiRunEnd(s + 1))
+        length += kTable[static_cast<unsigned char>(*s)].size - 1u;
     out.resize(length);
     char* p = out.data();
     const char* s = bytes.data();
-    const char* const end = s + bytes.size();
     while (s != end) {
-        const char* const run = std::find_if(s, end, high);
+        const char* const run = asciiRunEnd(s);
         p = std::copy(s, run, p);
         for (s = run; s != end && high(*s); ++s) {
             const Utf8& u = kTable[static_cast<unsigned char>(*s)];

@@ -9,6 +9,7 @@
 #include "model/units.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace brumalo::project {
 
@@ -89,16 +90,18 @@ void runProjectFile(const std::string& path, refdb::RefTables& tables, std::int1
                     const RunOptions& options, FileRun& run) {
     run.shortFile.clear();
     std::size_t length = model::kRecordSize;
-    model::ProjectRecord record;
+    // The record read is the one run (a record made first and assigned would
+    // cost a second reset record, some twenty padded texts, a file).
+    std::optional<model::ProjectRecord> record;
     try {
-        record = model::readProjectFile(path, &length);
+        record.emplace(model::readProjectFile(path, &length));
     } catch (const FileError& e) {
         failBeforeCalculation({RunFailure::Stage::File, e.what()}, options, run);
         return;
     }
     if (length < model::kRecordSize)
         run.shortFile = model::shortFileWarning(path, length);
-    runProject(record, tables, unitSystem, path, options, run);
+    runProject(*record, tables, unitSystem, path, options, run);
 }
 
 FileRun runProjectFile(const std::string& path, refdb::RefTables& tables, std::int16_t unitSystem,

@@ -84,7 +84,10 @@ std::optional<std::string> RefTable::load(const std::string& databasePath) {
                (sqlite ? describeDatabaseError(*sqlite) : std::string(e.what()));
     }
     m_path = databasePath;
-    std::stable_sort(names.begin(), names.end(), nameLess);
+    // The shipped tables are stored in the list's order already: checking it
+    // costs a comparison a row, sorting some eight.
+    if (!std::is_sorted(names.begin(), names.end(), nameLess))
+        std::stable_sort(names.begin(), names.end(), nameLess);
     m_entries.clear();
     m_entries.emplace_back(layout().extra);
     m_entries.insert(m_entries.end(), names.begin(), names.end());

@@ -20,6 +20,16 @@ TEST(Cp1251, EveryByteDecodesAsTheSystemDoesAndRoundTrips) {
     EXPECT_EQ(toCp1251(fromCp1251(all)), all);
 }
 
+TEST(Cp1251, ALetterAtEveryPlaceOfAnAsciiRun) {
+    // ASCII runs are passed over several bytes at a time: a letter at any
+    // offset of a run, and a run of any length after it, decodes alike.
+    for (std::size_t before = 0; before <= 17; ++before)
+        for (std::size_t after = 0; after <= 9; ++after)
+            EXPECT_EQ(fromCp1251(std::string(before, 'a') + "\xC6" + std::string(after, ' ')),
+                      std::string(before, 'a') + "Ж" + std::string(after, ' '))
+                << before << " before, " << after << " after";
+}
+
 TEST(Cp1251, CharactersOutsideTheCodePageBecomeQuestionMarks) {
     EXPECT_EQ(toCp1251("Ёж €5"), "\xA8\xE6 \x88"
                                  "5");
