@@ -158,8 +158,14 @@ int File::open(const std::filesystem::path& path, Mode mode) {
     const HANDLE h = ::CreateFileW(path.c_str(), mode == Mode::Read ? GENERIC_READ : GENERIC_WRITE,
                                    kShareAll, nullptr, OPEN_EXISTING,
                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
+    if (h == INVALID_HANDLE_VALUE) {
+        // A file name pattern that matched nothing (expandArguments left it
+        // as typed) names no file: missing, as on a system that allows "*".
+        if (mode == Mode::Read && ::GetLastError() == ERROR_INVALID_NAME &&
+            path.filename().wstring().find_first_of(L"*?") != std::wstring::npos)
+            return ENOENT;
         return lastError();
+    }
     m_handle = reinterpret_cast<std::intptr_t>(h);
     if (mode == Mode::Read) {
         BY_HANDLE_FILE_INFORMATION info{};

@@ -5,6 +5,7 @@
 #include "temp_folder.h"
 #include "test_system.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
@@ -111,4 +112,7 @@ TEST_F(OsWindowsFiles, PatternsAmongTheArgumentsAreExpandedInTheirFolder) {
             expanded.push_back(arg);
         EXPECT_EQ(os::expandArguments(typed), expanded) << c.typed.front();
     }
+    // A pattern left as typed is a missing file when read, as on Linux.
+    os::File file;
+    EXPECT_EQ(file.open(dir / "*.xyz", os::File::Mode::Read), ENOENT);
 }
