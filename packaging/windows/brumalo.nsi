@@ -10,7 +10,9 @@
 ; "Program Files\Brumalo"; the shipped databases, the report template and the
 ; help in its folder "data", which the program only reads: what it writes goes
 ; to the user's folder %APPDATA%\brumalo, which the uninstaller leaves alone,
-; as it leaves the user's projects.
+; as it leaves the user's projects. A desktop shortcut is offered (checked);
+; the finish page's «Запустить Brumalo» starts the program as the user, not
+; with the installer's administrator rights.
 
 ; A 64-bit installer: the program is 64-bit, and Windows x64 runs it natively.
 Target amd64-unicode
@@ -37,8 +39,15 @@ VIAddVersionKey /LANG=1049 "LegalCopyright" "${PRODUCT}"
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
-!define MUI_FINISHPAGE_RUN "$INSTDIR\brumalo.exe"
+; The program started from the finish page runs as the signed-in user: the
+; installer runs elevated, and a program it started itself would too (its
+; settings and data then in the administrator's profile). Explorer, which
+; runs as the user, starts it instead.
+!define MUI_FINISHPAGE_RUN
+!define MUI_FINISHPAGE_RUN_TEXT "Запустить Brumalo"
+!define MUI_FINISHPAGE_RUN_FUNCTION RunAsUser
 !insertmacro MUI_PAGE_WELCOME
+!insertmacro MUI_PAGE_COMPONENTS
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
@@ -54,7 +63,12 @@ Function un.onInit
   SetRegView 64
 FunctionEnd
 
+Function RunAsUser
+  Exec '"$WINDIR\explorer.exe" "$INSTDIR\brumalo.exe"'
+FunctionEnd
+
 Section "Brumalo"
+  SectionIn RO
   SetShellVarContext all
   !include "${LISTS}/install.nsh"
   WriteUninstaller "$INSTDIR\uninstall.exe"
@@ -87,12 +101,20 @@ Section "Brumalo"
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" ${SIZE_KB}
 SectionEnd
 
+; Offered on the components page, checked; a silent install makes it too.
+Section "Ярлык на рабочем столе"
+  SetShellVarContext all
+  CreateShortcut "$DESKTOP\${PRODUCT}.lnk" "$INSTDIR\brumalo.exe" "" "$INSTDIR\brumalo.exe" 0 \
+    SW_SHOWNORMAL "" "Расчёт летних теплопритоков помещения"
+SectionEnd
+
 Section "Uninstall"
   SetShellVarContext all
   !include "${LISTS}/uninstall.nsh"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
   Delete "$SMPROGRAMS\${PRODUCT}.lnk"
+  Delete "$DESKTOP\${PRODUCT}.lnk"
 
   ; The file types, if they are still ours.
   ReadRegStr $0 HKLM "Software\Classes\.rcf" ""

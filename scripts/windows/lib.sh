@@ -59,7 +59,9 @@ nsis_lists() {
 # tree (`cmake --install` of build-win into build-win/stage):
 #   build-win/dist/brumalo-<version>-win64.zip        portable: unzip anywhere
 #       and run; the shipped files sit beside the executables, and in a
-#       writable folder the program keeps its writable files there;
+#       writable folder the program keeps its writable files there; the
+#       marker file "portable" keeps its settings there too, never touching
+#       an installed copy's in %APPDATA%;
 #   build-win/dist/brumalo-<version>-win64-setup.exe  the installer (NSIS):
 #       the installed tree into Program Files, the Start menu, the file
 #       types, an uninstaller in "Programs and Features"; what the program
@@ -84,6 +86,8 @@ windows_package() {
   cp -r "$stage/." "$portable/"
   cp -r "$portable/data/." "$portable/"
   rm -rf "$portable/data"
+  printf '%s\r\n' "Этот файл делает копию Brumalo переносной: её настройки и данные" \
+    "хранятся в этой папке, а не в папке пользователя (%APPDATA%)." >"$portable/portable"
   WINDOWS_ZIP=$dist/brumalo-$version-win64.zip
   (cd build-win/portable && cmake -E tar cf "$WINDOWS_ZIP" --format=zip "brumalo-$version")
 

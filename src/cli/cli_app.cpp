@@ -4,6 +4,8 @@
 
 #include <CLI/CLI.hpp>
 #include <ostream>
+#include <string_view>
+#include <vector>
 
 namespace brumalo::cli {
 
@@ -89,8 +91,14 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     for (CLI::App* command : app.get_subcommands([](CLI::App*) { return true; }))
         command->set_help_flag("-h,--help", kHelpText); // made before the group was set
 
+    // "/?" asks for the help, as Windows' own programs have it.
+    std::vector<const char*> words(argv, argv + argc);
+    for (const char*& word : words)
+        if (std::string_view(word) == "/?")
+            word = "--help";
+
     try {
-        app.parse(argc, argv);
+        app.parse(static_cast<int>(words.size()), words.data());
     } catch (const CLI::ParseError& e) {
         const int code = app.exit(e, out, err);
         return code == 0 ? kOk : kUsage;

@@ -1,4 +1,5 @@
 #include "cli_runner.h"
+#include "console_output.h"
 #include "model/project_file.h"
 
 #include <filesystem>
@@ -16,6 +17,8 @@ namespace fs = std::filesystem;
 namespace {
 
 using test::CliRun;
+
+using Args = std::vector<std::string>;
 
 CliRun run(std::vector<std::string> args) {
     return test::runCli(std::move(args));
@@ -91,6 +94,45 @@ TEST(Cli, ExitStatuses) {
     EXPECT_EQ(missing.code, 2);
     EXPECT_NE(missing.err.find("/nonexistent/room.rcf"), std::string::npos);
     EXPECT_EQ(run({"new", "/nonexistent/room.rcf"}).code, 2);
+}
+
+// "/?" is the help, as Windows' own programs have it, for the program and for
+// a command.
+TEST(Cli, SlashQuestionMarkShowsTheHelp) {
+    for (const auto& [asked, help] : std::vector<std::pair<Args, Args>>{
+             {{"/?"}, {"--help"}}, {{"calc", "/?"}, {"calc", "--help"}}}) {
+        const CliRun shown = run(asked);
+        EXPECT_EQ(shown.code, 0) << asked.back();
+        EXPECT_NE(shown.out.find("Использование"), std::string::npos);
+        EXPECT_EQ(shown.out, run(help).out);
+    }
+}
+
+// The output reaches the system in whole characters, however the text was
+// flushed (a console converts each piece apart, and half a character turns
+// into a wrong one), and no byte is lost: a broken last character is handed
+// over at the end as it is.
+TEST(Cli, OutputIsHandedOverInWholeCharacters) {
+    const std::string text = "Qя = 1,5 кВт · 𝄞\n";
+    std::vector<std::string> pieces;
+    {
+        cli::CharacterBuffer buffer([&](std::string_view piece) { pieces.emplace_back(piece); });
+        std::ostream out(&buffer);
+        for (char byte : text)
+            out.put(byte).flush();
+        out << "\xD0";
+    }
+    std::string whole;
+    for (const std::string& piece : pieces)
+        whole += piece;
+    EXPECT_EQ(whole, text + "\xD0");
+    EXPECT_EQ(pieces.back(), "\xD0");
+    pieces.pop_back();
+    for (const std::string& piece : pieces) {
+        const auto first = static_cast<unsigned char>(piece.front());
+        const std::size_t length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
+        EXPECT_EQ(piece.size(), length) << piece; // one character at a time, here
+    }
 }
 
 TEST(Cli, ExampleProjectGivesItsExpectedResultsInBothUnitSystems) {

@@ -4,6 +4,7 @@
 // file permissions a test gives and checks, a device that is always full, an
 // ordinary user's view of permissions, and running another program.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -76,6 +77,30 @@ private:
     unsigned m_gid = 0;
     bool m_switched = false;
     bool m_ok = false;
+};
+
+// A console window's screen, the process's standard output while it lives
+// (on Windows a new screen buffer of the process's console, which it gets
+// first when it has none or when the one it has keeps no screen, as Wine's
+// console of a terminal; its code page one without Cyrillic letters, so
+// that only the console's own characters can show them). ok() is false where
+// the system has no console screen to read back (POSIX: a terminal keeps no
+// screen a program reads).
+class ConsoleScreen {
+public:
+    ConsoleScreen();
+    ~ConsoleScreen();
+    ConsoleScreen(const ConsoleScreen&) = delete;
+    ConsoleScreen& operator=(const ConsoleScreen&) = delete;
+    [[nodiscard]] bool ok() const { return m_screen != 0; }
+    // The characters shown on line `row` (from 0) as UTF-8, without the blanks after them.
+    [[nodiscard]] std::string line(int row) const;
+
+private:
+    std::intptr_t m_screen = 0;
+    std::intptr_t m_previousOut = 0;
+    unsigned m_previousCodePage = 0;
+    bool m_ownConsole = false;
 };
 
 } // namespace brumalo::test

@@ -119,4 +119,11 @@ OrdinaryUser::~OrdinaryUser() {
     }
 }
 
+ConsoleScreen::ConsoleScreen() = default; // none to read back: ok() is false
+ConsoleScreen::~ConsoleScreen() = default;
+
+std::string ConsoleScreen::line(int) const {
+    return {};
+}
+
 } // namespace brumalo::test

@@ -123,4 +123,58 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
 OrdinaryUser::OrdinaryUser() = default;
 OrdinaryUser::~OrdinaryUser() = default;
 
+ConsoleScreen::ConsoleScreen() {
+    const auto newScreen = [] {
+        return ::CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE,
+                                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                           CONSOLE_TEXTMODE_BUFFER, nullptr);
+    };
+    m_ownConsole = ::AllocConsole() != 0; // fails when the process has one already
+    HANDLE screen = newScreen();
+    if (screen == INVALID_HANDLE_VALUE && !m_ownConsole) {
+        // The console it has keeps no screen (Wine's console of a terminal):
+        // one of its own instead.
+        ::FreeConsole();
+        m_ownConsole = ::AllocConsole() != 0;
+        screen = newScreen();
+    }
+    if (screen == INVALID_HANDLE_VALUE) {
+        if (m_ownConsole)
+            ::FreeConsole();
+        return;
+    }
+    m_screen = reinterpret_cast<std::intptr_t>(screen);
+    m_previousOut = reinterpret_cast<std::intptr_t>(::GetStdHandle(STD_OUTPUT_HANDLE));
+    ::SetStdHandle(STD_OUTPUT_HANDLE, screen);
+    m_previousCodePage = ::GetConsoleOutputCP();
+    ::SetConsoleOutputCP(437); // the United States' OEM code page: no Cyrillic
+}
+
+ConsoleScreen::~ConsoleScreen() {
+    if (m_screen == 0)
+        return;
+    ::SetStdHandle(STD_OUTPUT_HANDLE, reinterpret_cast<HANDLE>(m_previousOut));
+    if (m_previousCodePage != 0)
+        ::SetConsoleOutputCP(m_previousCodePage);
+    ::CloseHandle(reinterpret_cast<HANDLE>(m_screen));
+    if (m_ownConsole)
+        ::FreeConsole();
+}
+
+std::string ConsoleScreen::line(int row) const {
+    const HANDLE screen = reinterpret_cast<HANDLE>(m_screen);
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (m_screen == 0 || !::GetConsoleScreenBufferInfo(screen, &info) || info.dwSize.X <= 0)
+        return {};
+    std::wstring text(static_cast<std::size_t>(info.dwSize.X), L' ');
+    DWORD got = 0;
+    if (!::ReadConsoleOutputCharacterW(screen, text.data(), static_cast<DWORD>(text.size()),
+                                       COORD{0, static_cast<SHORT>(row)}, &got))
+        return {};
+    text.resize(got);
+    while (!text.empty() && (text.back() == L' ' || text.back() == L'\0'))
+        text.pop_back();
+    return os::utf8Of(std::filesystem::path(text));
+}
+
 } // namespace brumalo::test

@@ -34,6 +34,9 @@ inline constexpr std::string_view SettingsFolder = "brumalo";
 // <data>/DataFolder (~/.local/share/brumalo), each a copy of the shipped file
 // kept, as shipped when last taken, in its folder ShippedFolder.
 inline constexpr std::string_view DataFolder = "brumalo";
+// A portable copy (the ZIP) holds a file of this name beside its executable:
+// it keeps its settings and data beside itself, not in the user's folders.
+inline constexpr std::string_view PortableMarker = "portable";
 inline constexpr std::string_view ShippedFolder = "shipped";
 
 // A file of the program folder: the folder, the system's separator ("/", on

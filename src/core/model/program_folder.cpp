@@ -26,12 +26,28 @@ std::string programFolder(const std::string& exeDir) {
         (os::pathFromUtf8(exeDir) / os::pathFromUtf8(installedFolderFromBin())).lexically_normal();
     if (fs::is_directory(installed, ec)) {
         std::string folder = os::utf8Of(installed);
-        if (folder.size() > 1 && (folder.back() == '/' ||
-                                  folder.back() == static_cast<char>(fs::path::preferred_separator)))
+        if (folder.size() > 1 &&
+            (folder.back() == '/' ||
+             folder.back() == static_cast<char>(fs::path::preferred_separator)))
             folder.pop_back();
         return folder;
     }
     return exeDir;
+}
+
+UserPlaces userPlaces(const std::string& exeDir) {
+    UserPlaces places;
+    os::Status marker;
+    if (os::statusOf(os::pathFromUtf8(inProgramFolder(exeDir, PortableMarker)), marker) == 0 &&
+        marker.kind == os::Kind::File) {
+        places.portable = true;
+        places.settingsFile = inProgramFolder(exeDir, std::string(ProgramTitle) + ".ini");
+        places.dataFolder = inProgramFolder(exeDir, DataFolder);
+        return places;
+    }
+    if (const std::optional<std::filesystem::path> root = os::userDataRoot())
+        places.dataFolder = os::utf8Of(*root / os::pathFromUtf8(DataFolder));
+    return places;
 }
 
 } // namespace brumalo::model

@@ -21,4 +21,22 @@ namespace brumalo::model {
 // they are used).
 [[nodiscard]] std::string programFolder(const std::string& exeDir);
 
+// Where the program keeps what it writes for its user.
+struct UserPlaces {
+    bool portable = false;
+    // The settings file; empty: the system's place for the user's settings
+    // (the settings store's own default).
+    std::string settingsFile;
+    // The folder of the user's copies of the databases; empty when the
+    // system cannot tell (no home folder).
+    std::string dataFolder;
+};
+
+// The places of an executable in `exeDir`. A portable copy (PortableMarker,
+// a file, beside the executable) keeps them beside itself and never looks at
+// the user's: the settings file "<exeDir>/Brumalo 2.0r.ini", the data folder
+// "<exeDir>/brumalo". Otherwise the user's own: the system's settings place
+// and "<user data root>/brumalo" (~/.local/share/brumalo, %APPDATA%\brumalo).
+[[nodiscard]] UserPlaces userPlaces(const std::string& exeDir);
+
 } // namespace brumalo::model

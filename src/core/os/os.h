@@ -165,10 +165,28 @@ private:
 // hold every file name; they are read again as the system keeps them).
 [[nodiscard]] std::vector<std::string> argumentsUtf8(int argc, char** argv);
 
+// The program's arguments with file-name patterns expanded as the system's
+// own programs expand them. On Windows, whose command shell hands a program
+// "*.rcf" as typed, each argument after the program's name with "*" or "?" in
+// its last part (not an option: "-…" or "/?") becomes the names of the files and folders that match
+// it in its folder, sorted by name with case ignored (the order Windows' own file system lists them
+// in), each with the folder part as typed; a pattern that matches nothing stays as typed. Elsewhere
+// the shell has expanded them already, and they come back unchanged.
+[[nodiscard]] std::vector<std::string> expandArguments(std::vector<std::string> args);
+
 // Standard output and error carry the program's bytes as they are: UTF-8
 // text with "\n" line ends, the same bytes on every system (Windows would
-// otherwise add "\r" before each "\n"); a console shows them as UTF-8.
+// otherwise add "\r" before each "\n").
 void prepareStandardStreams();
+
+enum class Stream { Out, Error };
+
+// Writes UTF-8 text to standard output or error, after anything the C
+// library holds for it. A console window shows it as the characters they are
+// (on Windows written as UTF-16 through the console's own calls, whatever its
+// code page); a file or a pipe gets these bytes exactly. False when it could
+// not be written.
+bool writeOut(Stream stream, std::string_view utf8);
 
 // The folder under which programs keep their user's data: the XDG data folder
 // ($XDG_DATA_HOME, or ~/.local/share), on Windows the roaming application

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <locale.h>
@@ -214,7 +215,16 @@ std::vector<std::string> argumentsUtf8(int argc, char** argv) {
     return std::vector<std::string>(argv, argv + argc);
 }
 
+std::vector<std::string> expandArguments(std::vector<std::string> args) {
+    return args; // the shell expanded the patterns
+}
+
 void prepareStandardStreams() {} // bytes pass unchanged already
+
+bool writeOut(Stream stream, std::string_view utf8) {
+    std::FILE* file = stream == Stream::Out ? stdout : stderr;
+    return std::fwrite(utf8.data(), 1, utf8.size(), file) == utf8.size() && std::fflush(file) == 0;
+}
 
 bool stderrIsTerminal() {
     return ::isatty(STDERR_FILENO) == 1;

@@ -1,25 +1,20 @@
 // The operating-system seam on Windows: handles and the "W" (UTF-16) calls,
 // so that every path the program holds as UTF-8 reaches the system whole,
 // whatever the user's ANSI code page. Windows' error codes are translated to
-// the errno values the program words its messages with.
+// the errno values the program words its messages with. The running program
+// (its folder, command line and standard output) is in os_win32_program.cpp.
 #include "os/os.h"
 
 #include <cerrno>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
-#include <fcntl.h>
-#include <io.h>
 #include <limits>
 #include <locale.h>
 #include <random>
 #include <utility>
 #include <vector>
 #include <windows.h>
-// After windows.h, which it needs.
-#include <knownfolders.h>
-#include <shellapi.h>
-#include <shlobj.h>
 
 namespace brumalo::os {
 
@@ -157,8 +152,14 @@ int File::open(const std::filesystem::path& path, Mode mode) {
     const HANDLE h = ::CreateFileW(path.c_str(), mode == Mode::Read ? GENERIC_READ : GENERIC_WRITE,
                                    kShareAll, nullptr, OPEN_EXISTING,
                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
+    if (h == INVALID_HANDLE_VALUE) {
+        // A file name pattern that matched nothing (expandArguments left it
+        // as typed) names no file: missing, as on a system that allows "*".
+        if (mode == Mode::Read && ::GetLastError() == ERROR_INVALID_NAME &&
+            path.filename().wstring().find_first_of(L"*?") != std::wstring::npos)
+            return ENOENT;
         return lastError();
+    }
     m_handle = reinterpret_cast<std::intptr_t>(h);
     if (mode == Mode::Read) {
         BY_HANDLE_FILE_INFORMATION info{};
@@ -296,63 +297,6 @@ int Replacement::commit() {
         return lastError();
     m_temp.clear();
     return 0;
-}
-
-// ---- the running program --------------------------------------------------
-
-std::optional<std::filesystem::path> executableFolder() {
-    std::vector<wchar_t> name(MAX_PATH);
-    for (;;) {
-        const DWORD n = ::GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size()));
-        if (n == 0)
-            return std::nullopt;
-        if (n < name.size())
-            return std::filesystem::path(std::wstring(name.data(), n)).parent_path();
-        if (name.size() >= 32768) // the longest path Windows has
-            return std::nullopt;
-        name.resize(name.size() * 2);
-    }
-}
-
-std::optional<std::filesystem::path> userDataRoot() {
-    PWSTR folder = nullptr;
-    if (::SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_DEFAULT, nullptr, &folder) !=
-        S_OK) {
-        ::CoTaskMemFree(folder);
-        return std::nullopt;
-    }
-    std::filesystem::path root(folder);
-    ::CoTaskMemFree(folder);
-    return root;
-}
-
-std::vector<std::string> argumentsUtf8(int argc, char** argv) {
-    int count = 0;
-    wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
-    if (wide == nullptr)
-        return std::vector<std::string>(argv, argv + argc);
-    std::vector<std::string> args;
-    for (int k = 0; k < count; ++k)
-        args.push_back(utf8Of(std::filesystem::path(wide[k])));
-    ::LocalFree(wide);
-    return args;
-}
-
-void prepareStandardStreams() {
-    std::fflush(stdout);
-    std::fflush(stderr);
-    _setmode(_fileno(stdout), _O_BINARY);
-    _setmode(_fileno(stderr), _O_BINARY);
-    ::SetConsoleOutputCP(CP_UTF8);
-}
-
-bool stderrIsTerminal() {
-    DWORD mode = 0;
-    return ::GetConsoleMode(::GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
-}
-
-bool displayAvailable() {
-    return true; // a Windows session always has its desktop
 }
 
 // ---- paths ----------------------------------------------------------------

@@ -127,7 +127,15 @@ int StartProgram(QApplication& app) {
     services::StderrMessageService printed;
     services::MessageService& messages =
         pictures ? static_cast<services::MessageService&>(printed) : boxes;
-    services::IniSettingsStore userSettings;
+    // Built, the program folder is the executable's; installed, the shipped
+    // files' folder, and the files the program writes go to the user's data
+    // folder (user_data.h); a portable copy keeps them beside itself.
+    const std::string exeDir =
+        views::str(QDir::toNativeSeparators(QCoreApplication::applicationDirPath()));
+    const model::UserPlaces places = model::userPlaces(exeDir);
+    services::IniSettingsStore userSettings =
+        places.settingsFile.empty() ? services::IniSettingsStore()
+                                    : services::IniSettingsStore(views::qs(places.settingsFile));
     services::MemorySettingsStore noSettings;
     services::SettingsStore& settings =
         pictures ? static_cast<services::SettingsStore&>(noSettings) : userSettings;
@@ -135,11 +143,6 @@ int StartProgram(QApplication& app) {
         noSettings.write(QString::fromLatin1(services::kDatabaseFileKey),
                          views::qs(model::CisDatabaseFile));
 
-    // Built, the program folder is the executable's; installed, the shipped
-    // files' folder, and the files the program writes go to the user's data
-    // folder (user_data.h).
-    const std::string exeDir =
-        views::str(QDir::toNativeSeparators(QCoreApplication::applicationDirPath()));
     const QString folder = views::qs(model::programFolder(exeDir));
     std::optional<Startup> startup = readStartup(folder, settings, messages, [&] {
         DbChoiceDialog dialog(settings, messages);
@@ -149,7 +152,7 @@ int StartProgram(QApplication& app) {
     });
     if (!startup)
         return 0; // ended in the database choice
-    placeWritableFiles(*startup, exeDir, userDataFolder(), messages, !pictures);
+    placeWritableFiles(*startup, exeDir, views::qs(places.dataFolder), messages, !pictures);
 
     services::LazyPrinter printer;
     services::QtFileDialogs dialogs;

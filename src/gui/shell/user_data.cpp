@@ -71,13 +71,6 @@ void offerUpdate(const refdb::UserCopy& files, const std::string& file,
 
 } // namespace
 
-QString userDataFolder() {
-    const std::optional<std::filesystem::path> root = os::userDataRoot();
-    if (!root)
-        return {};
-    return QDir::fromNativeSeparators(qs(os::utf8Of(*root / os::pathFromUtf8(model::DataFolder))));
-}
-
 void placeWritableFiles(Startup& s, const std::string& exeDir, const QString& dataFolder,
                         services::MessageService& messages, bool offerUpdates) {
     if (s.AppPath == exeDir && writableFolder(s.AppPath))

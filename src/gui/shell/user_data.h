@@ -18,13 +18,11 @@
 
 namespace brumalo::shell {
 
-// The user's data folder of the program: <XDG data home>/brumalo
-// (~/.local/share/brumalo), on Windows %APPDATA%\brumalo; empty when there is
-// no home folder.
-[[nodiscard]] QString userDataFolder();
-
-// Sets DataPath, and DatabasePath to the user's copy, unless the program
-// folder (startup.AppPath) is `exeDir` and the user may write it.
+// Sets DataPath, and DatabasePath to the user's copy in `dataFolder` (the
+// user's data folder, model::userPlaces: <XDG data home>/brumalo, on Windows
+// %APPDATA%\brumalo, a portable copy's beside it; empty when there is none),
+// unless the program folder (startup.AppPath) is `exeDir` and the user may
+// write it.
 // `offerUpdates` false (a run with no one to ask) leaves an offer for a later start.
 void placeWritableFiles(Startup& startup, const std::string& exeDir, const QString& dataFolder,
                         services::MessageService& messages, bool offerUpdates);

@@ -3,9 +3,13 @@
 #include "model/project_file.h"
 #include "os/os.h"
 #include "temp_folder.h"
+#include "test_system.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using namespace brumalo;
 namespace fs = std::filesystem;
@@ -64,4 +68,51 @@ TEST_F(OsWindowsFiles, ANameWindowsForbidsIsRefusedInWords) {
         }
     }
     EXPECT_TRUE(fs::is_empty(dir));
+}
+
+// Text written to a console window reaches it as the console's own
+// characters, Russian included, whatever the console's code page; each "\n"
+// starts a line. Read back from the console's screen.
+TEST(OsConsole, RussianTextIsShownInAConsoleAsWritten) {
+    const test::ConsoleScreen screen;
+    ASSERT_TRUE(screen.ok());
+    ASSERT_TRUE(os::writeOut(os::Stream::Out, "Офис №3: Qполн = 1,5 кВт\n"));
+    ASSERT_TRUE(os::writeOut(os::Stream::Out, "Ёмкость — «да»\n"));
+    EXPECT_EQ(screen.line(0), "Офис №3: Qполн = 1,5 кВт");
+    EXPECT_EQ(screen.line(1), "Ёмкость — «да»");
+    EXPECT_EQ(screen.line(2), "");
+}
+
+// Patterns among the arguments become the names that match them in their
+// folder, sorted by name with case ignored, the folder part as typed; what
+// matches nothing, an option, "/?" and the program's own name stay as typed.
+TEST_F(OsWindowsFiles, PatternsAmongTheArgumentsAreExpandedInTheirFolder) {
+    for (const char* name : {"Склад.rcf", "офис 2.rcf", "Офис 1.rcf", "Офис 1.rcs"})
+        test::writeAll(os::utf8Of(dir / os::pathFromUtf8(name)), "x");
+    fs::create_directory(dir / os::pathFromUtf8("Архив"));
+    const std::string at = os::utf8Of(dir) + "/";
+    using Args = std::vector<std::string>;
+    const struct {
+        Args typed;
+        Args expanded;
+    } cases[] = {
+        {{"*.rcf"}, {at + "Офис 1.rcf", at + "офис 2.rcf", at + "Склад.rcf"}},
+        {{"офис ?.RCF"}, {at + "Офис 1.rcf", at + "офис 2.rcf"}},
+        {{"Офис 1.*", "Арх*"}, {at + "Офис 1.rcf", at + "Офис 1.rcs", at + "Архив"}},
+        {{"*.xyz"}, {at + "*.xyz"}},
+        {{"Ар*/x.rcf"}, {at + "Ар*/x.rcf"}},
+        {{"Склад.rcf"}, {at + "Склад.rcf"}},
+    };
+    for (const auto& c : cases) {
+        Args typed{"brumalo-cli*.exe", "calc", "--db=*.mdb", "/?"};
+        Args expanded = typed;
+        for (const std::string& arg : c.typed)
+            typed.push_back(at + arg);
+        for (const std::string& arg : c.expanded)
+            expanded.push_back(arg);
+        EXPECT_EQ(os::expandArguments(typed), expanded) << c.typed.front();
+    }
+    // A pattern left as typed is a missing file when read, as on Linux.
+    os::File file;
+    EXPECT_EQ(file.open(dir / "*.xyz", os::File::Mode::Read), ENOENT);
 }

@@ -3,6 +3,7 @@
 // date with a newer shipped file without losing what the user did.
 #include "model/errors.h"
 #include "model/program_folder.h"
+#include "os/os.h"
 #include "refdb/user_copy.h"
 #include "temp_folder.h"
 
@@ -70,6 +71,29 @@ TEST_F(UserFiles, TheProgramFolderIsBesideTheExecutableOrTheInstalledShareFolder
         EXPECT_EQ(model::programFolder(bin.string()), bin.string()) << file;
         fs::remove(bin / file);
     }
+}
+
+// A copy whose folder holds the marker file keeps its settings and data
+// beside itself and never names the user's folders; a folder of that name is
+// no marker.
+TEST_F(UserFiles, APortableCopyKeepsItsSettingsAndDataBesideItself) {
+    const fs::path bin = dir / os::pathFromUtf8("Брумало портативная");
+    fs::create_directories(bin / "portable");
+    const std::string exeDir = os::utf8Of(bin);
+    const std::optional<fs::path> root = os::userDataRoot();
+    for (const model::UserPlaces& installed :
+         {model::userPlaces(exeDir), model::userPlaces(path("app"))}) {
+        EXPECT_FALSE(installed.portable);
+        EXPECT_EQ(installed.settingsFile, "");
+        EXPECT_EQ(installed.dataFolder, root ? os::utf8Of(*root / "brumalo") : "");
+    }
+
+    fs::remove(bin / "portable");
+    test::writeAll(os::utf8Of(bin / "portable"), "");
+    const model::UserPlaces portable = model::userPlaces(exeDir);
+    EXPECT_TRUE(portable.portable);
+    EXPECT_EQ(os::pathFromUtf8(portable.settingsFile), bin / "Brumalo 2.0r.ini");
+    EXPECT_EQ(os::pathFromUtf8(portable.dataFolder), bin / "brumalo");
 }
 
 TEST_F(UserFiles, FirstUseCopiesTheShippedFileAndItsBaseOnceAndNeverOverwritesTheCopy) {
