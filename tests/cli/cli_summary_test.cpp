@@ -73,10 +73,11 @@ TEST_F(CliSummaryFiles, ExitStatuses) {
         SCOPED_TRACE(c.args.size() > 1 ? c.args[1] : "summary");
         const test::CliRun result = run(c.args);
         EXPECT_EQ(result.code, c.code) << result.err;
-        if (*c.err)
+        if (*c.err) {
             EXPECT_NE(result.err.find(c.err), std::string::npos) << result.err;
-        else if (c.code == 0)
+        } else if (c.code == 0) {
             EXPECT_EQ(result.err, "");
+        }
         EXPECT_EQ(result.out.find("Итого") != std::string::npos, c.table) << result.out;
     }
 }
