@@ -38,7 +38,7 @@ bool sameBytes(std::span<const unsigned char> a, std::span<const unsigned char> 
 } // namespace
 
 void UndoHistory::add(std::span<const unsigned char> before, std::span<const unsigned char> after,
-                      std::string label) {
+                      std::string_view label) {
     if (sameBytes(before, after))
         return;
     if (m_done < m_steps.size()) {
@@ -80,25 +80,32 @@ void UndoHistory::add(std::span<const unsigned char> before, std::span<const uns
                         static_cast<std::uint32_t>(na - suffix - prefix)});
     }
 
-    Step step{std::move(label),
-              std::vector<Range>(runs.begin(), runs.end()),
-              {},
-              checksum(before),
-              checksum(after),
-              static_cast<std::uint32_t>(nb),
-              static_cast<std::uint32_t>(na)};
     std::size_t total = 0;
     for (const Range& r : runs)
         total += r.oldSize + r.newSize;
-    step.data.reserve(total);
+    Step step{nullptr,
+              static_cast<std::uint32_t>(label.size()),
+              static_cast<std::uint32_t>(runs.size()),
+              static_cast<std::uint32_t>(total),
+              static_cast<std::uint32_t>(nb),
+              static_cast<std::uint32_t>(na),
+              checksum(before),
+              checksum(after)};
+    step.block = std::make_unique_for_overwrite<unsigned char[]>(step.blockSize());
+    unsigned char* out = step.block.get();
+    out = std::copy(label.begin(), label.end(), out);
+    std::memcpy(out, runs.data(), runs.size() * sizeof(Range));
+    out += runs.size() * sizeof(Range);
     std::ptrdiff_t shift = 0; // where the run starts in `after`, less where it starts in `before`
     for (const Range& r : runs) {
         const auto* old = before.data() + r.offset;
         const auto* now = after.data() + static_cast<std::ptrdiff_t>(r.offset) + shift;
-        step.data.insert(step.data.end(), old, old + r.oldSize);
-        step.data.insert(step.data.end(), now, now + r.newSize);
+        out = std::copy(old, old + r.oldSize, out);
+        out = std::copy(now, now + r.newSize, out);
         shift += static_cast<std::ptrdiff_t>(r.newSize) - static_cast<std::ptrdiff_t>(r.oldSize);
     }
+    if (m_steps.size() == m_steps.capacity()) // grown by a quarter: little room left unused
+        m_steps.reserve(m_steps.size() + m_steps.size() / 4 + 16);
     m_steps.push_back(std::move(step));
     ++m_done;
 }
@@ -118,10 +125,11 @@ bool UndoHistory::apply(const Step& step, Direction direction, DocumentBytes& by
         std::size_t putSize;
     };
     std::vector<Place> places;
-    places.reserve(step.ranges.size());
-    const unsigned char* d = step.data.data();
+    places.reserve(step.rangeCount);
+    const unsigned char* d = step.data();
     std::ptrdiff_t shift = 0;
-    for (const Range& r : step.ranges) {
+    for (std::size_t k = 0; k < step.rangeCount; ++k) {
+        const Range r = step.range(k);
         const unsigned char* old = d;
         const unsigned char* now = d + r.oldSize;
         d = now + r.newSize;
@@ -153,14 +161,30 @@ bool UndoHistory::apply(const Step& step, Direction direction, DocumentBytes& by
     return true;
 }
 
-const std::string& UndoHistory::undoLabel() const {
-    static const std::string none;
-    return canUndo() ? m_steps[m_done - 1].label : none;
+std::string_view UndoHistory::Step::label() const {
+    return {reinterpret_cast<const char*>(block.get()), labelSize};
 }
 
-const std::string& UndoHistory::redoLabel() const {
-    static const std::string none;
-    return canRedo() ? m_steps[m_done].label : none;
+UndoHistory::Range UndoHistory::Step::range(std::size_t k) const {
+    Range r;
+    std::memcpy(&r, block.get() + labelSize + k * sizeof(Range), sizeof(Range));
+    return r;
+}
+
+const unsigned char* UndoHistory::Step::data() const {
+    return block.get() + labelSize + rangeCount * sizeof(Range);
+}
+
+std::size_t UndoHistory::Step::blockSize() const {
+    return labelSize + rangeCount * sizeof(Range) + dataSize;
+}
+
+std::string_view UndoHistory::undoLabel() const {
+    return canUndo() ? m_steps[m_done - 1].label() : std::string_view();
+}
+
+std::string_view UndoHistory::redoLabel() const {
+    return canRedo() ? m_steps[m_done].label() : std::string_view();
 }
 
 StepOutcome UndoHistory::undo(DocumentBytes& bytes) {
@@ -198,13 +222,10 @@ void UndoHistory::clear() {
 }
 
 std::size_t UndoHistory::memoryBytes() const {
-    const std::size_t inlineLabel = std::string().capacity(); // kept inside the string
-    std::size_t total = sizeof(*this) + m_steps.capacity() * sizeof(Step);
-    for (const Step& s : m_steps) {
-        total += s.ranges.capacity() * sizeof(Range) + s.data.capacity();
-        if (s.label.capacity() > inlineLabel)
-            total += s.label.capacity() + 1;
-    }
+    constexpr std::size_t kAllocatorCost = 16; // the allocator's header and rounding, per block
+    std::size_t total = sizeof(*this) + m_steps.capacity() * sizeof(Step) + kAllocatorCost;
+    for (const Step& s : m_steps)
+        total += s.blockSize() + kAllocatorCost;
     return total;
 }
 

@@ -15,8 +15,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace brumalo::model {
@@ -37,13 +39,13 @@ public:
     // drops every step that could have been redone, and with them a saved
     // state that lay among them, which then can never be reached again.
     void add(std::span<const unsigned char> before, std::span<const unsigned char> after,
-             std::string label);
+             std::string_view label);
 
     [[nodiscard]] bool canUndo() const { return m_done > 0; }
     [[nodiscard]] bool canRedo() const { return m_done < m_steps.size(); }
     // The label of the step undo() (redo()) would apply; empty when none.
-    [[nodiscard]] const std::string& undoLabel() const;
-    [[nodiscard]] const std::string& redoLabel() const;
+    [[nodiscard]] std::string_view undoLabel() const;
+    [[nodiscard]] std::string_view redoLabel() const;
 
     // Turns `bytes` (the document now) back into what they were before the
     // last step done, or forward into what they were after the next one.
@@ -64,7 +66,8 @@ public:
 
     [[nodiscard]] std::size_t stepCount() const { return m_steps.size(); }
     // The bytes the history holds on the heap and in itself: its steps, their
-    // ranges, old and new bytes and labels.
+    // ranges, old and new bytes and labels, and the allocator's own cost of
+    // each block (taken as 16 bytes).
     [[nodiscard]] std::size_t memoryBytes() const;
 
 private:
@@ -73,12 +76,19 @@ private:
     struct Range {
         std::uint32_t offset, oldSize, newSize;
     };
+    // One block per step, so that a step of one changed field costs one
+    // allocation: the label's bytes, the ranges in document order, then for
+    // each range its old bytes followed by its new bytes.
     struct Step {
-        std::string label;
-        std::vector<Range> ranges;       // in document order, not overlapping
-        std::vector<unsigned char> data; // per range: its old bytes, then its new bytes
-        std::uint64_t beforeSum, afterSum;
+        std::unique_ptr<unsigned char[]> block;
+        std::uint32_t labelSize, rangeCount, dataSize;
         std::uint32_t beforeSize, afterSize;
+        std::uint64_t beforeSum, afterSum;
+
+        [[nodiscard]] std::string_view label() const;
+        [[nodiscard]] Range range(std::size_t k) const;
+        [[nodiscard]] const unsigned char* data() const;
+        [[nodiscard]] std::size_t blockSize() const;
     };
     enum class Direction { Back, Forward };
 
