@@ -51,10 +51,9 @@ void BM_UndoProjectEdit(benchmark::State& state) {
     UndoHistory history;
     std::int32_t length = 2000;
     for (auto _ : state) {
-        const ProjectRecord before = record;
         record.WallLength[1] = ++length;
         DocumentBytes after = bytesOf(record);
-        history.add(shown, after, editLabel(before, record));
+        history.add(shown, after, editLabel(shown, after));
         shown = std::move(after);
         benchmark::DoNotOptimize(history.undo(shown));
         record = decodeRecord(shown);

@@ -166,7 +166,11 @@ std::optional<FieldRef> firstChangedField(std::span<const unsigned char> before,
 
 std::string editLabel(const ProjectRecord& before, const ProjectRecord& after,
                       std::optional<FieldRef> changed) {
-    const RecordBytes a = encodeRecord(before), b = encodeRecord(after);
+    return editLabel(encodeRecord(before), encodeRecord(after), changed);
+}
+
+std::string editLabel(std::span<const unsigned char> a, std::span<const unsigned char> b,
+                      std::optional<FieldRef> changed) {
     if (changed) {
         for (const Span& s : layout()) {
             if (s.field != changed->field)

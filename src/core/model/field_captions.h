@@ -53,5 +53,9 @@ struct FieldRef {
 // nothing changed.
 [[nodiscard]] std::string editLabel(const ProjectRecord& before, const ProjectRecord& after,
                                     std::optional<FieldRef> changed = std::nullopt);
+// The same for two encoded records, which an edit has at hand for its undo step.
+[[nodiscard]] std::string editLabel(std::span<const unsigned char> before,
+                                    std::span<const unsigned char> after,
+                                    std::optional<FieldRef> changed = std::nullopt);
 
 } // namespace brumalo::model
