@@ -5,6 +5,7 @@
 // fields from this table, and the headless showing of a project re-shows the
 // same fields the same way, so the two cannot drift apart.
 
+#include "model/field_captions.h"
 #include "model/lists.h"
 #include "model/project_record.h"
 #include "model/units.h"
@@ -162,20 +163,9 @@ inline constexpr const char* MiscDetFlagLabel = "Эксплуатационны�
 // words of the view: "Тип ограждения (потолок)", "Место установки (проём 3)";
 // a single list (index −1) has its label alone.
 [[nodiscard]] inline std::string listLabel(const ListDef& def, int index) {
-    std::string label = def.label;
-    if (index < 0)
-        return label;
-    const std::string field = def.field;
-    if (field == "IntPos") {
-        if (index == 0)
-            return label + " (стены 5 и 6)";
-        if (index == 5)
-            return label + " (потолок)";
-        if (index == 6)
-            return label + " (пол)";
-        return label + " (стена " + std::to_string(index) + ")";
-    }
-    return label + " (проём " + std::to_string(index) + ")";
+    return elementLabel(
+        def.label, std::string_view(def.field) == "IntPos" ? Element::Enclosure : Element::Aperture,
+        index);
 }
 
 // A picklist of reference-table names bound to the record: its control name
