@@ -46,9 +46,24 @@ public:
         answers.pop_front();
         return a;
     }
+    // A choice box is shown and recorded as the others; it takes the next
+    // of `choices` (a position), or its escape choice when none is left.
+    int choose(QWidget*, brumalo::services::MessageIcon icon, const QString& text,
+               const QStringList& offered, int escape) override {
+        shown << text;
+        icons.push_back(icon);
+        offeredChoices << offered;
+        if (choices.empty())
+            return escape;
+        const int c = choices.front();
+        choices.pop_front();
+        return c;
+    }
     QStringList shown;
     std::vector<brumalo::services::MessageIcon> icons;
     std::deque<brumalo::services::MessageAnswer> answers;
+    std::deque<int> choices;
+    QList<QStringList> offeredChoices; // the buttons of each choice box, in order
 };
 
 // A small reference database: two rows in each table.

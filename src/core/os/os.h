@@ -193,6 +193,18 @@ bool writeOut(Stream stream, std::string_view utf8);
 // data (%APPDATA%); nothing when the system cannot tell (no home folder).
 [[nodiscard]] std::optional<std::filesystem::path> userDataRoot();
 
+// Who is running this program, as a lock file or a recovery copy records it
+// so that another program can tell whether its owner is still alive: the
+// process id, the computer's name and the user's login name (empty when the
+// system cannot tell). Names are UTF-8.
+[[nodiscard]] std::uint64_t processId();
+[[nodiscard]] std::string hostName();
+[[nodiscard]] std::string userName();
+
+// Whether a process with this id runs on this computer now. A process that
+// runs but belongs to another user counts as running; an id of 0 never does.
+[[nodiscard]] bool processRunning(std::uint64_t pid);
+
 // Whether standard error is a terminal (a person watching, not a file or pipe).
 [[nodiscard]] bool stderrIsTerminal();
 

@@ -3,12 +3,15 @@
 #include "os/os.h"
 
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <locale.h>
+#include <pwd.h>
 #include <random>
+#include <signal.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -209,6 +212,34 @@ std::optional<std::filesystem::path> userDataRoot() {
     if (home == nullptr || *home != '/')
         return std::nullopt;
     return std::filesystem::path(home) / ".local" / "share";
+}
+
+std::uint64_t processId() {
+    return static_cast<std::uint64_t>(::getpid());
+}
+
+std::string hostName() {
+    char name[256] = {};
+    if (::gethostname(name, sizeof name - 1) != 0)
+        return {};
+    return name;
+}
+
+std::string userName() {
+    // The account the process runs as; the login name of the environment
+    // only when the account database has no entry for it.
+    if (const passwd* entry = ::getpwuid(::geteuid());
+        entry != nullptr && entry->pw_name != nullptr)
+        return entry->pw_name;
+    const char* user = std::getenv("USER");
+    return user != nullptr ? user : "";
+}
+
+bool processRunning(std::uint64_t pid) {
+    if (pid == 0 || pid > static_cast<std::uint64_t>(INT_MAX))
+        return false;
+    // Signal 0 checks without sending; EPERM says it runs as another user.
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
 std::vector<std::string> argumentsUtf8(int argc, char** argv) {

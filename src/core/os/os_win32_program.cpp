@@ -47,6 +47,39 @@ std::optional<std::filesystem::path> userDataRoot() {
     return root;
 }
 
+std::uint64_t processId() {
+    return ::GetCurrentProcessId();
+}
+
+std::string hostName() {
+    wchar_t name[MAX_COMPUTERNAME_LENGTH + 1] = {};
+    DWORD size = MAX_COMPUTERNAME_LENGTH + 1;
+    if (!::GetComputerNameW(name, &size))
+        return {};
+    return utf8Of(std::filesystem::path(std::wstring(name, size)));
+}
+
+std::string userName() {
+    wchar_t name[257] = {}; // UNLEN + 1
+    DWORD size = 257;
+    if (!::GetUserNameW(name, &size) || size == 0)
+        return {};
+    return utf8Of(std::filesystem::path(std::wstring(name, size - 1))); // size counts the 0
+}
+
+bool processRunning(std::uint64_t pid) {
+    if (pid == 0 || pid > std::numeric_limits<DWORD>::max())
+        return false;
+    HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));
+    if (process == nullptr)
+        // Another user's process may refuse to be opened: it runs.
+        return ::GetLastError() == ERROR_ACCESS_DENIED;
+    // An ended process whose handle someone still holds is signalled.
+    const bool running = ::WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+    ::CloseHandle(process);
+    return running;
+}
+
 std::vector<std::string> argumentsUtf8(int argc, char** argv) {
     int count = 0;
     wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);

@@ -4,7 +4,9 @@
 
 #include <QAbstractButton>
 #include <QMessageBox>
+#include <QPushButton>
 #include <cstdio>
+#include <vector>
 
 namespace brumalo::services {
 
@@ -30,25 +32,54 @@ SaveAnswer MessageService::askToSave(QWidget* parent, const QString& question) {
     return SaveAnswer::Cancel;
 }
 
+namespace {
+
+QMessageBox::Icon boxIcon(MessageIcon icon) {
+    switch (icon) {
+    case MessageIcon::Warning:
+        return QMessageBox::Warning;
+    case MessageIcon::Critical:
+        return QMessageBox::Critical;
+    case MessageIcon::Question:
+        return QMessageBox::Question;
+    case MessageIcon::Information:
+        return QMessageBox::Information;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+int QtMessageService::choose(QWidget* parent, MessageIcon icon, const QString& text,
+                             const QStringList& choices, int escape) {
+    QMessageBox box(parent);
+    box.setWindowTitle(programTitle());
+    box.setText(text);
+    box.setIcon(boxIcon(icon));
+    std::vector<QAbstractButton*> buttons;
+    for (int k = 0; k < choices.size(); ++k) {
+        // The choice that changes nothing rejects, the rest accept: the
+        // system orders them as its own dialogs do.
+        buttons.push_back(box.addButton(choices[k], k == escape ? QMessageBox::RejectRole
+                                                                : QMessageBox::AcceptRole));
+    }
+    if (escape >= 0 && escape < static_cast<int>(buttons.size()))
+        box.setEscapeButton(buttons[static_cast<std::size_t>(escape)]);
+    if (!buttons.empty())
+        box.setDefaultButton(static_cast<QPushButton*>(buttons.front()));
+    box.exec();
+    for (std::size_t k = 0; k < buttons.size(); ++k)
+        if (box.clickedButton() == buttons[k])
+            return static_cast<int>(k);
+    return escape;
+}
+
 MessageAnswer QtMessageService::show(QWidget* parent, MessageIcon icon, const QString& title,
                                      const QString& text, MessageButtons buttons) {
     QMessageBox box(parent);
     box.setWindowTitle(title);
     box.setText(text);
-    switch (icon) {
-    case MessageIcon::Warning:
-        box.setIcon(QMessageBox::Warning);
-        break;
-    case MessageIcon::Critical:
-        box.setIcon(QMessageBox::Critical);
-        break;
-    case MessageIcon::Question:
-        box.setIcon(QMessageBox::Question);
-        break;
-    case MessageIcon::Information:
-        box.setIcon(QMessageBox::Information);
-        break;
-    }
+    box.setIcon(boxIcon(icon));
     switch (buttons) {
     case MessageButtons::Ok:
         box.setStandardButtons(QMessageBox::Ok);
@@ -86,6 +117,17 @@ MessageAnswer StderrMessageService::show(QWidget*, MessageIcon, const QString& t
                                          const QString& text, MessageButtons buttons) {
     std::fprintf(stderr, "%s: %s\n", title.toUtf8().constData(), text.toUtf8().constData());
     return buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::Cancel;
+}
+
+} // namespace brumalo::services
+
+namespace brumalo::services {
+
+int StderrMessageService::choose(QWidget*, MessageIcon, const QString& text, const QStringList&,
+                                 int escape) {
+    std::fprintf(stderr, "%s: %s\n", programTitle().toUtf8().constData(),
+                 text.toUtf8().constData());
+    return escape;
 }
 
 } // namespace brumalo::services

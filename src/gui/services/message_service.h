@@ -4,6 +4,7 @@
 // blocks on a real dialog.
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -20,6 +21,14 @@ public:
     virtual MessageAnswer show(QWidget* parent, MessageIcon icon, const QString& title,
                                const QString& text, MessageButtons buttons) = 0;
 
+    // A question answered by one of `choices`, buttons captioned with them
+    // in that order ("Открыть только для чтения", "Открыть всё равно",
+    // "Отмена"), the program's title: the position of the choice made. A box
+    // closed without a choice answers `escape`, the position of the choice
+    // that changes nothing.
+    virtual int choose(QWidget* parent, MessageIcon icon, const QString& text,
+                       const QStringList& choices, int escape) = 0;
+
     // The program's warning: exclamation icon, OK, the program's title.
     void warning(QWidget* parent, const QString& text);
     // The question before changes would be lost: Yes, No, Cancel, the
@@ -31,6 +40,8 @@ class QtMessageService final : public MessageService {
 public:
     MessageAnswer show(QWidget* parent, MessageIcon icon, const QString& title, const QString& text,
                        MessageButtons buttons) override;
+    int choose(QWidget* parent, MessageIcon icon, const QString& text, const QStringList& choices,
+               int escape) override;
 };
 
 // Prints each message to standard error and answers as the default button
@@ -39,6 +50,8 @@ class StderrMessageService final : public MessageService {
 public:
     MessageAnswer show(QWidget* parent, MessageIcon icon, const QString& title, const QString& text,
                        MessageButtons buttons) override;
+    int choose(QWidget* parent, MessageIcon icon, const QString& text, const QStringList& choices,
+               int escape) override;
 };
 
 // The title of the program's message boxes.

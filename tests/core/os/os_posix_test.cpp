@@ -1,10 +1,13 @@
 // The POSIX side of the system seam: what only it decides.
 #include "os/os.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace brumalo;
 
@@ -38,4 +41,15 @@ TEST(OsProgram, ADisplayIsKnownFromEitherServer) {
     }
     put("DISPLAY", display);
     put("WAYLAND_DISPLAY", wayland);
+}
+
+TEST(OsProgram, AProcessThatEndedIsNoLongerRunning) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        ::_exit(0);
+    EXPECT_TRUE(os::processRunning(static_cast<std::uint64_t>(child))); // ended, not yet reaped
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_FALSE(os::processRunning(static_cast<std::uint64_t>(child)));
 }

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <limits>
@@ -166,6 +167,14 @@ TEST(OsProgram, FindsTheExecutablesFolder) {
     const std::optional<fs::path> folder = os::executableFolder();
     ASSERT_TRUE(folder);
     EXPECT_TRUE(fs::equivalent(*folder, BRUMALO_PROGRAM_DIR));
+}
+
+TEST(OsProgram, KnowsWhoRunsIt) {
+    EXPECT_TRUE(os::processRunning(os::processId()));
+    EXPECT_FALSE(os::processRunning(0));
+    EXPECT_FALSE(os::processRunning(std::uint64_t{1} << 40)); // no system hands out such an id
+    EXPECT_FALSE(os::hostName().empty());
+    EXPECT_FALSE(os::userName().empty());
 }
 
 } // namespace
