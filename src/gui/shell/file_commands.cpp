@@ -70,6 +70,7 @@ void FileCommands::loadAndShow() {
     if (!damaged.empty())
         m_ctx.warn(damaged);
     views::RefreshAllViews(m_ctx, m_views);
+    startHistory(m_ctx);
     // A project that could not be read or shown has become untitled; one that
     // opened damaged is not offered again among the recent files.
     if (state.CurrentFileName == model::UntitledName)
@@ -77,6 +78,13 @@ void FileCommands::loadAndShow() {
     m_folders.used(views::qs(state.CurrentFileName));
     if (fileUsed && damaged.empty())
         fileUsed(state.CurrentFileName);
+}
+
+void startHistory(views::ViewContext& ctx) {
+    ctx.edits.start(ctx.state.Record);
+    ctx.state.IsDirty = false;
+    if (ctx.historyChanged)
+        ctx.historyChanged();
 }
 
 // --- the project as a document ----------------------------------------------
@@ -122,6 +130,9 @@ bool FileCommands::writeTo(const QString& path) {
         m_ctx.warn(e.what());
         return false;
     }
+    m_ctx.edits.saved(state.Record);
+    if (m_ctx.historyChanged)
+        m_ctx.historyChanged();
     m_captionChanged();
     m_folders.used(views::qs(state.CurrentFileName));
     if (fileUsed)

@@ -21,6 +21,10 @@
 
 namespace brumalo::shell {
 
+// The project's undo history starts anew from the record as shown (New,
+// Open, the start), which counts as saved.
+void startHistory(views::ViewContext& ctx);
+
 class FileCommands final : private Document {
 public:
     FileCommands(views::ViewContext& ctx, views::Views& views, services::FileDialogs& dialogs,

@@ -101,6 +101,11 @@ MainWindow::MainWindow(views::ViewContext& ctx, Services services, QWidget* pare
     auto* status = new QLabel(QStringLiteral("Для справки нажмите F1"));
     status->setObjectName(QStringLiteral("sbrStatusBar"));
     statusBar()->addWidget(status, 1);
+    // Every edit of the project: the caption's mark and the Undo command.
+    m_ctx.historyChanged = [this] {
+        updateCaption();
+        updateUndoActions();
+    };
     // What a field did to the user's input, told for a while over the hint.
     m_ctx.notice = [this](const std::string& text) {
         statusBar()->showMessage(views::qs(text), kNoticeMilliseconds);
@@ -108,6 +113,7 @@ MainWindow::MainWindow(views::ViewContext& ctx, Services services, QWidget* pare
     connect(m_mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
         keepMaximised(sub);
         markActiveView();
+        updateUndoActions();
     });
     // The session ending closes the window as the close box does; a
     // cancelled save-changes prompt cancels the shutdown.
@@ -127,6 +133,7 @@ MainWindow::~MainWindow() {
     // subWindowActivated; by then this object is no longer a MainWindow.
     disconnect(m_mdi, nullptr, this, nullptr);
     m_ctx.notice = {}; // the context outlives the window
+    m_ctx.historyChanged = {};
     // Likewise the toolbar's events while its buttons are deleted.
     m_toolBar->removeEventFilter(this);
     for (QToolButton* b : m_toolBar->findChildren<QToolButton*>())
@@ -252,8 +259,8 @@ void MainWindow::start() {
     setUnits(m_ctx.state.UnitSystem);
     m_ctx.state.CurrentFileName = std::string(model::UntitledName);
     model::LoadProject(m_ctx.state);
-    updateCaption();
     views::RefreshAllViews(m_ctx, m_views);
+    startHistory(m_ctx);
     activate(m_views.structure);
     // Restored, the window takes its natural size, centred; it opens
     // maximised, the whole screen for the views whatever its size.
@@ -275,8 +282,12 @@ void MainWindow::setUnits(std::int16_t units) {
 }
 
 void MainWindow::updateCaption() {
-    m_caption = views::qs(model::captionText(m_ctx.state.CurrentFileName));
-    setWindowTitle(m_caption);
+    // Unsaved changes are marked as the summaries mark theirs, and as other
+    // desktop programs do: "*" after the file's name.
+    m_caption = views::qs(model::captionText(m_ctx.state.CurrentFileName)) +
+                (m_ctx.state.IsDirty ? QStringLiteral("*") : QString());
+    if (windowTitle() != m_caption)
+        setWindowTitle(m_caption);
 }
 
 void MainWindow::changeEvent(QEvent* event) {

@@ -93,6 +93,12 @@ public:
     // A toolbar button's action, by its key ("New" … "Report"); a key not on
     // the toolbar does nothing.
     void onToolbarButton(const QString& key);
+    // Undo (back) or Redo of the document in front: the project's edit is
+    // put back in the record, shown in its view with its field focused, and
+    // calculated; a summary's in its table.
+    void undoEdit(bool back);
+    // The summary whose window is in front, or null when the project is.
+    [[nodiscard]] SummaryWindow* summaryInFront() const;
     // Opens the help page of a view (the contents page for none).
     void showHelp(QWidget* view);
     void showAbout();
@@ -138,6 +144,10 @@ public:
         QAction* preview = nullptr;
         QAction* exportPdf = nullptr;
         QAction* exit = nullptr;
+        // Undo and Redo of the document in front (the project, or the
+        // summary whose window is active), named after the edit.
+        QAction* undo = nullptr;
+        QAction* redo = nullptr;
         std::array<QAction*, 3> edit{}; // by Editor
         std::array<QAction*, 2> mnuUnitsOption{};
         std::array<QAction*, 4> showView{};
@@ -171,7 +181,13 @@ private:
     QMdiSubWindow* addView(QWidget* view);
     // Shows a view kept hidden since the start (every such view for null).
     void showWaitingViews(QWidget* view = nullptr);
+    // The caption, marked "*" while the project has unsaved changes.
     void updateCaption();
+    // The Undo and Redo commands name what they would do, for the document
+    // in front; disabled when there is nothing.
+    void updateUndoActions();
+    // Brings the control of a project field to the front and focuses it.
+    void focusField(const model::FieldRef& field);
     void onSubWindowActivated(QMdiSubWindow* sub);
     void markActiveView();
     // Shows a child brought to the front maximised, as every child of the area is.

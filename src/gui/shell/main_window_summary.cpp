@@ -73,8 +73,10 @@ SummaryWindow* MainWindow::addSummary() {
     auto* summary = new SummaryWindow(m_ctx, m_services.dialogs, *m_folders, std::move(host));
     auto* sub = new SummarySubWindow(summary);
     sub->setWindowTitle(summary->title());
-    connect(summary, &SummaryWindow::titleChanged, sub,
-            [sub, summary] { sub->setWindowTitle(summary->title()); });
+    connect(summary, &SummaryWindow::titleChanged, sub, [this, sub, summary] {
+        sub->setWindowTitle(summary->title());
+        updateUndoActions();
+    });
     connect(summary, &SummaryWindow::closeRequested, sub, &QMdiSubWindow::close);
     m_mdi->addSubWindow(sub);
     sub->showMaximized();

@@ -63,9 +63,8 @@ void SummaryWindow::showNewTable() {
     auto* model = new views::SummaryModel(*table, this);
     connect(model, &views::SummaryModel::labelEdited, this,
             [this](std::size_t row, const QString& label) {
-                const bool was = isDirty();
                 m_summary.relabel(row, str(label));
-                edited(was);
+                edited();
             });
     // The view takes the new model before the old one and its table go (and
     // the old model's selection, which the view does not delete).
@@ -102,9 +101,28 @@ void SummaryWindow::showTable(bool reset) {
     updateButtons();
 }
 
-void SummaryWindow::edited(bool wasDirty) {
-    if (!wasDirty && isDirty())
-        emit titleChanged();
+void SummaryWindow::edited() {
+    // The title may not change, the Undo command does.
+    emit titleChanged();
+}
+
+bool SummaryWindow::undo() {
+    return step(true);
+}
+
+bool SummaryWindow::redo() {
+    return step(false);
+}
+
+bool SummaryWindow::step(bool back) {
+    {
+        services::BusyCursor busy;
+        if (!(back ? m_summary.undo() : m_summary.redo()))
+            return false;
+    }
+    showNewTable();
+    emit titleChanged();
+    return true;
 }
 
 void SummaryWindow::updateButtons() {
@@ -202,7 +220,6 @@ void SummaryWindow::addFiles(const QStringList& paths) {
     std::vector<std::string> files;
     for (const QString& file : paths)
         files.push_back(str(file));
-    const bool was = isDirty();
     const std::size_t before = document().rooms.size();
     std::vector<std::string> skipped;
     {
@@ -210,7 +227,7 @@ void SummaryWindow::addFiles(const QStringList& paths) {
         skipped = m_summary.add(files);
     }
     if (document().rooms.size() != before) {
-        edited(was);
+        edited();
         showTable(true);
         fitColumns();
         watchRooms();
@@ -246,9 +263,8 @@ void SummaryWindow::removeSelected() {
     const std::vector<std::size_t> rows = selectedRows();
     if (rows.empty())
         return;
-    const bool was = isDirty();
     m_summary.remove(rows);
-    edited(was);
+    edited();
     showTable(true);
     watchRooms();
 }
@@ -257,11 +273,10 @@ void SummaryWindow::moveSelected(int step) {
     const std::vector<std::size_t> rows = selectedRows();
     if (rows.size() != 1)
         return;
-    const bool was = isDirty();
     const std::optional<std::size_t> to = m_summary.move(rows.front(), step);
     if (!to)
         return;
-    edited(was);
+    edited();
     // The summary's own order is shown again, the moved room selected.
     tblRooms->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     showTable(true);
@@ -271,7 +286,6 @@ void SummaryWindow::moveSelected(int step) {
 bool SummaryWindow::setFactorText(const QString& typed) {
     if (m_inFactor)
         return false;
-    const bool was = isDirty();
     const summary::FactorEdit edit = m_summary.setFactorText(str(typed.trimmed()));
     const QString factor = qs(document().factorText);
     if (!edit.problem.empty()) {
@@ -285,7 +299,7 @@ bool SummaryWindow::setFactorText(const QString& typed) {
     }
     txtFactor->setText(factor);
     if (edit.changed) {
-        edited(was);
+        edited();
         showTable(false);
     }
     return true;

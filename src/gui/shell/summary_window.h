@@ -91,6 +91,12 @@ public:
     // text is refused in words and the old factor stays. True when taken.
     bool setFactorText(const QString& text);
 
+    // Undo and redo of the summary's last edit (or the next one), the table
+    // shown anew; false when there was none.
+    bool undo();
+    bool redo();
+    [[nodiscard]] const summary::Summary& summary() const { return m_summary; }
+
     void setUnits(std::int16_t units);
     // Every room run again (the reference data changed).
     void rerunAll();
@@ -132,7 +138,7 @@ public:
     QPushButton* cmdClose = nullptr;
 
 signals:
-    // The title changed (a name, a change, a save).
+    // The title changed (a name, a change, a save), or what can be undone.
     void titleChanged();
     // The close button: the child window closes (and asks to save).
     void closeRequested();
@@ -158,8 +164,10 @@ private:
     // After the rows changed in number or order (refresh) or only in their
     // figures (updated): the model, the system-load line, the buttons.
     void showTable(bool reset);
-    // After an edit: the title follows when the summary has just changed.
-    void edited(bool wasDirty);
+    // An edit was made: the title and the Undo command follow.
+    void edited();
+    // Undo (back) or redo.
+    bool step(bool back);
     void updateButtons();
     // The columns as wide as their cells and heading lines.
     void fitColumns();

@@ -91,7 +91,7 @@ void expectKept(GuiProgram& p, const model::ProjectRecord& edited, const QString
              qPrintable(p.messages.shown[0]));
     QCOMPARE(p.messages.icons.back(), services::MessageIcon::Warning);
     QVERIFY(p.state.Record == edited && p.state.IsDirty);
-    QCOMPARE(p.window->windowTitle(), t("Brumalo 2.0r - Безымянный"));
+    QCOMPARE(p.window->windowTitle(), t("Brumalo 2.0r - Безымянный*")); // marked: still unsaved
 }
 
 // The reference editors of a running program, with a search that is never
