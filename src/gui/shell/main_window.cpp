@@ -336,6 +336,7 @@ bool MainWindow::saveScreenshots(const QString& dir) {
     trail->setChecked(true);
     m_reports->exportPdfTo(dir + QStringLiteral("/report-trace.pdf"));
     trail->setChecked(wasChecked);
+    ok = saveEditMenuScreenshot(dir) && ok;
     return saveFileMenuScreenshot(dir) && ok;
 }
 

@@ -205,6 +205,9 @@ private:
     void openRoomOfSummary(const std::string& path);
     // "<dir>/mnuFile.png": the File menu opened, with its recent files.
     bool saveFileMenuScreenshot(const QString& dir);
+    // "<dir>/mnuEdit.png": the Edit menu naming an edit of the wall height,
+    // which is then undone.
+    bool saveEditMenuScreenshot(const QString& dir);
 
     views::ViewContext& m_ctx;
     Services m_services;

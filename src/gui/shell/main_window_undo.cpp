@@ -6,8 +6,13 @@
 #include "model/field_captions.h"
 #include "shell/main_window.h"
 #include "shell/summary_window.h"
+#include "views/structure_view.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -53,6 +58,21 @@ void MainWindow::undoEdit(bool back) {
     }
     updateCaption();
     updateUndoActions();
+}
+
+bool MainWindow::saveEditMenuScreenshot(const QString& dir) {
+    QLineEdit* height = m_views.structure->txtWallHeight;
+    activate(m_views.structure);
+    const QString was = height->text();
+    height->setText(was == QStringLiteral("3200 мм") ? QStringLiteral("3100") : QStringLiteral("3200"));
+    m_ctx.endEdit();
+    auto* edit = menuBar()->findChild<QMenu*>(QStringLiteral("mnuEdit"));
+    edit->popup(mapToGlobal(QPoint(0, 0)));
+    QApplication::processEvents();
+    const bool saved = edit->grab().save(dir + QStringLiteral("/mnuEdit.png"));
+    edit->hide();
+    undoEdit(true);
+    return saved && height->text() == was;
 }
 
 void MainWindow::focusField(const model::FieldRef& field) {
