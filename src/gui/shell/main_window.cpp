@@ -276,6 +276,8 @@ void MainWindow::setUnits(std::int16_t units) {
 
 void MainWindow::updateCaption() {
     m_caption = views::qs(model::captionText(m_ctx.state.CurrentFileName));
+    if (m_files && m_files->readOnly())
+        m_caption += QStringLiteral(" (только чтение)");
     setWindowTitle(m_caption);
 }
 
