@@ -6,7 +6,7 @@
 // ".~lock.<file name>#" (".~lock.Офис 101.rcf#" for "Офис 101.rcf"). It is a
 // short UTF-8 text of our own, one "key=value" line each, in this order:
 //
-//   brumalo-lock 1                     the format and its version
+//   Brumalo lock 1                     the format and its version
 //   user=ivanov                        the holder's login name (may be empty)
 //   host=pc-12                         the holder's computer (may be empty)
 //   pid=12345                          the holder's process id, decimal
@@ -44,7 +44,7 @@
 namespace brumalo::model {
 
 // The first line of a lock file, with the version of its format.
-inline constexpr std::string_view kLockHeader = "brumalo-lock 1";
+inline constexpr std::string_view kLockHeader = "Brumalo lock 1";
 // A lock file longer than this is not one of ours (bytes).
 inline constexpr std::size_t kLockLimit = 4096;
 

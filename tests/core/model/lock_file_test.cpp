@@ -26,7 +26,7 @@ LockOwner someone() {
 TEST(LockText, PrintsAndParsesBack) {
     const LockOwner owner = someone();
     const std::string text = model::printLock(owner);
-    EXPECT_EQ(text, "brumalo-lock 1\nuser=иванов\nhost=pc-12\npid=4242\n"
+    EXPECT_EQ(text, "Brumalo lock 1\nuser=иванов\nhost=pc-12\npid=4242\n"
                     "since=2026-12-14T10:38:08Z\n");
     EXPECT_EQ(model::parseLock(text), owner);
     // Names the system could not tell stay empty and still read back.
@@ -47,7 +47,7 @@ TEST(LockText, RefusesAnythingElse) {
     for (const std::string& bad : {
              std::string(), good.substr(0, good.size() - 1), // last line without its end
              good + "extra=1\n",                             // more than the format holds
-             replaced("brumalo-lock 1", "brumalo-lock 2"),   // a newer format
+             replaced("Brumalo lock 1", "Brumalo lock 2"),   // a newer format
              replaced("\n", "\r\n"),                         // Windows line ends
              replaced("user=", "User="),                     // another key
              replaced("pid=4242", "pid=0"),                  // no process has id 0
