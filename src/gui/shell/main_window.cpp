@@ -286,6 +286,8 @@ void MainWindow::updateCaption() {
     // desktop programs do: "*" after the file's name.
     m_caption = views::qs(model::captionText(m_ctx.state.CurrentFileName)) +
                 (m_ctx.state.IsDirty ? QStringLiteral("*") : QString());
+    if (m_files && m_files->readOnly())
+        m_caption += QStringLiteral(" (только чтение)");
     if (windowTitle() != m_caption)
         setWindowTitle(m_caption);
 }

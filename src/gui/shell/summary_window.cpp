@@ -27,7 +27,8 @@ const QString SummaryWindow::kUntitled = QStringLiteral("Без имени");
 SummaryWindow::SummaryWindow(views::ViewContext& ctx, services::FileDialogs& dialogs,
                              DialogFolders& folders, SummaryHost host, QWidget* parent)
     : QWidget(parent), m_ctx(ctx), m_dialogs(dialogs), m_folders(folders), m_host(std::move(host)),
-      m_summary(ctx.tables, ctx.state.UnitSystem) {
+      m_summary(ctx.tables, ctx.state.UnitSystem), m_lock(ctx.messages) {
+    m_lock.readOnlyChanged = [this] { emit titleChanged(); };
     setObjectName(QStringLiteral("frmSummary"));
     buildLayout();
     connect(this, &SummaryWindow::titleChanged, this, &SummaryWindow::updateButtons);
@@ -44,8 +45,8 @@ SummaryWindow::~SummaryWindow() {
 
 QString SummaryWindow::title() const {
     const QString shown = hasName() ? QFileInfo(path()).fileName() : kUntitled;
-    return QStringLiteral("Сводка по помещениям — %1%2")
-        .arg(shown, isDirty() ? QStringLiteral("*") : QString());
+    return QStringLiteral("Сводка по помещениям — %1%2%3")
+        .arg(shown, isDirty() ? QStringLiteral("*") : QString(), m_lock.titleSuffix());
 }
 
 QString SummaryWindow::path() const {
@@ -152,6 +153,9 @@ QString SummaryWindow::startFolder() const {
 }
 
 bool SummaryWindow::open(const QString& file) {
+    const std::optional<OpenMode> mode = m_lock.askToOpen(this, file);
+    if (!mode)
+        return false;
     std::vector<summary::Problem> problems;
     try {
         services::BusyCursor busy;
@@ -160,6 +164,7 @@ bool SummaryWindow::open(const QString& file) {
         m_ctx.warn(e.what());
         return false;
     }
+    m_lock.opened(path(), *mode);
     showNewTable();
     emit titleChanged();
     if (!problems.empty()) {

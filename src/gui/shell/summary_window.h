@@ -17,6 +17,7 @@
 #include "services/file_watch.h"
 #include "services/settings_store.h"
 #include "shell/document_commands.h"
+#include "shell/document_lock.h"
 #include "summary/summary.h"
 #include "summary/summary_report.h"
 #include "views/view_context.h"
@@ -62,12 +63,15 @@ public:
     ~SummaryWindow() override;
 
     // Reads a summary file and runs its rooms; false (after a warning) when
-    // it cannot be read. Lines not understood are told once and kept.
+    // it cannot be read, or when the user cancelled the question about a
+    // file another program holds. Lines not understood are told once and
+    // kept. The summary holds the lock of its own file, never of its rooms'.
     bool open(const QString& path);
     // The summary's file ("" while it has no name) and whether it changed.
     [[nodiscard]] QString path() const;
     [[nodiscard]] bool isDirty() const override { return m_summary.isDirty(); }
-    // "Сводка по помещениям — offices.rcs*".
+    // "Сводка по помещениям — offices.rcs*", " (только чтение)" after it
+    // for a summary opened read-only.
     [[nodiscard]] QString title() const;
 
     // The save question for the summary's own changes; true = go on.
@@ -152,6 +156,7 @@ private:
     bool writeTo(const QString& path) override;
     [[nodiscard]] QString name() const override { return path(); }
     [[nodiscard]] FailedSave failedSave() const override { return FailedSave::KeepAll; }
+    [[nodiscard]] DocumentLock* lock() override { return &m_lock; }
 
     // "Без имени": the summary's name while it has none.
     static const QString kUntitled;
@@ -191,6 +196,7 @@ private:
     views::SummaryModel* m_model = nullptr;
     bool m_inFactor = false;
     services::FileWatch m_watch;
+    DocumentLock m_lock;
 };
 
 } // namespace brumalo::shell

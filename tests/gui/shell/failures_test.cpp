@@ -155,7 +155,9 @@ private slots:
             }
             expectKept(p, edited, path, "нет прав доступа");
             QCOMPARE(bytesOf(path), old);
-            QCOMPARE(entriesOf(folder), QStringList{QStringLiteral("room.rcf")});
+            // Nothing but the project and the lock it holds while open.
+            QCOMPARE(entriesOf(folder),
+                     (QStringList{QStringLiteral(".~lock.room.rcf#"), QStringLiteral("room.rcf")}));
             // The next Save asks for a name: the work can go elsewhere.
             p.dialogs.saveAs = dir.path() + QStringLiteral("/elsewhere.rcf");
             p.window->files().fileSave();
