@@ -75,7 +75,9 @@ TEST(LockText, UtcTextOfSeconds) {
 }
 
 TEST(LockName, TheOfficeSuitesPatternBesideTheDocument) {
-    EXPECT_EQ(model::lockPathOf("/srv/общая/Офис 101.rcf"), "/srv/общая/.~lock.Офис 101.rcf#");
+    // Compared as paths: Windows joins the name with its own separator.
+    EXPECT_EQ(os::pathFromUtf8(model::lockPathOf("/srv/общая/Офис 101.rcf")),
+              os::pathFromUtf8("/srv/общая/.~lock.Офис 101.rcf#"));
 }
 
 class LockFileTest : public TempFolder {
