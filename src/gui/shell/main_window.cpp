@@ -1,6 +1,7 @@
 #include "shell/main_window.h"
 
 #include "model/project_file.h"
+#include "shell/autosave.h"
 #include "shell/dialog_folders.h"
 #include "shell/file_commands.h"
 #include "shell/print_commands.h"
@@ -127,6 +128,7 @@ MainWindow::~MainWindow() {
     // subWindowActivated; by then this object is no longer a MainWindow.
     disconnect(m_mdi, nullptr, this, nullptr);
     m_ctx.notice = {}; // the context outlives the window
+    m_ctx.edited = {};
     // Likewise the toolbar's events while its buttons are deleted.
     m_toolBar->removeEventFilter(this);
     for (QToolButton* b : m_toolBar->findChildren<QToolButton*>())
@@ -277,6 +279,9 @@ void MainWindow::setUnits(std::int16_t units) {
 void MainWindow::updateCaption() {
     m_caption = views::qs(model::captionText(m_ctx.state.CurrentFileName));
     setWindowTitle(m_caption);
+    // Opened, saved or renamed: the project's recovery copy follows.
+    if (m_autosave)
+        m_autosave->settleSoon(m_projectCopy);
 }
 
 void MainWindow::changeEvent(QEvent* event) {

@@ -105,6 +105,8 @@ void SummaryWindow::showTable(bool reset) {
 void SummaryWindow::edited(bool wasDirty) {
     if (!wasDirty && isDirty())
         emit titleChanged();
+    if (isDirty())
+        emit contentEdited();
 }
 
 void SummaryWindow::updateButtons() {

@@ -64,6 +64,11 @@ public:
     // Reads a summary file and runs its rooms; false (after a warning) when
     // it cannot be read. Lines not understood are told once and kept.
     bool open(const QString& path);
+    // A summary recovered from its recovery copy (summary_window_recovery.cpp):
+    // the file text under its own path (none: untitled), shown changed;
+    // nothing is written to its file until it is saved. False (after a
+    // warning) when the text is not a summary.
+    bool restore(const std::string& text, const std::optional<std::string>& file);
     // The summary's file ("" while it has no name) and whether it changed.
     [[nodiscard]] QString path() const;
     [[nodiscard]] bool isDirty() const override { return m_summary.isDirty(); }
@@ -134,6 +139,8 @@ public:
 signals:
     // The title changed (a name, a change, a save).
     void titleChanged();
+    // The summary's content was edited (each edit; the autosave follows).
+    void contentEdited();
     // The close button: the child window closes (and asks to save).
     void closeRequested();
 

@@ -24,6 +24,8 @@ void ViewContext::changed() {
     state.IsDirty = true;
     if (projectChanged)
         projectChanged();
+    if (edited)
+        edited();
 }
 
 void ViewContext::warn(const std::string& text) {

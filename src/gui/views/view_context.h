@@ -73,6 +73,10 @@ struct ViewContext {
     // that name walls by number show their orientations anew. Empty when
     // nothing listens.
     std::function<void()> wallsTurned;
+    // Runs after every change the user makes to the project, as
+    // projectChanged does, for the autosave of the project's recovery copy
+    // (which waits for a pause in the edits). Empty when nothing listens.
+    std::function<void()> edited;
 };
 
 // Tells (ViewContext::tell, and the field's tool tip while it lasts) which
