@@ -26,7 +26,10 @@ Autosave::~Autosave() {
 
 int Autosave::add(AutosaveSource source) {
     const int number = m_next++;
-    Watched doc{std::move(source), new QTimer(this), new QTimer(this)};
+    Watched doc;
+    doc.source = std::move(source);
+    doc.pause = new QTimer(this);
+    doc.longest = new QTimer(this);
     for (QTimer* timer : {doc.pause, doc.longest}) {
         timer->setSingleShot(true);
         connect(timer, &QTimer::timeout, this, [this, number] { write(number); });

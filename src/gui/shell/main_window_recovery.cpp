@@ -10,6 +10,7 @@
 #include "shell/recovery_dialog.h"
 #include "shell/summary_window.h"
 #include "summary/summary_file.h"
+#include "views/structure_view.h"
 
 #include <QMdiSubWindow>
 #include <QStatusBar>
