@@ -55,7 +55,7 @@ void Autosave::edited(int document) {
     Watched& doc = it->second;
     doc.pause->start(m_pause);
     if (!doc.longest->isActive())
-        doc.longest->start(m_minutes * 60 * 1000);
+        doc.longest->start(m_longestWait > 0 ? m_longestWait : m_minutes * 60 * 1000);
 }
 
 void Autosave::settled(int document) {

@@ -75,8 +75,10 @@ public:
     // there are removed). Stored in the settings; the failure's description.
     [[nodiscard]] int minutes() const { return m_minutes; }
     std::optional<QString> setMinutes(int minutes);
-    // The quiet time after an edit (tests shorten it), ms.
+    // The quiet time after an edit, and the longest wait while edits go on
+    // in place of the minutes (0: the minutes), ms: tests shorten them.
     void setPause(int milliseconds) { m_pause = milliseconds; }
+    void setLongestWait(int milliseconds) { m_longestWait = milliseconds; }
 
     [[nodiscard]] const std::string& folder() const { return m_folder; }
     // Whether copies are written (a folder, and an interval other than 0).
@@ -102,6 +104,7 @@ private:
     int m_next = 1;
     int m_minutes = kDefaultMinutes;
     int m_pause = kPauseMilliseconds;
+    int m_longestWait = 0;
     bool m_failureTold = false; // a failed write was told, none written since
 };
 

@@ -129,6 +129,18 @@ private slots:
         QCOMPARE(bytesOf(path("room.rcf")), saved);
     }
 
+    // Edits that never pause long enough: the copy is written at the latest
+    // the interval after the first edit not yet copied.
+    void editsWithoutAPauseAreCopiedAfterTheInterval() {
+        const QString folder = freshRecoveryFolder();
+        auto p = program(folder);
+        p->window->autosave()->setPause(3'600'000);
+        p->window->autosave()->setLongestWait(50);
+        edit(*p, "26");
+        QTRY_COMPARE(countIn(folder), 1);
+        QCOMPARE(model::decodeRecord(readCopy(copiesIn(folder).front()).content).RoomTemp, 26);
+    }
+
     void summaryCopyFollowsItsEditsAndGoesWhenClosedWithoutSaving() {
         model::writeProjectFile(views::str(path("a.rcf")), model::ProjectRecord());
         const QString folder = freshRecoveryFolder();
