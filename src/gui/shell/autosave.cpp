@@ -19,7 +19,7 @@ Autosave::Autosave(std::string folder, services::SettingsStore& settings,
     : QObject(parent), m_folder(std::move(folder)), m_settings(settings), m_note(std::move(note)),
       m_minutes(autosaveMinutesFromText(settings.read(QString::fromLatin1(kAutosaveMinutesKey)))) {}
 
-Autosave::~Autosave() {
+void Autosave::dropAll() {
     for (auto& [number, doc] : m_docs)
         dropCopy(doc, number);
 }

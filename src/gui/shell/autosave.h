@@ -7,9 +7,9 @@
 // set number of minutes after the first edit not yet copied (edits going on
 // without a pause), the document's content is written as its recovery copy
 // into the recovery folder. A document that is saved, reopened or closed
-// (settled, remove) loses its copy; the program ending normally removes the
-// rest. A copy that cannot be written is told once, through `note` (the main
-// window's status bar), until a copy is written again.
+// (settled, remove) loses its copy; the program ending normally, after the
+// question to save, removes the rest (dropAll). A copy that cannot be written is told once, through
+// `note` (the main window's status bar), until a copy is written again.
 //
 // The interval is the setting "AutosaveMinutes" of the section "Startup"
 // (kDefaultMinutes when unset; 0 turns the copies off).
@@ -50,8 +50,10 @@ public:
     // is read from `settings`.
     Autosave(std::string folder, services::SettingsStore& settings,
              std::function<void(const QString&)> note, QObject* parent = nullptr);
-    // The program ends normally: its copies are removed.
-    ~Autosave() override;
+    // Gone without the question to save (the window taken down without
+    // closing, as when the session is killed): the copies stay, and the
+    // next start offers them.
+    ~Autosave() override = default;
 
     // A document opened: its number (part of its copy's name).
     int add(AutosaveSource source);
@@ -67,6 +69,9 @@ public:
     // tells the name before the views are refreshed and the project is
     // clean).
     void settleSoon(int document);
+    // The program ends after the question to save was answered for every
+    // document: every copy goes.
+    void dropAll();
     // Writes the copy of a changed document now; false when it could not be
     // written (or copies are off).
     bool writeNow(int document);

@@ -347,6 +347,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     }
     storeUnits();
     m_services.help.closeAll();
+    if (m_autosave)
+        m_autosave->dropAll(); // every change saved or given up
     event->accept();
 }
 

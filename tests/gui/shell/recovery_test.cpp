@@ -161,11 +161,22 @@ private slots:
     void programEndingNormallyOrTheIntervalZeroRemovesTheCopies() {
         const QString folder = freshRecoveryFolder();
         {
+            // Taken down without the question (a session killed): the copy stays.
             auto p = program(folder);
             edit(*p);
             QTRY_COMPARE(countIn(folder), 1);
         }
-        QVERIFY(copiesIn(folder).isEmpty());
+        QCOMPARE(countIn(folder), 1);
+        QFile::remove(copiesIn(folder).front());
+        {
+            // Closed, the changes given up: the copies go.
+            auto p = program(folder);
+            edit(*p);
+            QTRY_COMPARE(countIn(folder), 1);
+            p->messages.answers.push_back(MessageAnswer::No);
+            QVERIFY(p->window->close());
+            QCOMPARE(countIn(folder), 0);
+        }
 
         // "&Правка" → "Параметры...": the interval set to 0 turns the copies off.
         auto p = program(folder);
