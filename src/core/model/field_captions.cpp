@@ -82,10 +82,7 @@ struct Layout {
     std::size_t pos = 0;
 
     void add(const char* name, std::size_t size, std::size_t n) {
-        const Caption* c = captionOf(name);
-        const Element e = c ? c->element : Element::Single;
-        const int first = e == Element::Single ? -1 : e == Element::Enclosure ? 0 : 1;
-        spans.push_back({name, pos, size, n, first});
+        spans.push_back({name, pos, size, n, firstIndexOf(elementOf(name))});
         pos += size * n;
     }
     void i16(const char* name, const std::int16_t*, std::size_t n) { add(name, 2, n); }
@@ -118,6 +115,20 @@ bool sameBytes(std::span<const unsigned char> a, std::span<const unsigned char> 
 }
 
 } // namespace
+
+Element elementOf(std::string_view field) {
+    const Caption* c = captionOf(field);
+    return c ? c->element : Element::Single;
+}
+
+int firstIndexOf(Element element) {
+    return element == Element::Single ? -1 : element == Element::Enclosure ? 0 : 1;
+}
+
+std::optional<std::string_view> recordFieldName(std::string_view field) {
+    const Caption* c = captionOf(field);
+    return c ? std::optional<std::string_view>(c->field) : std::nullopt;
+}
 
 std::string elementLabel(std::string_view caption, Element element, int index) {
     std::string label(caption);

@@ -32,6 +32,14 @@ enum class Element {
 // has its caption alone.
 [[nodiscard]] std::string elementLabel(std::string_view caption, Element element, int index);
 
+// What the index of a field counts (Single for a name that is not a field),
+// and the record index of an array field's first element (−1 for Single).
+[[nodiscard]] Element elementOf(std::string_view field);
+[[nodiscard]] int firstIndexOf(Element element);
+// The field's name as the record's field table spells it (static storage, so
+// a FieldRef may keep it); none for a name that is not a field.
+[[nodiscard]] std::optional<std::string_view> recordFieldName(std::string_view field);
+
 // One field of the record, or one element of an array field.
 struct FieldRef {
     std::string_view field; // "WallLength"

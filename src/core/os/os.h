@@ -82,6 +82,11 @@ enum class User {
 // when it does not exist.
 [[nodiscard]] bool writable(const std::filesystem::path& path, User user = User::Effective);
 
+// Hides the file `path` from the system's usual listings: on Windows its
+// hidden attribute; elsewhere a name that begins with "." is hidden already,
+// and nothing is done. Returns 0 or errno.
+[[nodiscard]] int markHidden(const std::filesystem::path& path);
+
 // An open file, read or written as bytes: nothing is translated (0x0A, 0x0D
 // and 0x1A are bytes like any other). Closed when it goes out of scope.
 class File {

@@ -49,6 +49,10 @@ bool writable(const std::filesystem::path& path, User user) {
     return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
+int markHidden(const std::filesystem::path&) {
+    return 0; // a name beginning with "." is what hides a file here
+}
+
 File::~File() {
     if (isOpen())
         ::close(fdOf(m_handle));

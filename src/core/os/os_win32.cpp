@@ -97,6 +97,17 @@ int statusOf(const std::filesystem::path& path, Status& status) {
     return 0;
 }
 
+int markHidden(const std::filesystem::path& path) {
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return lastError();
+    if ((attributes & FILE_ATTRIBUTE_HIDDEN) != 0)
+        return 0;
+    return ::SetFileAttributesW(path.c_str(), attributes | FILE_ATTRIBUTE_HIDDEN) != 0
+               ? 0
+               : lastError();
+}
+
 bool writable(const std::filesystem::path& path, User) {
     // Windows has one user per process. Its permissions are access lists, so
     // the sure answer is to ask for write access: a file is opened to write

@@ -3,6 +3,7 @@
 #include "os/os.h"
 
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <utility>
 
@@ -37,6 +38,48 @@ std::string_view lastPart(std::string_view path) {
     return cut == std::string_view::npos ? path : path.substr(cut + 1);
 }
 
+// "Добавить 3 помещения": a verb and a count of rooms in its Russian form.
+std::string roomsLabel(std::string_view verb, std::size_t n) {
+    const std::size_t tens = n % 100, ones = n % 10;
+    const char* noun = (ones == 1 && tens != 11)                              ? "помещение"
+                       : (ones >= 2 && ones <= 4 && (tens < 12 || tens > 14)) ? "помещения"
+                                                                              : "помещений";
+    return std::string(verb) + " " + std::to_string(n) + " " + noun;
+}
+
+void putText(model::DocumentBytes& bytes, std::string_view text) {
+    const auto n = static_cast<std::uint32_t>(text.size());
+    for (int k = 0; k < 4; ++k)
+        bytes.push_back(static_cast<unsigned char>(n >> (8 * k)));
+    bytes.insert(bytes.end(), text.begin(), text.end());
+}
+
+// Reads what putText wrote; false past the end of the bytes.
+struct TextReader {
+    std::span<const unsigned char> bytes;
+    std::size_t at = 0;
+    bool next(std::string& text) {
+        if (bytes.size() - at < 4)
+            return false;
+        std::uint32_t n = 0;
+        for (int k = 0; k < 4; ++k)
+            n |= static_cast<std::uint32_t>(bytes[at + static_cast<std::size_t>(k)]) << (8 * k);
+        at += 4;
+        if (bytes.size() - at < n)
+            return false;
+        text.assign(reinterpret_cast<const char*>(bytes.data() + at), n);
+        at += n;
+        return true;
+    }
+    bool count(std::size_t& n) {
+        std::string text;
+        if (!next(text))
+            return false;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+        return ec == std::errc() && end == text.data() + text.size();
+    }
+};
+
 } // namespace
 
 std::string pathKey(std::string_view path) {
@@ -56,15 +99,18 @@ std::vector<Problem> Summary::open(const std::string& path) {
     Parsed parsed = readSummaryFile(path);
     m_doc = std::move(parsed.document);
     m_file = {absolutePath(path), false};
+    m_history.clear();
     rerun(m_table->unitSystem());
     return std::move(parsed.problems);
 }
 
-std::vector<Problem> Summary::restore(std::string_view text,
+std::vector<Problem> Summary::recover(std::string_view text,
                                       const std::optional<std::string>& path) {
     Parsed parsed = parseSummary(text);
     m_doc = std::move(parsed.document);
     m_file = {path ? std::optional<std::string>(absolutePath(*path)) : std::nullopt, true};
+    m_history.clear();
+    m_history.markUnsaved();
     rerun(m_table->unitSystem());
     return std::move(parsed.problems);
 }
@@ -80,9 +126,11 @@ void Summary::saveAs(const std::string& target) {
     writeSummaryFile(path, doc);
     m_doc = std::move(doc);
     m_file = {path, false};
+    m_history.markSaved();
 }
 
 std::vector<std::string> Summary::add(const std::vector<std::string>& paths) {
+    const model::DocumentBytes before = undoBytes();
     std::set<std::string> listed;
     for (const Row& row : m_table->rows())
         listed.insert(pathKey(row.path));
@@ -98,21 +146,27 @@ std::vector<std::string> Summary::add(const std::vector<std::string>& paths) {
             room.path = storedRoomPath(*m_file.path, absolute);
         m_doc.rooms.push_back(room);
         m_table->insertRow(m_table->rows().size(), {room.label, absolute});
-        m_file.dirty = true;
     }
+    recordStep(before, roomsLabel("Добавить", paths.size() - skipped.size()));
     return skipped;
 }
 
 void Summary::remove(std::vector<std::size_t> rows) {
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    const model::DocumentBytes before = undoBytes();
+    std::size_t removed = 0;
+    std::string label;
     for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
         if (*it >= m_doc.rooms.size())
             continue;
+        label = m_doc.rooms[*it].label;
         m_doc.rooms.erase(m_doc.rooms.begin() + static_cast<std::ptrdiff_t>(*it));
         m_table->removeRow(*it);
-        m_file.dirty = true;
+        ++removed;
     }
+    recordStep(before,
+               removed == 1 ? "Удалить помещение «" + label + "»" : roomsLabel("Удалить", removed));
 }
 
 std::optional<std::size_t> Summary::move(std::size_t row, int step) {
@@ -120,18 +174,21 @@ std::optional<std::size_t> Summary::move(std::size_t row, int step) {
     if (step == 0 || row >= count || (step < 0 && row == 0) || (step > 0 && row + 1 >= count))
         return std::nullopt;
     const std::size_t to = step < 0 ? row - 1 : row + 1;
+    const model::DocumentBytes before = undoBytes();
     std::swap(m_doc.rooms[row], m_doc.rooms[to]);
     m_table->moveRow(row, to);
-    m_file.dirty = true;
+    recordStep(before, "Переместить «" + m_doc.rooms[to].label + "»");
     return to;
 }
 
 void Summary::relabel(std::size_t row, std::string label) {
     if (row >= m_doc.rooms.size())
         return;
+    const model::DocumentBytes before = undoBytes();
+    const std::string old = m_doc.rooms[row].label;
     m_doc.rooms[row].label = label;
     m_table->setLabel(row, std::move(label));
-    m_file.dirty = true;
+    recordStep(before, "Переименовать «" + old + "»");
 }
 
 FactorEdit Summary::setFactorText(std::string_view typed) {
@@ -141,9 +198,10 @@ FactorEdit Summary::setFactorText(std::string_view typed) {
         return {};
     if (std::string problem = factorProblem(text); !problem.empty())
         return {false, std::move(problem)};
+    const model::DocumentBytes before = undoBytes();
     m_doc.factorText = std::move(text);
     m_table->setFactor(m_doc.factor());
-    m_file.dirty = true;
+    recordStep(before, "Коэффициент одновременности");
     return {true, {}};
 }
 
@@ -173,6 +231,75 @@ bool Summary::roomsChanged(const std::set<std::string>& paths) {
         }
     }
     return any;
+}
+
+// --- the history ------------------------------------------------------------
+
+model::DocumentBytes Summary::undoBytes() const {
+    model::DocumentBytes bytes;
+    putText(bytes, m_doc.factorText);
+    putText(bytes, std::to_string(m_doc.rooms.size()));
+    for (const Room& room : m_doc.rooms) {
+        putText(bytes, room.label);
+        putText(bytes, absoluteRoom(room));
+    }
+    putText(bytes, std::to_string(m_doc.keptLines.size()));
+    for (const std::string& line : m_doc.keptLines)
+        putText(bytes, line);
+    return bytes;
+}
+
+void Summary::restore(std::span<const unsigned char> bytes) {
+    // The bytes are the history's own, checked against its checksums: a
+    // form that does not read leaves the summary as it is.
+    TextReader in{bytes};
+    Document doc;
+    std::size_t rooms = 0, kept = 0;
+    if (!in.next(doc.factorText) || !in.count(rooms))
+        return;
+    for (std::size_t k = 0; k < rooms; ++k) {
+        Room room;
+        if (!in.next(room.label) || !in.next(room.path))
+            return;
+        if (m_file.path)
+            room.path = storedRoomPath(*m_file.path, room.path);
+        doc.rooms.push_back(std::move(room));
+    }
+    if (!in.count(kept))
+        return;
+    doc.keptLines.resize(kept);
+    for (std::string& line : doc.keptLines)
+        if (!in.next(line))
+            return;
+    m_doc = std::move(doc);
+    rerun(m_table->unitSystem());
+}
+
+void Summary::recordStep(const model::DocumentBytes& before, const std::string& label) {
+    m_history.add(before, undoBytes(), label);
+    m_file.dirty = !m_history.atSavedState();
+}
+
+bool Summary::undo() {
+    return step(true);
+}
+
+bool Summary::redo() {
+    return step(false);
+}
+
+bool Summary::step(bool back) {
+    model::DocumentBytes bytes = undoBytes();
+    if ((back ? m_history.undo(bytes) : m_history.redo(bytes)) != model::StepOutcome::Applied)
+        return false;
+    restore(bytes);
+    m_file.dirty = !m_history.atSavedState();
+    return true;
+}
+
+void Summary::markUnsaved() {
+    m_history.markUnsaved();
+    m_file.dirty = true;
 }
 
 std::string Summary::absoluteRoom(const Room& room) const {

@@ -16,6 +16,7 @@
 // "/" between folders (samePath).
 
 #include "model/document_file.h"
+#include "model/undo_history.h"
 #include "summary/summary_file.h"
 #include "summary/summary_table.h"
 
@@ -24,6 +25,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,7 +60,8 @@ public:
     // relative to its folder), changed and its rooms run. Nothing is read
     // from or written to the summary's file. Throws DataError as parseSummary
     // does, the summary then unchanged.
-    std::vector<Problem> restore(std::string_view text, const std::optional<std::string>& path);
+    // Its history starts anew with no saved state: it stays changed until saved.
+    std::vector<Problem> recover(std::string_view text, const std::optional<std::string>& path);
     // Writes the summary to `path` (made absolute), the rooms' paths stored
     // relative to its folder when it is another file than the summary's own;
     // the summary then has that name and is unchanged. Throws as
@@ -78,6 +81,22 @@ public:
     // The factor as typed ("," taken as "."); a text that is not a factor in
     // range is refused and the old factor stays.
     FactorEdit setFactorText(std::string_view text);
+
+    // The undo history of the edits above, one step each ("Добавить 3
+    // помещения", "Удалить помещение «Офис 101»", "Коэффициент
+    // одновременности"); it starts anew when a summary is opened. Undo and
+    // redo put the rooms, their labels and the factor back and run the rooms
+    // again; the summary is changed exactly when the history is not where it
+    // was last opened or saved. False when there was nothing to undo (redo).
+    [[nodiscard]] bool canUndo() const { return m_history.canUndo(); }
+    [[nodiscard]] bool canRedo() const { return m_history.canRedo(); }
+    [[nodiscard]] std::string_view undoLabel() const { return m_history.undoLabel(); }
+    [[nodiscard]] std::string_view redoLabel() const { return m_history.redoLabel(); }
+    bool undo();
+    bool redo();
+    // The summary as it is was never saved (recovered after a crash): it is
+    // changed until saved.
+    void markUnsaved();
 
     // Every room run again, in `unitSystem`, into a new table (a view holding
     // the old one through sharedTable keeps it until it lets go).
@@ -102,7 +121,16 @@ private:
     [[nodiscard]] std::string absoluteRoom(const Room& room) const;
     [[nodiscard]] std::vector<RoomRef> roomRefs() const;
 
+    // The summary as its history keeps it: the factor, each room's label and
+    // absolute path, and the lines kept — the same bytes wherever it is saved.
+    [[nodiscard]] model::DocumentBytes undoBytes() const;
+    void restore(std::span<const unsigned char> bytes);
+    // An edit from `before` to now, named `label`.
+    void recordStep(const model::DocumentBytes& before, const std::string& label);
+    bool step(bool back);
+
     refdb::RefTables& m_tables;
+    model::UndoHistory m_history;
     Document m_doc;
     model::DocumentFile m_file;
     std::shared_ptr<SummaryTable> m_table;

@@ -65,8 +65,13 @@ void Autosave::settled(int document) {
     Watched& doc = it->second;
     if (!doc.source.dirty())
         dropCopy(doc, document);
-    else if (doc.written && doc.source.snapshot().path != doc.writtenPath)
-        write(document);
+    else if (doc.written) {
+        const model::RecoveryCopy now = doc.source.snapshot();
+        if (now.path != doc.writtenPath)
+            write(document);
+        else if (now.content != doc.writtenContent)
+            edited(document);
+    }
 }
 
 void Autosave::settleSoon(int document) {
@@ -110,6 +115,7 @@ bool Autosave::write(int document) {
                                  copy);
         doc.written = true;
         doc.writtenPath = copy.path;
+        doc.writtenContent = std::move(copy.content);
         m_failureTold = false;
         return true;
     } catch (const std::exception& e) {

@@ -23,6 +23,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QTimer;
 
@@ -61,9 +62,9 @@ public:
     void remove(int document);
     // The document was edited: its copy is due after the pause.
     void edited(int document);
-    // The document was saved, opened anew or renamed: a clean one loses its
-    // copy; a changed one that has a copy gets it written again now (its
-    // path may be another).
+    // The document was saved, opened anew, renamed or undone: a clean one
+    // loses its copy; a changed one whose copy names another path gets it
+    // written again now, one whose content differs after the pause.
     void settled(int document);
     // The same once the command under way has finished (a file command
     // tells the name before the views are refreshed and the project is
@@ -94,10 +95,11 @@ public:
 private:
     struct Watched {
         AutosaveSource source;
-        QTimer* pause = nullptr;                // restarted by each edit
-        QTimer* longest = nullptr;              // started by the first edit not copied yet
-        bool written = false;                   // its copy is on disk
-        std::optional<std::string> writtenPath; // the document's path in it
+        QTimer* pause = nullptr;                   // restarted by each edit
+        QTimer* longest = nullptr;                 // started by the first edit not copied yet
+        bool written = false;                      // its copy is on disk
+        std::optional<std::string> writtenPath;    // the document's path in it
+        std::vector<unsigned char> writtenContent; // and its content
     };
     bool write(int document);
     void dropCopy(Watched& doc, int document);

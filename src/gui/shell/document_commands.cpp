@@ -2,6 +2,7 @@
 
 #include "services/file_dialogs.h"
 #include "services/message_service.h"
+#include "shell/document_lock.h"
 
 #include <QDir>
 
@@ -10,8 +11,22 @@ namespace brumalo::shell {
 namespace {
 
 bool writeTo(Document& document, const QString& path) {
-    if (document.writeTo(path))
+    DocumentLock* lock = document.lock();
+    if (lock) {
+        switch (lock->beforeWrite(document.dialogParent(), path)) {
+        case WriteAnswer::Write:
+            break;
+        case WriteAnswer::SaveAs:
+            return saveAs(document);
+        case WriteAnswer::Cancel:
+            return false;
+        }
+    }
+    if (document.writeTo(path)) {
+        if (lock)
+            lock->written(path);
         return true;
+    }
     if (document.failedSave() == FailedSave::ForgetName)
         document.forgetName();
     return false;
@@ -34,7 +49,8 @@ bool querySave(Document& document, services::MessageService& messages) {
 }
 
 bool save(Document& document) {
-    if (!document.hasName())
+    const DocumentLock* lock = document.lock();
+    if (!document.hasName() || (lock && lock->readOnly()))
         return saveAs(document);
     return writeTo(document, document.name());
 }

@@ -10,6 +10,9 @@
 //   open:      the open dialog of the document's kind (file_kinds.h); the
 //              caller asks querySave first where a document would go.
 //
+// A document with a lock (document_lock.h) is saved as while it is read-only,
+// and a write over its own file asks first when another program changed it.
+//
 // A write that fails tells why itself; what the document keeps then is the
 // kind's declared policy (FailedSave), not a path of its own here.
 
@@ -37,6 +40,8 @@ enum class FailedSave {
 };
 
 // One open document, as the shared commands see it.
+class DocumentLock;
+
 class Document {
 public:
     virtual ~Document() = default;
@@ -56,6 +61,8 @@ public:
     [[nodiscard]] virtual FailedSave failedSave() const = 0;
     // The name forgotten after a failed save (FailedSave::ForgetName).
     virtual void forgetName() {}
+    // The document's hold on its file, or none.
+    [[nodiscard]] virtual DocumentLock* lock() { return nullptr; }
 };
 
 // True: the command that asked goes on.

@@ -15,7 +15,9 @@ FileCommands::FileCommands(views::ViewContext& ctx, views::Views& views,
                            services::FileDialogs& dialogs, DialogFolders& folders,
                            std::function<void()> captionChanged)
     : m_ctx(ctx), m_views(views), m_dialogs(dialogs), m_folders(folders),
-      m_captionChanged(std::move(captionChanged)) {}
+      m_captionChanged(std::move(captionChanged)), m_lock(ctx.messages) {
+    m_lock.readOnlyChanged = [this] { m_captionChanged(); };
+}
 
 bool FileCommands::QuerySaveChanges() {
     return shell::querySave(*this, m_ctx.messages);
@@ -35,9 +37,12 @@ void FileCommands::fileOpen() {
         chooseFileToOpen(m_dialogs, m_ctx.dialogParent, FileKind::Project, m_folders.start());
     if (!path)
         return;
+    const std::optional<OpenMode> mode = m_lock.askToOpen(m_ctx.dialogParent, *path);
+    if (!mode)
+        return;
     m_folders.used(*path);
     m_ctx.state.CurrentFileName = views::str(*path);
-    loadAndShow();
+    loadAndShow(*mode);
 }
 
 void FileCommands::fileSave() {
@@ -51,11 +56,14 @@ void FileCommands::fileSaveAs() {
 }
 
 void FileCommands::openPath(const std::string& path) {
+    const std::optional<OpenMode> mode = m_lock.askToOpen(m_ctx.dialogParent, views::qs(path));
+    if (!mode)
+        return;
     m_ctx.state.CurrentFileName = path;
-    loadAndShow();
+    loadAndShow(*mode);
 }
 
-void FileCommands::loadAndShow() {
+void FileCommands::loadAndShow(OpenMode mode) {
     auto& state = m_ctx.state;
     std::string damaged; // the warning of a file cut short, which still opens
     try {
@@ -66,10 +74,15 @@ void FileCommands::loadAndShow() {
         state.CurrentFileName = std::string(model::UntitledName);
         model::LoadProject(state);
     }
+    if (state.CurrentFileName == model::UntitledName)
+        m_lock.closed();
+    else
+        m_lock.opened(views::qs(state.CurrentFileName), mode);
     m_captionChanged();
     if (!damaged.empty())
         m_ctx.warn(damaged);
     views::RefreshAllViews(m_ctx, m_views);
+    startHistory(m_ctx);
     // A project that could not be read or shown has become untitled; one that
     // opened damaged is not offered again among the recent files.
     if (state.CurrentFileName == model::UntitledName)
@@ -77,6 +90,13 @@ void FileCommands::loadAndShow() {
     m_folders.used(views::qs(state.CurrentFileName));
     if (fileUsed && damaged.empty())
         fileUsed(state.CurrentFileName);
+}
+
+void startHistory(views::ViewContext& ctx) {
+    ctx.edits.start(ctx.state.Record);
+    ctx.state.IsDirty = false;
+    if (ctx.historyChanged)
+        ctx.historyChanged();
 }
 
 // --- the project as a document ----------------------------------------------
@@ -122,6 +142,9 @@ bool FileCommands::writeTo(const QString& path) {
         m_ctx.warn(e.what());
         return false;
     }
+    m_ctx.edits.saved(state.Record);
+    if (m_ctx.historyChanged)
+        m_ctx.historyChanged();
     m_captionChanged();
     m_folders.used(views::qs(state.CurrentFileName));
     if (fileUsed)
@@ -132,6 +155,7 @@ bool FileCommands::writeTo(const QString& path) {
 }
 
 void FileCommands::forgetName() {
+    m_lock.closed();
     m_ctx.state.CurrentFileName = std::string(model::UntitledName);
     model::SaveProject(m_ctx.state); // the caption only; the record and IsDirty stay
     m_captionChanged();

@@ -102,6 +102,11 @@ MainWindow::MainWindow(views::ViewContext& ctx, Services services, QWidget* pare
     auto* status = new QLabel(QStringLiteral("Для справки нажмите F1"));
     status->setObjectName(QStringLiteral("sbrStatusBar"));
     statusBar()->addWidget(status, 1);
+    // Every edit of the project: the caption's mark and the Undo command.
+    m_ctx.historyChanged = [this] {
+        updateCaption();
+        updateUndoActions();
+    };
     // What a field did to the user's input, told for a while over the hint.
     m_ctx.notice = [this](const std::string& text) {
         statusBar()->showMessage(views::qs(text), kNoticeMilliseconds);
@@ -109,6 +114,7 @@ MainWindow::MainWindow(views::ViewContext& ctx, Services services, QWidget* pare
     connect(m_mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
         keepMaximised(sub);
         markActiveView();
+        updateUndoActions();
     });
     // The session ending closes the window as the close box does; a
     // cancelled save-changes prompt cancels the shutdown.
@@ -128,6 +134,7 @@ MainWindow::~MainWindow() {
     // subWindowActivated; by then this object is no longer a MainWindow.
     disconnect(m_mdi, nullptr, this, nullptr);
     m_ctx.notice = {}; // the context outlives the window
+    m_ctx.historyChanged = {};
     m_ctx.edited = {};
     // Likewise the toolbar's events while its buttons are deleted.
     m_toolBar->removeEventFilter(this);
@@ -254,8 +261,8 @@ void MainWindow::start() {
     setUnits(m_ctx.state.UnitSystem);
     m_ctx.state.CurrentFileName = std::string(model::UntitledName);
     model::LoadProject(m_ctx.state);
-    updateCaption();
     views::RefreshAllViews(m_ctx, m_views);
+    startHistory(m_ctx);
     activate(m_views.structure);
     // Restored, the window takes its natural size, centred; it opens
     // maximised, the whole screen for the views whatever its size.
@@ -277,9 +284,16 @@ void MainWindow::setUnits(std::int16_t units) {
 }
 
 void MainWindow::updateCaption() {
-    m_caption = views::qs(model::captionText(m_ctx.state.CurrentFileName));
-    setWindowTitle(m_caption);
-    // Opened, saved or renamed: the project's recovery copy follows.
+    // Unsaved changes are marked as the summaries mark theirs, and as other
+    // desktop programs do: "*" after the file's name.
+    m_caption = views::qs(model::captionText(m_ctx.state.CurrentFileName)) +
+                (m_ctx.state.IsDirty ? QStringLiteral("*") : QString());
+    if (m_files && m_files->readOnly())
+        m_caption += QStringLiteral(" (только чтение)");
+    if (windowTitle() != m_caption)
+        setWindowTitle(m_caption);
+    // Opened, saved, renamed or back to its saved state: the project's
+    // recovery copy follows.
     if (m_autosave)
         m_autosave->settleSoon(m_projectCopy);
 }
@@ -330,6 +344,7 @@ bool MainWindow::saveScreenshots(const QString& dir) {
     trail->setChecked(true);
     m_reports->exportPdfTo(dir + QStringLiteral("/report-trace.pdf"));
     trail->setChecked(wasChecked);
+    ok = saveEditMenuScreenshot(dir) && ok;
     return saveFileMenuScreenshot(dir) && ok;
 }
 

@@ -95,6 +95,12 @@ public:
     // A toolbar button's action, by its key ("New" … "Report"); a key not on
     // the toolbar does nothing.
     void onToolbarButton(const QString& key);
+    // Undo (back) or Redo of the document in front: the project's edit is
+    // put back in the record, shown in its view with its field focused, and
+    // calculated; a summary's in its table.
+    void undoEdit(bool back);
+    // The summary whose window is in front, or null when the project is.
+    [[nodiscard]] SummaryWindow* summaryInFront() const;
     // Opens the help page of a view (the contents page for none).
     void showHelp(QWidget* view);
     void showAbout();
@@ -155,6 +161,10 @@ public:
         QAction* preview = nullptr;
         QAction* exportPdf = nullptr;
         QAction* exit = nullptr;
+        // Undo and Redo of the document in front (the project, or the
+        // summary whose window is active), named after the edit.
+        QAction* undo = nullptr;
+        QAction* redo = nullptr;
         std::array<QAction*, 3> edit{}; // by Editor
         QAction* options = nullptr;
         std::array<QAction*, 2> mnuUnitsOption{};
@@ -189,7 +199,13 @@ private:
     QMdiSubWindow* addView(QWidget* view);
     // Shows a view kept hidden since the start (every such view for null).
     void showWaitingViews(QWidget* view = nullptr);
+    // The caption, marked "*" while the project has unsaved changes.
     void updateCaption();
+    // The Undo and Redo commands name what they would do, for the document
+    // in front; disabled when there is nothing.
+    void updateUndoActions();
+    // Brings the control of a project field to the front and focuses it.
+    void focusField(const model::FieldRef& field);
     void onSubWindowActivated(QMdiSubWindow* sub);
     void markActiveView();
     // Shows a child brought to the front maximised, as every child of the area is.
@@ -214,6 +230,9 @@ private:
     void takeOver(int document, const model::RecoveryEntry& entry);
     // "<dir>/mnuFile.png": the File menu opened, with its recent files.
     bool saveFileMenuScreenshot(const QString& dir);
+    // "<dir>/mnuEdit.png": the Edit menu naming an edit of the wall height,
+    // which is then undone.
+    bool saveEditMenuScreenshot(const QString& dir);
 
     views::ViewContext& m_ctx;
     Services m_services;

@@ -58,6 +58,14 @@ void MainWindow::createActions() {
             a->setObjectName(QString::fromLatin1(row.name));
         if (row.shortcut != QKeySequence::UnknownKey)
             a->setShortcut(row.shortcut);
+        if (row.alsoKeys != nullptr) {
+            QList<QKeySequence> keys = a->shortcuts();
+            for (const QKeySequence& key :
+                 QKeySequence::listFromString(QString::fromLatin1(row.alsoKeys)))
+                if (!keys.contains(key))
+                    keys.push_back(key);
+            a->setShortcuts(keys);
+        }
         if (row.choice != Choice::None) {
             a->setCheckable(true);
             (row.choice == Choice::Units ? choices : viewChoices)->addAction(a);
@@ -135,6 +143,7 @@ void MainWindow::createToolBar() {
         m_toolBar->addAction(b);
         m_actions.toolbar.push_back(b);
     }
+    updateUndoActions();
     // A press anywhere on the toolbar, a button or its empty area, commits
     // the field being edited.
     m_toolBar->installEventFilter(this);

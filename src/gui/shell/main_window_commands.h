@@ -34,6 +34,9 @@ struct CommandRow {
     const char* text = nullptr;
     const char* name = nullptr; // the action's object name
     QKeySequence::StandardKey shortcut = QKeySequence::UnknownKey;
+    // Further keys of the command on every system ("Ctrl+Y; Ctrl+Shift+Z"),
+    // after the standard one.
+    const char* alsoKeys = nullptr;
     MenuPlace menu = MenuPlace::None;
     bool startsGroup = false; // a separator before it in its menu
     Choice choice = Choice::None;

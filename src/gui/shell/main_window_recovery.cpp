@@ -108,19 +108,10 @@ void MainWindow::recoverProject(const model::RecoveryEntry& entry) {
     commitEditing();
     if (!m_files->QuerySaveChanges())
         return; // the copy stays for the next start
-    auto& state = m_ctx.state;
-    const std::string name = entry.copy->path.value_or(std::string(model::UntitledName));
-    const model::ProjectRecord record = model::decodeRecord(entry.copy->content);
-    state.CurrentFileName = name;
-    state.Record = record;
-    views::RefreshAllViews(m_ctx, m_views);
-    // A record that cannot be shown has become an untitled, reset project
-    // (after a warning): its copy stays for the next start.
-    if (state.CurrentFileName != name ||
-        (state.Record == model::ProjectRecord() && record != model::ProjectRecord()))
+    // Cancelled at the lock's question, or not shown: the copy stays for the
+    // next start.
+    if (!m_files->recover(model::decodeRecord(entry.copy->content), entry.copy->path))
         return;
-    state.IsDirty = true;
-    updateCaption();
     activate(m_views.structure);
     takeOver(m_projectCopy, entry);
 }

@@ -74,8 +74,10 @@ SummaryWindow* MainWindow::addSummary() {
     watchSummary(summary);
     auto* sub = new SummarySubWindow(summary);
     sub->setWindowTitle(summary->title());
-    connect(summary, &SummaryWindow::titleChanged, sub,
-            [sub, summary] { sub->setWindowTitle(summary->title()); });
+    connect(summary, &SummaryWindow::titleChanged, sub, [this, sub, summary] {
+        sub->setWindowTitle(summary->title());
+        updateUndoActions();
+    });
     connect(summary, &SummaryWindow::closeRequested, sub, &QMdiSubWindow::close);
     m_mdi->addSubWindow(sub);
     sub->showMaximized();

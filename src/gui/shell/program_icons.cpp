@@ -176,4 +176,38 @@ QIcon printerIcon() {
     });
 }
 
+namespace {
+
+// An arrow along a half circle, its head at the left end pointing down and
+// back; mirrored, it points the other way.
+void paintTurnArrow(QPainter& p, bool mirrored) {
+    if (mirrored) {
+        p.translate(32, 0);
+        p.scale(-1, 1);
+    }
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath arc;
+    arc.moveTo(8, 17);
+    arc.cubicTo(8, 6, 26, 5, 27, 16);
+    arc.cubicTo(27.5, 22, 23, 26, 17, 26);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(0x1f, 0x5f, 0xa8), 3.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPath(arc);
+    QPolygonF head;
+    head << QPointF(2, 13) << QPointF(14, 13) << QPointF(8, 22);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x1f, 0x5f, 0xa8));
+    p.drawPolygon(head);
+}
+
+} // namespace
+
+QIcon undoIcon() {
+    return services::drawnIcon([](QPainter& p) { paintTurnArrow(p, false); });
+}
+
+QIcon redoIcon() {
+    return services::drawnIcon([](QPainter& p) { paintTurnArrow(p, true); });
+}
+
 } // namespace brumalo::shell

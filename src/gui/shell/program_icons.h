@@ -1,7 +1,7 @@
 #pragma once
 // The program's own pictures, drawn in code so that they scale: the program
 // icon (main window, About box, database choice) and the toolbar's buttons
-// "Новый", "Открыть", "Сохранить" and "Печать", the same on every system.
+// "Новый", "Открыть", "Сохранить", "Печать", "Отменить" and "Повторить", the same on every system.
 // Each picture is painted only when a size of it is first shown.
 
 #include <QIcon>
@@ -18,5 +18,8 @@ void paintProgramIcon(QPainter& p);
 [[nodiscard]] QIcon openIcon();
 [[nodiscard]] QIcon saveIcon();
 [[nodiscard]] QIcon printerIcon();
+// A curved arrow turning back (left), and its mirror image.
+[[nodiscard]] QIcon undoIcon();
+[[nodiscard]] QIcon redoIcon();
 
 } // namespace brumalo::shell

@@ -16,7 +16,8 @@ model::AppState stateOf(const Startup& startup) {
 } // namespace
 
 Program::Program(const Startup& startup, services::MessageService& messages, Services services)
-    : state(stateOf(startup)), ctx{state, tables, run, messages, nullptr, {}, {}, {}, {}, {}},
+    : state(stateOf(startup)), ctx{state, tables, run, messages, nullptr, {},
+                                   {},    {},     {},  {},       {},      {}},
       window(std::make_unique<MainWindow>(ctx, services)), m_services(services),
       m_recoveryFolder(startup.RecoveryFolder) {}
 

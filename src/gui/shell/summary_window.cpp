@@ -27,7 +27,8 @@ const QString SummaryWindow::kUntitled = QStringLiteral("Без имени");
 SummaryWindow::SummaryWindow(views::ViewContext& ctx, services::FileDialogs& dialogs,
                              DialogFolders& folders, SummaryHost host, QWidget* parent)
     : QWidget(parent), m_ctx(ctx), m_dialogs(dialogs), m_folders(folders), m_host(std::move(host)),
-      m_summary(ctx.tables, ctx.state.UnitSystem) {
+      m_summary(ctx.tables, ctx.state.UnitSystem), m_lock(ctx.messages) {
+    m_lock.readOnlyChanged = [this] { emit titleChanged(); };
     setObjectName(QStringLiteral("frmSummary"));
     buildLayout();
     connect(this, &SummaryWindow::titleChanged, this, &SummaryWindow::updateButtons);
@@ -44,8 +45,8 @@ SummaryWindow::~SummaryWindow() {
 
 QString SummaryWindow::title() const {
     const QString shown = hasName() ? QFileInfo(path()).fileName() : kUntitled;
-    return QStringLiteral("Сводка по помещениям — %1%2")
-        .arg(shown, isDirty() ? QStringLiteral("*") : QString());
+    return QStringLiteral("Сводка по помещениям — %1%2%3")
+        .arg(shown, isDirty() ? QStringLiteral("*") : QString(), m_lock.titleSuffix());
 }
 
 QString SummaryWindow::path() const {
@@ -63,9 +64,8 @@ void SummaryWindow::showNewTable() {
     auto* model = new views::SummaryModel(*table, this);
     connect(model, &views::SummaryModel::labelEdited, this,
             [this](std::size_t row, const QString& label) {
-                const bool was = isDirty();
                 m_summary.relabel(row, str(label));
-                edited(was);
+                edited();
             });
     // The view takes the new model before the old one and its table go (and
     // the old model's selection, which the view does not delete).
@@ -102,11 +102,30 @@ void SummaryWindow::showTable(bool reset) {
     updateButtons();
 }
 
-void SummaryWindow::edited(bool wasDirty) {
-    if (!wasDirty && isDirty())
-        emit titleChanged();
+void SummaryWindow::edited() {
+    // The title may not change, the Undo command does.
+    emit titleChanged();
     if (isDirty())
         emit contentEdited();
+}
+
+bool SummaryWindow::undo() {
+    return step(true);
+}
+
+bool SummaryWindow::redo() {
+    return step(false);
+}
+
+bool SummaryWindow::step(bool back) {
+    {
+        services::BusyCursor busy;
+        if (!(back ? m_summary.undo() : m_summary.redo()))
+            return false;
+    }
+    showNewTable();
+    emit titleChanged();
+    return true;
 }
 
 void SummaryWindow::updateButtons() {
@@ -136,6 +155,9 @@ QString SummaryWindow::startFolder() const {
 }
 
 bool SummaryWindow::open(const QString& file) {
+    const std::optional<OpenMode> mode = m_lock.askToOpen(this, file);
+    if (!mode)
+        return false;
     std::vector<summary::Problem> problems;
     try {
         services::BusyCursor busy;
@@ -144,6 +166,7 @@ bool SummaryWindow::open(const QString& file) {
         m_ctx.warn(e.what());
         return false;
     }
+    m_lock.opened(path(), *mode);
     showNewTable();
     emit titleChanged();
     if (!problems.empty()) {
@@ -204,7 +227,6 @@ void SummaryWindow::addFiles(const QStringList& paths) {
     std::vector<std::string> files;
     for (const QString& file : paths)
         files.push_back(str(file));
-    const bool was = isDirty();
     const std::size_t before = document().rooms.size();
     std::vector<std::string> skipped;
     {
@@ -212,7 +234,7 @@ void SummaryWindow::addFiles(const QStringList& paths) {
         skipped = m_summary.add(files);
     }
     if (document().rooms.size() != before) {
-        edited(was);
+        edited();
         showTable(true);
         fitColumns();
         watchRooms();
@@ -248,9 +270,8 @@ void SummaryWindow::removeSelected() {
     const std::vector<std::size_t> rows = selectedRows();
     if (rows.empty())
         return;
-    const bool was = isDirty();
     m_summary.remove(rows);
-    edited(was);
+    edited();
     showTable(true);
     watchRooms();
 }
@@ -259,11 +280,10 @@ void SummaryWindow::moveSelected(int step) {
     const std::vector<std::size_t> rows = selectedRows();
     if (rows.size() != 1)
         return;
-    const bool was = isDirty();
     const std::optional<std::size_t> to = m_summary.move(rows.front(), step);
     if (!to)
         return;
-    edited(was);
+    edited();
     // The summary's own order is shown again, the moved room selected.
     tblRooms->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     showTable(true);
@@ -273,7 +293,6 @@ void SummaryWindow::moveSelected(int step) {
 bool SummaryWindow::setFactorText(const QString& typed) {
     if (m_inFactor)
         return false;
-    const bool was = isDirty();
     const summary::FactorEdit edit = m_summary.setFactorText(str(typed.trimmed()));
     const QString factor = qs(document().factorText);
     if (!edit.problem.empty()) {
@@ -287,7 +306,7 @@ bool SummaryWindow::setFactorText(const QString& typed) {
     }
     txtFactor->setText(factor);
     if (edit.changed) {
-        edited(was);
+        edited();
         showTable(false);
     }
     return true;

@@ -17,6 +17,7 @@
 #include "services/file_watch.h"
 #include "services/settings_store.h"
 #include "shell/document_commands.h"
+#include "shell/document_lock.h"
 #include "summary/summary.h"
 #include "summary/summary_report.h"
 #include "views/view_context.h"
@@ -62,7 +63,9 @@ public:
     ~SummaryWindow() override;
 
     // Reads a summary file and runs its rooms; false (after a warning) when
-    // it cannot be read. Lines not understood are told once and kept.
+    // it cannot be read, or when the user cancelled the question about a
+    // file another program holds. Lines not understood are told once and
+    // kept. The summary holds the lock of its own file, never of its rooms'.
     bool open(const QString& path);
     // A summary recovered from its recovery copy (summary_window_recovery.cpp):
     // the file text under its own path (none: untitled), shown changed;
@@ -72,7 +75,8 @@ public:
     // The summary's file ("" while it has no name) and whether it changed.
     [[nodiscard]] QString path() const;
     [[nodiscard]] bool isDirty() const override { return m_summary.isDirty(); }
-    // "Сводка по помещениям — offices.rcs*".
+    // "Сводка по помещениям — offices.rcs*", " (только чтение)" after it
+    // for a summary opened read-only.
     [[nodiscard]] QString title() const;
 
     // The save question for the summary's own changes; true = go on.
@@ -95,6 +99,12 @@ public:
     // The factor field's handling: a number 0.1 … 1.0 ("." or ","); another
     // text is refused in words and the old factor stays. True when taken.
     bool setFactorText(const QString& text);
+
+    // Undo and redo of the summary's last edit (or the next one), the table
+    // shown anew; false when there was none.
+    bool undo();
+    bool redo();
+    [[nodiscard]] const summary::Summary& summary() const { return m_summary; }
 
     void setUnits(std::int16_t units);
     // Every room run again (the reference data changed).
@@ -137,7 +147,7 @@ public:
     QPushButton* cmdClose = nullptr;
 
 signals:
-    // The title changed (a name, a change, a save).
+    // The title changed (a name, a change, a save), or what can be undone.
     void titleChanged();
     // The summary's content was edited (each edit; the autosave follows).
     void contentEdited();
@@ -153,6 +163,7 @@ private:
     bool writeTo(const QString& path) override;
     [[nodiscard]] QString name() const override { return path(); }
     [[nodiscard]] FailedSave failedSave() const override { return FailedSave::KeepAll; }
+    [[nodiscard]] DocumentLock* lock() override { return &m_lock; }
 
     // "Без имени": the summary's name while it has none.
     static const QString kUntitled;
@@ -165,8 +176,10 @@ private:
     // After the rows changed in number or order (refresh) or only in their
     // figures (updated): the model, the system-load line, the buttons.
     void showTable(bool reset);
-    // After an edit: the title follows when the summary has just changed.
-    void edited(bool wasDirty);
+    // An edit was made: the title and the Undo command follow.
+    void edited();
+    // Undo (back) or redo.
+    bool step(bool back);
     void updateButtons();
     // The columns as wide as their cells and heading lines.
     void fitColumns();
@@ -190,6 +203,7 @@ private:
     views::SummaryModel* m_model = nullptr;
     bool m_inFactor = false;
     services::FileWatch m_watch;
+    DocumentLock m_lock;
 };
 
 } // namespace brumalo::shell

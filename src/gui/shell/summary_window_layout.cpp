@@ -185,6 +185,7 @@ void SummaryWindow::buildLayout() {
 
     txtFactor = new QLineEdit(this);
     txtFactor->setObjectName(QStringLiteral("txtFactor"));
+    views::passUndoKeys(txtFactor); // Ctrl+Z undoes the summary's edits
     txtFactor->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
     auto* factorLabel = new QLabel(QStringLiteral("Коэффициент одновременности:"), this);
     factorLabel->setBuddy(txtFactor);

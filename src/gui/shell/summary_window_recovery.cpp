@@ -9,7 +9,7 @@ namespace brumalo::shell {
 bool SummaryWindow::restore(const std::string& text, const std::optional<std::string>& file) {
     try {
         services::BusyCursor busy;
-        (void)m_summary.restore(text, file);
+        (void)m_summary.recover(text, file);
     } catch (const std::exception& e) {
         m_ctx.warn(e.what());
         return false;

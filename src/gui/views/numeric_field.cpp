@@ -18,6 +18,7 @@ NumericField::NumericField(ViewContext& ctx, const FieldDef& def, int index, QWi
     : QLineEdit(parent), m_ctx(ctx), m_def(def), m_index(index) {
     setObjectName(controlName(def.name, index));
     guardWheel(this);
+    passUndoKeys(this);
     connect(this, &QLineEdit::textChanged, this, &NumericField::onTextChanged);
 }
 
@@ -38,7 +39,7 @@ void NumericField::copyFrom(const NumericField& source) {
 }
 
 void NumericField::afterStore() {
-    m_ctx.changed();
+    m_ctx.changed(this);
     if (sideEffect)
         sideEffect();
 }
@@ -125,6 +126,8 @@ void SelectAllText(QLineEdit* field, Qt::FocusReason reason) {
 void NumericField::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
     clampAndReformat();
+    // What was typed, with its clamp and what it copied, is one edit.
+    m_ctx.endEdit();
 }
 
 void NumericField::clampAndReformat() {

@@ -13,8 +13,10 @@ namespace brumalo::views {
 
 namespace {
 
-// The refresh; the text of its warning when it fails.
-std::optional<std::string> refreshSteps(ViewContext& ctx, Views& views) {
+// The refresh; the text of its warning when it fails. A calculation that
+// fails is such a failure only when `calculationMustSucceed`.
+std::optional<std::string> refreshSteps(ViewContext& ctx, Views& views,
+                                        bool calculationMustSucceed = true) {
     auto& state = ctx.state;
     project::ShownProject shown;
     try {
@@ -32,7 +34,7 @@ std::optional<std::string> refreshSteps(ViewContext& ctx, Views& views) {
         if (views.refreshResults)
             views.refreshResults();
         state.IsDirty = false;
-        if (auto failure = calculate(ctx, views))
+        if (auto failure = calculate(ctx, views); failure && calculationMustSucceed)
             throw CalcError(*failure);
     } catch (const std::exception& e) {
         return state.CurrentFileName + "\n" + e.what();
@@ -72,6 +74,18 @@ void RefreshAllViews(ViewContext& ctx, Views& views) {
         if (views.captionChanged)
             views.captionChanged();
     }
+}
+
+void showEdited(ViewContext& ctx, Views& views) {
+    const bool dirty = ctx.state.IsDirty;
+    std::optional<std::string> failure;
+    {
+        services::BusyCursor busy;
+        failure = refreshSteps(ctx, views, false);
+    }
+    ctx.state.IsDirty = dirty;
+    if (failure)
+        ctx.warn(*failure);
 }
 
 void switchUnits(ViewContext& ctx, Views& views, std::int16_t units) {

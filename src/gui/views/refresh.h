@@ -44,6 +44,13 @@ struct Views {
 
 void RefreshAllViews(ViewContext& ctx, Views& views);
 
+// Shows a record that an undo or redo has put back, as the refresh does, with
+// IsDirty as it was. It is the user's own earlier input: a record that cannot
+// be shown stays as it is after its warning (it is never replaced by a reset
+// project), and a calculation that fails is shown by the results view, as
+// after any edit.
+void showEdited(ViewContext& ctx, Views& views);
+
 // The unit switch: UnitSystem := units, refresh, IsDirty as it was.
 void switchUnits(ViewContext& ctx, Views& views, std::int16_t units);
 

@@ -176,12 +176,14 @@ void RegimeView::connectHandlers() {
     connect(chkSanNorm, &QCheckBox::stateChanged, this, [this, &state](int) {
         state.Record.SanNormFlag = static_cast<std::int16_t>(checkValue(chkSanNorm->checkState()));
         showSanNorm();
-        m_ctx.changed();
+        m_ctx.changed(chkSanNorm);
+        m_ctx.endEdit();
     });
     connect(chkMiscDet, &QCheckBox::stateChanged, this, [this, &state](int) {
         state.Record.MiscDetFlag = static_cast<std::int16_t>(checkValue(chkMiscDet->checkState()));
         showMiscDet();
-        m_ctx.changed();
+        m_ctx.changed(chkMiscDet);
+        m_ctx.endEdit();
     });
 }
 

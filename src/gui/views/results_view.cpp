@@ -95,6 +95,7 @@ void CaptionLabel::mouseReleaseEvent(QMouseEvent* event) {
 
 NoteEdit::NoteEdit(QWidget* parent) : QPlainTextEdit(parent) {
     setTabChangesFocus(true);
+    passUndoKeys(this);
     connect(this, &QPlainTextEdit::textChanged, this, &NoteEdit::limit);
 }
 
@@ -118,6 +119,12 @@ void NoteEdit::focusInEvent(QFocusEvent* event) {
     selectAll();
 }
 
+void NoteEdit::focusOutEvent(QFocusEvent* event) {
+    QPlainTextEdit::focusOutEvent(event);
+    if (left)
+        left();
+}
+
 ResultsView::ResultsView(ViewContext& ctx, Views& views, QWidget* parent)
     : QWidget(parent), m_ctx(ctx), m_views(views) {
     setObjectName(QStringLiteral("frm4"));
@@ -128,9 +135,10 @@ ResultsView::ResultsView(ViewContext& ctx, Views& views, QWidget* parent)
     auto storeNote = [this](NoteEdit* edit, std::string& field) {
         connect(edit, &QPlainTextEdit::textChanged, this, [this, edit, &field] {
             model::setText(field, str(edit->toPlainText()), model::kInfoWidth);
-            m_ctx.changed();
+            m_ctx.changed(edit);
             tellOutsideCodePage(m_ctx, edit, edit->toPlainText());
         });
+        edit->left = [this] { m_ctx.endEdit(); };
     };
     storeNote(txtCustomerInfo, m_ctx.state.Record.CustomerInfo);
     storeNote(txtProjectInfo, m_ctx.state.Record.ProjectInfo);

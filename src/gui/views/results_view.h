@@ -63,9 +63,12 @@ class NoteEdit final : public QPlainTextEdit {
 public:
     static constexpr int kMaxLength = 255;
     explicit NoteEdit(QWidget* parent = nullptr);
+    // Runs when the focus leaves the note: its typing is one edit.
+    std::function<void()> left;
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void limit();

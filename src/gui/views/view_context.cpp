@@ -7,6 +7,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QSignalBlocker>
 #include <QWidget>
 
@@ -20,12 +22,26 @@ void ViewContext::handle(const std::function<void()>& action) {
     }
 }
 
-void ViewContext::changed() {
+void ViewContext::changed(const QWidget* control) {
+    const bool opens = !edits.editOpen() || !state.IsDirty;
+    edits.touch(control ? model::fieldOfControl(str(control->objectName())) : std::nullopt);
     state.IsDirty = true;
     if (projectChanged)
         projectChanged();
+    // A new edit: the title's mark and the Undo command follow.
+    if (opens && historyChanged)
+        historyChanged();
     if (edited)
         edited();
+}
+
+void ViewContext::endEdit() {
+    if (!edits.editOpen())
+        return;
+    edits.end(state.Record);
+    state.IsDirty = edits.modified();
+    if (historyChanged)
+        historyChanged();
 }
 
 void ViewContext::warn(const std::string& text) {
@@ -63,6 +79,32 @@ void tellOutsideCodePage(ViewContext& ctx, QWidget* field, const QString& text) 
         " как «" + substitute + "».";
     field->setToolTip(qs(message));
     ctx.tell(message);
+}
+
+namespace {
+
+class UndoKeysFilter final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::ShortcutOverride)
+            return QObject::eventFilter(watched, event);
+        auto* key = static_cast<QKeyEvent*>(event);
+        const QKeyCombination typed = key->keyCombination();
+        const bool undoKey = key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
+                             typed == QKeyCombination(Qt::CTRL, Qt::Key_Y) ||
+                             typed == QKeyCombination(Qt::CTRL | Qt::SHIFT, Qt::Key_Z);
+        if (!undoKey)
+            return QObject::eventFilter(watched, event);
+        event->ignore(); // not overridden: the window's shortcut runs
+        return true;
+    }
+};
+
+} // namespace
+
+void passUndoKeys(QWidget* field) {
+    field->installEventFilter(new UndoKeysFilter(field));
 }
 
 void fillList(QComboBox* list, const std::vector<std::string>& entries) {
@@ -127,11 +169,12 @@ std::vector<std::string> loadPicklist(ViewContext& ctx, refdb::RefTable& table) 
 void bindList(ViewContext& ctx, QComboBox* list, const model::ListDef& def, int index,
               std::function<void()> then) {
     fillList(list, def.entries(index));
-    onSelect(ctx, list, [&ctx, &def, index, then = std::move(then)](int position) {
+    onSelect(ctx, list, [&ctx, list, &def, index, then = std::move(then)](int position) {
         def.position(ctx.state.Record, index) = static_cast<std::int16_t>(position);
-        ctx.changed();
+        ctx.changed(list);
         if (then)
             then();
+        ctx.endEdit();
     });
 }
 
@@ -145,8 +188,9 @@ void bindPicklist(ViewContext& ctx, QComboBox* list, const model::PicklistDef& d
         const std::string text = currentText(list);
         model::setText(def.field(ctx.state.Record, index), text, def.width);
         shown = std::string(model::trimRight(text));
-        ctx.changed();
+        ctx.changed(list);
         then(text);
+        ctx.endEdit();
     });
 }
 

@@ -3,17 +3,21 @@
 // tables behind their picklists, the result table, and the message seam.
 //
 // Every control writes its record field the moment the user changes it and
-// then calls changed(): IsDirty, and the one "project changed" notification
-// (the open trail window recalculates on it). Nothing is buffered in the
-// views. The refresh goes the other way only: it shows what the core's
-// showing of the project gives (project::showProject), with the controls'
-// handling silent, so that nothing shown is ever written back into the
-// record: the unit system changes the texts, never the values.
+// then calls changed(control): IsDirty, and the one "project changed"
+// notification (the open trail window recalculates on it). Nothing is
+// buffered in the views. The edit then ends — at once for a list or a check
+// box, when the field is left for a typed text — with endEdit(): the undo
+// history (edits) takes it as one step, named after the control's field, and
+// IsDirty follows the history from then on. The refresh goes the other way only: it shows what the
+// core's showing of the project gives (project::showProject), with the controls' handling silent,
+// so that nothing shown is ever written back into the record: the unit system changes the texts,
+// never the values.
 
 #include "calc/result_table.h"
 #include "model/app_state.h"
 #include "model/fields.h"
 #include "model/lists.h"
+#include "model/record_edits.h"
 #include "project/run_project.h"
 #include "refdb/ref_table.h"
 #include "services/message_service.h"
@@ -49,8 +53,13 @@ struct ViewContext {
     // copy), so a listener coalesces.
     std::function<void()> projectChanged;
 
-    // A control has written its record field: IsDirty, then projectChanged.
-    void changed();
+    // `control` has written its record field (the control's name says
+    // which): the edit is open, IsDirty, then projectChanged.
+    void changed(const QWidget* control);
+    // The open edit ends (the field left, the choice made): a step of the
+    // undo history when the record changed; IsDirty follows the history,
+    // then historyChanged.
+    void endEdit();
 
     // Runs a control's handling, catching its failure (a slot must not throw)
     // and showing it in a warning box.
@@ -73,16 +82,27 @@ struct ViewContext {
     // that name walls by number show their orientations anew. Empty when
     // nothing listens.
     std::function<void()> wallsTurned;
+    // The project's undo history; it starts anew with each New and Open.
+    model::RecordEdits edits{};
+    // Runs when IsDirty or what can be undone may have changed (the title
+    // mark, the Undo and Redo commands); empty when nothing listens.
+    std::function<void()> historyChanged = {};
     // Runs after every change the user makes to the project, as
     // projectChanged does, for the autosave of the project's recovery copy
     // (which waits for a pause in the edits). Empty when nothing listens.
-    std::function<void()> edited;
+    std::function<void()> edited = {};
 };
 
 // Tells (ViewContext::tell, and the field's tool tip while it lasts) which
 // characters of a free text the project file cannot hold and what it holds
 // in their place; a text without such characters clears the tool tip.
 void tellOutsideCodePage(ViewContext& ctx, QWidget* field, const QString& text);
+
+// A text field leaves the keys of Undo and Redo (Ctrl+Z, Ctrl+Y,
+// Ctrl+Shift+Z) to the window's commands, which undo whole edits of the
+// document, rather than taking them for its own undo of its last keys (whose
+// text the record already holds).
+void passUndoKeys(QWidget* field);
 
 // Fills a drop-down list without selecting anything (and without running
 // its handling).

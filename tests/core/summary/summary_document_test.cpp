@@ -185,11 +185,11 @@ TEST_F(SummaryDocument, AFailedSaveOrOpenKeepsEverything) {
 // is no summary leaves the summary as it was.
 TEST_F(SummaryDocument, RestoredFromItsTextUnderItsPathChanged) {
     summary::Summary s(shippedTables(), 0);
-    EXPECT_ANY_THROW((void)s.restore("not a summary", file("здание.rcs")));
+    EXPECT_ANY_THROW((void)s.recover("not a summary", file("здание.rcs")));
     EXPECT_TRUE(s.path().empty());
     EXPECT_FALSE(s.isDirty());
 
-    (void)s.restore("Brumalo summary 1\nfactor\t0.9\nroom\tОфис\tэтаж 2/c.rcf\n",
+    (void)s.recover("Brumalo summary 1\nfactor\t0.9\nroom\tОфис\tэтаж 2/c.rcf\n",
                     file("здание.rcs"));
     EXPECT_EQ(s.path(), file("здание.rcs"));
     EXPECT_TRUE(s.isDirty());
@@ -198,10 +198,14 @@ TEST_F(SummaryDocument, RestoredFromItsTextUnderItsPathChanged) {
     EXPECT_EQ(summary::pathKey(s.table().rows()[0].path), summary::pathKey(c()));
     EXPECT_EQ(s.document().factorText, "0.9");
     expectInStep(s);
+    // Never saved: an edit undone leaves it changed.
+    s.relabel(0, "Переговорная");
+    EXPECT_TRUE(s.undo());
+    EXPECT_TRUE(s.isDirty());
 
     // Untitled: the paths are absolute and stay so.
     summary::Summary untitled(shippedTables(), 0);
-    (void)untitled.restore("Brumalo summary 1\nroom\tA\t" + a() + "\n", std::nullopt);
+    (void)untitled.recover("Brumalo summary 1\nroom\tA\t" + a() + "\n", std::nullopt);
     EXPECT_TRUE(untitled.path().empty());
     EXPECT_TRUE(untitled.isDirty());
     EXPECT_EQ(untitled.table().totals().missing, 0);
@@ -245,4 +249,87 @@ TEST(SummaryPaths, OneKeyForEveryFormOfAPath) {
     EXPECT_EQ(summary::pathKey("x/"), here + "/x");
     EXPECT_EQ(summary::pathKey(here + "/x/z.rcf"), here + "/x/z.rcf");
     EXPECT_EQ(summary::pathKey(summary::absolutePath("x/../z.rcf")), here + "/z.rcf");
+}
+
+// Every edit is one step named for the user; undo and redo walk the steps
+// with the file's contents and the table in step, and the summary is changed
+// exactly when it is not where it was saved — also when it was saved in
+// another folder between the steps.
+TEST_F(SummaryDocument, EditsAreUndoneAndRedoneOneStepEach) {
+    summary::Summary s(shippedTables(), 0);
+    (void)s.add({a(), b(), c()});
+    (void)s.add({a()}); // only a room already listed: no step
+    EXPECT_EQ(s.undoLabel(), "Добавить 3 помещения");
+    s.saveAs(path("этаж 2/здание.rcs"));
+    EXPECT_FALSE(s.isDirty());
+
+    s.relabel(0, "Офис 101");
+    s.move(0, 1);
+    ASSERT_TRUE(s.setFactorText("0,8").changed);
+    s.remove({2});
+    struct Step {
+        const char* label;
+        std::string rooms; // labels, in order
+        std::string factor;
+    } const steps[] = {
+        {"Удалить помещение «c»", "b,Офис 101,", "0.8"},
+        {"Коэффициент одновременности", "b,Офис 101,c,", "0.8"},
+        {"Переместить «Офис 101»", "b,Офис 101,c,", "1"},
+        {"Переименовать «a»", "Офис 101,b,c,", "1"},
+    };
+    auto labels = [&] {
+        std::string text;
+        for (const summary::Room& room : s.document().rooms)
+            text += room.label + ",";
+        return text;
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.label);
+        EXPECT_EQ(labels(), step.rooms);
+        EXPECT_EQ(s.document().factorText, step.factor);
+        expectInStep(s);
+        EXPECT_TRUE(s.isDirty());
+        EXPECT_EQ(s.undoLabel(), step.label);
+        ASSERT_TRUE(s.undo());
+    }
+    EXPECT_EQ(labels(), "a,b,c,");
+    EXPECT_FALSE(s.isDirty()); // back where it was saved
+    expectInStep(s);
+    // The rooms are stored relative to the summary's folder, as before.
+    EXPECT_EQ(stored(s), "a=../a.rcf;b=../b.rcf;c=c.rcf;");
+
+    ASSERT_TRUE(s.undo());
+    EXPECT_TRUE(s.document().rooms.empty());
+    EXPECT_TRUE(s.isDirty());
+    EXPECT_FALSE(s.undo());
+
+    ASSERT_TRUE(s.redo());
+    ASSERT_TRUE(s.redo());
+    EXPECT_EQ(s.redoLabel(), "Переместить «Офис 101»");
+    EXPECT_EQ(labels(), "Офис 101,b,c,");
+    EXPECT_EQ(load(s, 0), load(s, 2)); // the rooms run again: a and c are the same office
+
+    s.remove({0, 1}); // a new edit: what could be redone is gone
+    EXPECT_FALSE(s.canRedo());
+    EXPECT_EQ(s.undoLabel(), "Удалить 2 помещения");
+}
+
+TEST(SummaryLabels, RoomCountsInTheirRussianForm) {
+    // Through the edits' labels: adding n rooms that do not exist (they are
+    // listed with their reason, as the program lists them).
+    struct Case {
+        std::size_t n;
+        const char* label;
+    } const cases[] = {{1, "Добавить 1 помещение"},    {2, "Добавить 2 помещения"},
+                       {5, "Добавить 5 помещений"},    {11, "Добавить 11 помещений"},
+                       {21, "Добавить 21 помещение"},  {112, "Добавить 112 помещений"},
+                       {104, "Добавить 104 помещения"}};
+    for (const Case& c : cases) {
+        summary::Summary s(shippedTables(), 0);
+        std::vector<std::string> paths;
+        for (std::size_t k = 0; k < c.n; ++k)
+            paths.push_back("/нет такой папки/" + std::to_string(k) + ".rcf");
+        (void)s.add(paths);
+        EXPECT_EQ(s.undoLabel(), c.label);
+    }
 }

@@ -91,7 +91,7 @@ void expectKept(GuiProgram& p, const model::ProjectRecord& edited, const QString
              qPrintable(p.messages.shown[0]));
     QCOMPARE(p.messages.icons.back(), services::MessageIcon::Warning);
     QVERIFY(p.state.Record == edited && p.state.IsDirty);
-    QCOMPARE(p.window->windowTitle(), t("Brumalo 2.0r - Безымянный"));
+    QCOMPARE(p.window->windowTitle(), t("Brumalo 2.0r - Безымянный*")); // marked: still unsaved
 }
 
 // The reference editors of a running program, with a search that is never
@@ -155,7 +155,9 @@ private slots:
             }
             expectKept(p, edited, path, "нет прав доступа");
             QCOMPARE(bytesOf(path), old);
-            QCOMPARE(entriesOf(folder), QStringList{QStringLiteral("room.rcf")});
+            // Nothing but the project and the lock it holds while open.
+            QCOMPARE(entriesOf(folder),
+                     (QStringList{QStringLiteral(".~lock.room.rcf#"), QStringLiteral("room.rcf")}));
             // The next Save asks for a name: the work can go elsewhere.
             p.dialogs.saveAs = dir.path() + QStringLiteral("/elsewhere.rcf");
             p.window->files().fileSave();

@@ -188,7 +188,7 @@ private slots:
         QVERIFY(p.messages.shown[0].contains(nowhere));
         QVERIFY(p.state.Record == edited && p.state.IsDirty);
         QCOMPARE(p.state.CurrentFileName, std::string("Безымянный"));
-        QCOMPARE(p.window->windowTitle(), t("Brumalo 2.0r - Безымянный"));
+        QCOMPARE(p.window->windowTitle(), t("Brumalo 2.0r - Безымянный*"));
         // From the prompt: the save fails, New does not happen.
         p.messages.answers = {MessageAnswer::Yes};
         p.window->files().fileNew();

@@ -93,8 +93,8 @@ private slots:
               t("Пр&едварительный Просмотр..."), t("Экспорт в PDF..."), "-", t("В&ыход")}},
             {"mnuEdit",
              "&Правка",
-             {t("&Теплоизоляция..."), t("&Заполнение проёма..."), t("&Город..."), "-",
-              t("&Параметры...")}},
+             {t("&Отменить"), t("&Повторить"), "-", t("&Теплоизоляция..."),
+              t("&Заполнение проёма..."), t("&Город..."), "-", t("&Параметры...")}},
             {"mnuUnits", "&Вид", {t("&Международные единицы"), t("&Американские единицы")}},
             {"mnuWindow",
              "&Окно",
@@ -122,10 +122,11 @@ private slots:
                 keys << a->objectName();
             }
         QCOMPARE(texts, (QStringList{t("Новый"), t("Открыть"), t("Сохранить"), t("Печать"),
-                                     t("Ограждения"), t("Проёмы"), t("Режим"), t("Расчёт")}));
-        QCOMPARE(keys, (QStringList{"New", "Open", "Save", "Print", "Enclosures", "Fenestration",
-                                    "Regime", "Report"}));
-        for (std::size_t k = 0; k < 4; ++k)
+                                     t("Отменить"), t("Повторить"), t("Ограждения"), t("Проёмы"),
+                                     t("Режим"), t("Расчёт")}));
+        QCOMPARE(keys, (QStringList{"New", "Open", "Save", "Print", "Undo", "Redo", "Enclosures",
+                                    "Fenestration", "Regime", "Report"}));
+        for (std::size_t k = 0; k < 6; ++k)
             QVERIFY(!p.window->actions().toolbar[k]->icon().isNull());
 
         auto* status = p.window->statusBar()->findChild<QLabel*>(QStringLiteral("sbrStatusBar"));
@@ -154,7 +155,7 @@ private slots:
         p.window->onToolbarButton(QStringLiteral("Enclosures"));
         p.views().structure->cboWallOrient->setCurrentIndex(2);
         p.views().structure->cboIntPos[1]->setCurrentIndex(3);
-        p.window->actions().toolbar[7]->trigger();
+        p.window->actions().toolbar[9]->trigger();
         QVERIFY(r->valueCell(calc::Row::Wall1)->text() != t("0.0"));
         p.window->onToolbarButton(QStringLiteral("Nothing"));
         QCOMPARE(p.window->activeView(), r);

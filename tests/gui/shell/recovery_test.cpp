@@ -255,7 +255,7 @@ private slots:
         QVERIFY(p->state.IsDirty);
         QCOMPARE(p->state.Record.WallHeight, 3300);
         QCOMPARE(bytesOf(path("office.rcf")), userFile);
-        QCOMPARE(p->window->windowTitle(), t("Brumalo 2.0r - ") + path("office.rcf"));
+        QCOMPARE(p->window->windowTitle(), t("Brumalo 2.0r - ") + path("office.rcf") + t("*"));
         // The summary in its window, changed, under its path (not written).
         QCOMPARE(p->window->summaries().size(), std::size_t{1});
         shell::SummaryWindow* s = p->window->summaries().front();
