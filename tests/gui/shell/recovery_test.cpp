@@ -109,6 +109,14 @@ private slots:
         const auto now = recordBytes(p->state.Record);
         QVERIFY(std::equal(now.begin(), now.end(), copy.content.begin(), copy.content.end()));
 
+        // Undone back to the state last saved (here: the start), the copy
+        // goes; edited again, it comes back.
+        p->window->undoEdit(true);
+        QVERIFY(!p->state.IsDirty);
+        QTRY_VERIFY(copiesIn(folder).isEmpty());
+        edit(*p);
+        QTRY_COMPARE(countIn(folder), 1);
+
         // Saved: the copy goes; nothing is ever written beside the file.
         p->dialogs.saveAs = path("room.rcf");
         p->window->files().fileSaveAs();
