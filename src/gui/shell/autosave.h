@@ -6,10 +6,11 @@
 // of kPauseMilliseconds passes without another edit, or at the latest the
 // set number of minutes after the first edit not yet copied (edits going on
 // without a pause), the document's content is written as its recovery copy
-// into the recovery folder. A document that is saved, reopened or closed
-// (settled, remove) loses its copy; the program ending normally, after the
-// question to save, removes the rest (dropAll). A copy that cannot be written is told once, through
-// `note` (the main window's status bar), until a copy is written again.
+// into the recovery folder. A document that is saved, reopened, closed or
+// undone back to its saved state (settled, remove) loses its copy; the
+// program ending normally, after the question to save, removes the rest
+// (dropAll). A copy that cannot be written is told once, through `note` (the
+// main window's status bar), until a copy is written again.
 //
 // The interval is the setting "AutosaveMinutes" of the section "Startup"
 // (kDefaultMinutes when unset; 0 turns the copies off).

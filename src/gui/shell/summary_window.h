@@ -70,7 +70,8 @@ public:
     // A summary recovered from its recovery copy (summary_window_recovery.cpp):
     // the file text under its own path (none: untitled), shown changed;
     // nothing is written to its file until it is saved. False (after a
-    // warning) when the text is not a summary.
+    // warning) when the text is not a summary, or when the user cancelled
+    // the question about a file another program holds.
     bool restore(const std::string& text, const std::optional<std::string>& file);
     // The summary's file ("" while it has no name) and whether it changed.
     [[nodiscard]] QString path() const;

@@ -271,6 +271,9 @@ private slots:
         QCOMPARE(s->path(), path("floor.rcs"));
         QCOMPARE(s->table().rows().size(), std::size_t{1});
         QVERIFY(!QFile::exists(path("floor.rcs")));
+        // Both hold their files as opened ones do.
+        QVERIFY(QFile::exists(path(".~lock.office.rcf#")));
+        QVERIFY(QFile::exists(path(".~lock.floor.rcs#")));
         // The older project waits for the next start, told in the status bar;
         // the recovered ones have this program's copies now.
         QVERIFY(p->window->statusBar()->currentMessage().contains(t("остальные (1)")));
