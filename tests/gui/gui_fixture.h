@@ -225,18 +225,22 @@ inline std::string makeProgramFolder(const QString& dir) {
 // A running program on a reference database file, with the print database
 // and the report template of `programDir` (the print database of `dataDir`
 // when given: the user's copy of an installed program): the program's own
-// wiring on the scripted seams, the reference editors not wired.
+// wiring on the scripted seams, the reference editors not wired. Recovery
+// copies go to `recoveryFolder` (none are kept without one).
 struct GuiProgram {
     explicit GuiProgram(const std::string& databasePath, std::int16_t units = 0,
                         const std::string& programDir = makeProgramFolder(freshProgramFolder()),
-                        bool recordingEngine = false, const std::string& dataDir = {})
+                        bool recordingEngine = false, const std::string& dataDir = {},
+                        const std::string& recoveryFolder = {})
         : engine(lazyPrinter),
-          program(brumalo::shell::Startup{programDir, databasePath, units, {}, dataDir}, messages,
-                  brumalo::shell::Services{
-                      dialogs,
-                      recordingEngine ? static_cast<brumalo::services::ReportEngine&>(recording)
-                                      : engine,
-                      lazyPrinter, settings, help, runner}) {
+          program(
+              brumalo::shell::Startup{programDir, databasePath, units, {}, dataDir, recoveryFolder},
+              messages,
+              brumalo::shell::Services{
+                  dialogs,
+                  recordingEngine ? static_cast<brumalo::services::ReportEngine&>(recording)
+                                  : engine,
+                  lazyPrinter, settings, help, runner}) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         program.start();
     }

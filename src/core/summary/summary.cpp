@@ -104,6 +104,17 @@ std::vector<Problem> Summary::open(const std::string& path) {
     return std::move(parsed.problems);
 }
 
+std::vector<Problem> Summary::recover(std::string_view text,
+                                      const std::optional<std::string>& path) {
+    Parsed parsed = parseSummary(text);
+    m_doc = std::move(parsed.document);
+    m_file = {path ? std::optional<std::string>(absolutePath(*path)) : std::nullopt, true};
+    m_history.clear();
+    m_history.markUnsaved();
+    rerun(m_table->unitSystem());
+    return std::move(parsed.problems);
+}
+
 void Summary::saveAs(const std::string& target) {
     const std::string path = absolutePath(target);
     Document doc = m_doc;

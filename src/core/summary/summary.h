@@ -55,6 +55,13 @@ public:
     // understood are returned (and kept in the document). Throws as
     // readSummaryFile does, the summary then unchanged.
     std::vector<Problem> open(const std::string& path);
+    // A summary recovered from its recovery copy: the file text `text` under
+    // its own file `path` (none while untitled; the stored room paths are
+    // relative to its folder), changed and its rooms run. Nothing is read
+    // from or written to the summary's file. Throws DataError as parseSummary
+    // does, the summary then unchanged.
+    // Its history starts anew with no saved state: it stays changed until saved.
+    std::vector<Problem> recover(std::string_view text, const std::optional<std::string>& path);
     // Writes the summary to `path` (made absolute), the rooms' paths stored
     // relative to its folder when it is another file than the summary's own;
     // the summary then has that name and is unchanged. Throws as

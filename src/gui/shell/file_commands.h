@@ -46,6 +46,12 @@ public:
     // Opens a project named on the command line (no prompt, no dialog but
     // the lock's question).
     void openPath(const std::string& path);
+    // A project recovered from its recovery copy (file_commands_recovery.cpp):
+    // `record` shown under its own file `path` (none: untitled), which it
+    // then holds as an opened one does, changed and never counted as saved;
+    // nothing is written until it is saved. False when the user cancelled the
+    // lock's question or the record could not be shown (after a warning).
+    bool recover(const model::ProjectRecord& record, const std::optional<std::string>& path);
     // The project was opened read-only: saved only under another name.
     [[nodiscard]] bool readOnly() const { return m_lock.readOnly(); }
 

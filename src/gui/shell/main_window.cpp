@@ -1,6 +1,7 @@
 #include "shell/main_window.h"
 
 #include "model/project_file.h"
+#include "shell/autosave.h"
 #include "shell/dialog_folders.h"
 #include "shell/file_commands.h"
 #include "shell/print_commands.h"
@@ -134,6 +135,7 @@ MainWindow::~MainWindow() {
     disconnect(m_mdi, nullptr, this, nullptr);
     m_ctx.notice = {}; // the context outlives the window
     m_ctx.historyChanged = {};
+    m_ctx.edited = {};
     // Likewise the toolbar's events while its buttons are deleted.
     m_toolBar->removeEventFilter(this);
     for (QToolButton* b : m_toolBar->findChildren<QToolButton*>())
@@ -290,6 +292,10 @@ void MainWindow::updateCaption() {
         m_caption += QStringLiteral(" (только чтение)");
     if (windowTitle() != m_caption)
         setWindowTitle(m_caption);
+    // Opened, saved, renamed or back to its saved state: the project's
+    // recovery copy follows.
+    if (m_autosave)
+        m_autosave->settleSoon(m_projectCopy);
 }
 
 void MainWindow::changeEvent(QEvent* event) {
@@ -356,6 +362,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     }
     storeUnits();
     m_services.help.closeAll();
+    if (m_autosave)
+        m_autosave->dropAll(); // every change saved or given up
     event->accept();
 }
 

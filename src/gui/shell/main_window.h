@@ -22,6 +22,7 @@
 // a project file dropped onto the window opens as they do, after the save
 // question.
 
+#include "model/recovery_store.h"
 #include "services/dialog_runner.h"
 #include "services/file_dialogs.h"
 #include "services/help_viewer.h"
@@ -46,6 +47,7 @@ class QToolBar;
 
 namespace brumalo::shell {
 
+class Autosave;
 class DialogFolders;
 class FileCommands;
 class RecentFiles;
@@ -123,6 +125,21 @@ public:
     SummaryWindow* newSummary();
     SummaryWindow* openSummary(const QString& path);
     [[nodiscard]] std::vector<SummaryWindow*> summaries() const;
+    // Recovery copies of the project and the summaries while they have
+    // unsaved changes, written to `folder` (empty: none), the copies left by
+    // a program that ended without saving offered for recovery, and the
+    // interval's setting (main_window_recovery.cpp).
+    void startAutosave(const std::string& folder);
+    // frmRecovery with the copies left over, when there are any. A project
+    // recovered replaces the current one (after the save question): of
+    // several, the newest; the others stay for the next start. Each summary
+    // recovered opens in a window of its own.
+    void offerRecovery();
+    // "Параметры...": frmOptions, the autosave interval.
+    void showOptions();
+    [[nodiscard]] Autosave* autosave() const { return m_autosave.get(); }
+    // The project's number in the autosave.
+    [[nodiscard]] int projectCopyNumber() const { return m_projectCopy; }
     // Renders each view to "<dir>/<name>.png" and the report to
     // "<dir>/report.pdf"; false when a file cannot be written.
     bool saveScreenshots(const QString& dir);
@@ -149,6 +166,7 @@ public:
         QAction* undo = nullptr;
         QAction* redo = nullptr;
         std::array<QAction*, 3> edit{}; // by Editor
+        QAction* options = nullptr;
         std::array<QAction*, 2> mnuUnitsOption{};
         std::array<QAction*, 4> showView{};
         QAction* helpContents = nullptr;
@@ -203,6 +221,13 @@ private:
     bool querySaveSummaries();
     // A project opened from a summary, after the save question.
     void openRoomOfSummary(const std::string& path);
+    // The recovery's part of the window (main_window_recovery.cpp): a new
+    // summary window's copies, a copy's document shown again.
+    void watchSummary(SummaryWindow* summary);
+    void recoverProject(const model::RecoveryEntry& entry);
+    void recoverSummary(const model::RecoveryEntry& entry);
+    // The recovered document's own copy written, then the old one removed.
+    void takeOver(int document, const model::RecoveryEntry& entry);
     // "<dir>/mnuFile.png": the File menu opened, with its recent files.
     bool saveFileMenuScreenshot(const QString& dir);
     // "<dir>/mnuEdit.png": the Edit menu naming an edit of the wall height,
@@ -216,6 +241,8 @@ private:
     std::unique_ptr<ReportPrinter> m_reports;
     std::unique_ptr<FileCommands> m_files;
     std::unique_ptr<RecentFiles> m_recent;
+    std::unique_ptr<Autosave> m_autosave;
+    int m_projectCopy = 0; // the project's number in the autosave
     QMenu* m_fileMenu = nullptr;
     views::Views m_views;
     QMdiArea* m_mdi;

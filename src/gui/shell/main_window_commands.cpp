@@ -111,6 +111,12 @@ std::span<const CommandRow> MainWindow::commandTable() {
          .waitsForWiring = true,
          .run = [](MainWindow& w) { w.runEditor(Editor::City); },
          .published = [](A& a) -> QAction*& { return a.edit[2]; }},
+        {.text = "&Параметры...",
+         .name = "mnuEditOptions",
+         .menu = MenuPlace::Edit,
+         .startsGroup = true,
+         .run = [](MainWindow& w) { w.showOptions(); },
+         .published = [](A& a) -> QAction*& { return a.options; }},
 
         {.text = "&Международные единицы",
          .name = "mnuUnitsOption(0)",

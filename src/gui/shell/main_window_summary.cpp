@@ -71,6 +71,7 @@ SummaryWindow* MainWindow::addSummary() {
         m_printing->exportPdf(summarySource(r, m_ctx.state.AppPath, untitledName));
     };
     auto* summary = new SummaryWindow(m_ctx, m_services.dialogs, *m_folders, std::move(host));
+    watchSummary(summary);
     auto* sub = new SummarySubWindow(summary);
     sub->setWindowTitle(summary->title());
     connect(summary, &SummaryWindow::titleChanged, sub, [this, sub, summary] {

@@ -11,10 +11,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 
 namespace brumalo::shell {
 
@@ -64,7 +64,8 @@ bool MainWindow::saveEditMenuScreenshot(const QString& dir) {
     QLineEdit* height = m_views.structure->txtWallHeight;
     activate(m_views.structure);
     const QString was = height->text();
-    height->setText(was == QStringLiteral("3200 мм") ? QStringLiteral("3100") : QStringLiteral("3200"));
+    height->setText(was == QStringLiteral("3200 мм") ? QStringLiteral("3100")
+                                                     : QStringLiteral("3200"));
     m_ctx.endEdit();
     auto* edit = menuBar()->findChild<QMenu*>(QStringLiteral("mnuEdit"));
     edit->popup(mapToGlobal(QPoint(0, 0)));

@@ -3,6 +3,7 @@
 #include "editors/query_dialog.h"
 #include "model/program_files.h"
 #include "model/program_folder.h"
+#include "model/recovery_store.h"
 #include "os/os.h"
 #include "services/dialog_runner.h"
 #include "services/file_dialogs.h"
@@ -153,6 +154,11 @@ int StartProgram(QApplication& app) {
     if (!startup)
         return 0; // ended in the database choice
     placeWritableFiles(*startup, exeDir, views::qs(places.dataFolder), messages, !pictures);
+    // Recovery copies in the user's data folder, never beside the user's
+    // files; none while taking pictures.
+    if (!pictures && !places.dataFolder.empty())
+        startup->RecoveryFolder = os::utf8Of(os::pathFromUtf8(places.dataFolder) /
+                                             os::pathFromUtf8(model::kRecoveryFolderName));
 
     services::LazyPrinter printer;
     services::QtFileDialogs dialogs;
@@ -180,6 +186,10 @@ int StartProgram(QApplication& app) {
         else
             window.openProject(views::str(path));
     }
+    // What a program that ended without saving left, once the start's own
+    // file is open.
+    if (!pictures)
+        window.offerRecovery();
     if (pictures) {
         const QString dir = args.value(screenshots);
         // The whole window, whatever the screen, or the size asked for.

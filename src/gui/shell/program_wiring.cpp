@@ -16,8 +16,10 @@ model::AppState stateOf(const Startup& startup) {
 } // namespace
 
 Program::Program(const Startup& startup, services::MessageService& messages, Services services)
-    : state(stateOf(startup)), ctx{state, tables, run, messages, nullptr, {}, {}, {}, {}, {}, {}},
-      window(std::make_unique<MainWindow>(ctx, services)), m_services(services) {}
+    : state(stateOf(startup)), ctx{state, tables, run, messages, nullptr, {},
+                                   {},    {},     {},  {},       {},      {}},
+      window(std::make_unique<MainWindow>(ctx, services)), m_services(services),
+      m_recoveryFolder(startup.RecoveryFolder) {}
 
 // The window goes first: its editor commands use the editors' host.
 Program::~Program() {
@@ -41,6 +43,7 @@ void Program::wireEditors(editors::FindTextInput& find) {
 void Program::start() {
     window->show();
     window->start();
+    window->startAutosave(m_recoveryFolder);
 }
 
 } // namespace brumalo::shell

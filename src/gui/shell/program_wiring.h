@@ -31,7 +31,8 @@ public:
     // text (kept for the program's run), the program's file dialogs and
     // dialog runner serve their CSV transfer.
     void wireEditors(editors::FindTextInput& find);
-    // Shows the main window and starts it (MainWindow::start).
+    // Shows the main window and starts it (MainWindow::start), with its
+    // autosave into the start's recovery folder.
     void start();
 
     model::AppState state;
@@ -43,6 +44,7 @@ public:
 private:
     Services m_services;
     std::optional<editors::EditorHost> m_editors;
+    std::string m_recoveryFolder; // Startup::RecoveryFolder
 };
 
 } // namespace brumalo::shell

@@ -27,6 +27,9 @@ struct Startup {
     std::int16_t UnitSystem = 0;
     std::string DatabaseFile; // the chosen file's name, as stored
     std::string DataPath;     // where the program writes (user_data.h); empty: AppPath
+    // Where the recovery copies of changed documents go (autosave.h); empty:
+    // none are kept.
+    std::string RecoveryFolder;
 };
 
 // The unit system stored as text: "" is 0; otherwise its leading number,

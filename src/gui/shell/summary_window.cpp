@@ -105,6 +105,8 @@ void SummaryWindow::showTable(bool reset) {
 void SummaryWindow::edited() {
     // The title may not change, the Undo command does.
     emit titleChanged();
+    if (isDirty())
+        emit contentEdited();
 }
 
 bool SummaryWindow::undo() {

@@ -67,6 +67,12 @@ public:
     // file another program holds. Lines not understood are told once and
     // kept. The summary holds the lock of its own file, never of its rooms'.
     bool open(const QString& path);
+    // A summary recovered from its recovery copy (summary_window_recovery.cpp):
+    // the file text under its own path (none: untitled), shown changed;
+    // nothing is written to its file until it is saved. False (after a
+    // warning) when the text is not a summary, or when the user cancelled
+    // the question about a file another program holds.
+    bool restore(const std::string& text, const std::optional<std::string>& file);
     // The summary's file ("" while it has no name) and whether it changed.
     [[nodiscard]] QString path() const;
     [[nodiscard]] bool isDirty() const override { return m_summary.isDirty(); }
@@ -144,6 +150,8 @@ public:
 signals:
     // The title changed (a name, a change, a save), or what can be undone.
     void titleChanged();
+    // The summary's content was edited (each edit; the autosave follows).
+    void contentEdited();
     // The close button: the child window closes (and asks to save).
     void closeRequested();
 

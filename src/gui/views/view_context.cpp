@@ -31,6 +31,8 @@ void ViewContext::changed(const QWidget* control) {
     // A new edit: the title's mark and the Undo command follow.
     if (opens && historyChanged)
         historyChanged();
+    if (edited)
+        edited();
 }
 
 void ViewContext::endEdit() {

@@ -87,6 +87,10 @@ struct ViewContext {
     // Runs when IsDirty or what can be undone may have changed (the title
     // mark, the Undo and Redo commands); empty when nothing listens.
     std::function<void()> historyChanged = {};
+    // Runs after every change the user makes to the project, as
+    // projectChanged does, for the autosave of the project's recovery copy
+    // (which waits for a pause in the edits). Empty when nothing listens.
+    std::function<void()> edited = {};
 };
 
 // Tells (ViewContext::tell, and the field's tool tip while it lasts) which

@@ -180,6 +180,37 @@ TEST_F(SummaryDocument, AFailedSaveOrOpenKeepsEverything) {
     expectInStep(s);
 }
 
+// A summary recovered from its copy's text: under its own path, whose folder
+// its relative room paths start from, changed, nothing written; a text that
+// is no summary leaves the summary as it was.
+TEST_F(SummaryDocument, RestoredFromItsTextUnderItsPathChanged) {
+    summary::Summary s(shippedTables(), 0);
+    EXPECT_ANY_THROW((void)s.recover("not a summary", file("здание.rcs")));
+    EXPECT_TRUE(s.path().empty());
+    EXPECT_FALSE(s.isDirty());
+
+    (void)s.recover("Brumalo summary 1\nfactor\t0.9\nroom\tОфис\tэтаж 2/c.rcf\n",
+                    file("здание.rcs"));
+    EXPECT_EQ(s.path(), file("здание.rcs"));
+    EXPECT_TRUE(s.isDirty());
+    EXPECT_FALSE(fs::exists(os::pathFromUtf8(file("здание.rcs"))));
+    ASSERT_EQ(s.table().rows().size(), 1u);
+    EXPECT_EQ(summary::pathKey(s.table().rows()[0].path), summary::pathKey(c()));
+    EXPECT_EQ(s.document().factorText, "0.9");
+    expectInStep(s);
+    // Never saved: an edit undone leaves it changed.
+    s.relabel(0, "Переговорная");
+    EXPECT_TRUE(s.undo());
+    EXPECT_TRUE(s.isDirty());
+
+    // Untitled: the paths are absolute and stay so.
+    summary::Summary untitled(shippedTables(), 0);
+    (void)untitled.recover("Brumalo summary 1\nroom\tA\t" + a() + "\n", std::nullopt);
+    EXPECT_TRUE(untitled.path().empty());
+    EXPECT_TRUE(untitled.isDirty());
+    EXPECT_EQ(untitled.table().totals().missing, 0);
+}
+
 // A room's file changed on disk, named in any form of its path: its rows run
 // again, the others not; a file the summary does not list changes nothing.
 TEST_F(SummaryDocument, RoomsChangedRunTheirRowsAgain) {

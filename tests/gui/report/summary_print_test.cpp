@@ -52,7 +52,7 @@ struct Printing {
     refdb::RefTables tables;
     project::RunResult run;
     ScriptedMessages messages;
-    views::ViewContext ctx{state, tables, run, messages, nullptr, {}, {}, {}, {}, {}, {}};
+    views::ViewContext ctx{state, tables, run, messages, nullptr, {}, {}, {}, {}, {}, {}, {}};
     ScriptedDialogs dialogs;
     services::MemorySettingsStore settings;
     shell::DialogFolders folders{state, settings};
