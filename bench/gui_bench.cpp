@@ -5,9 +5,13 @@
 // results view to the front (which recalculates); the summary window of a
 // building of 1,000 rooms opened and filled (table, totals, column widths,
 // file watches), and one room's file changed on disk (its row rerun and the
-// totals shown anew; the watcher's own gathering of 10 ms not counted).
+// totals shown anew; the watcher's own gathering of 10 ms not counted); an
+// undo and a redo of an edit with what follows them on the GUI thread (every
+// view shown anew and the results calculated); the recovery copy of the
+// project and of the 1,000-room summary written as the autosave writes it.
 #include "gui_fixture.h"
 #include "model/program_files.h"
+#include "shell/autosave.h"
 #include "shell/summary_window.h"
 #include "summary_building.h"
 #include "views/results_view.h"
@@ -112,6 +116,55 @@ void BM_SummaryWindowFileChanged(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SummaryWindowFileChanged)->Unit(benchmark::kMillisecond);
+
+void BM_UndoRedoWithRecalculation(benchmark::State& state) {
+    GuiProgram p(kDatabase);
+    p.window->openProject(kProject);
+    QLineEdit* height = p.views().structure->txtWallHeight;
+    height->setText(QStringLiteral("3300"));
+    p.ctx.endEdit();
+    for (auto _ : state) {
+        p.window->undoEdit(true);
+        p.window->undoEdit(false);
+    }
+    if (p.state.Record.WallHeight != 3300 || !p.messages.shown.isEmpty())
+        state.SkipWithError("the edit was not undone and redone");
+    state.SetItemsProcessed(2 * state.iterations()); // one undo and one redo a round
+}
+BENCHMARK(BM_UndoRedoWithRecalculation)->Unit(benchmark::kMillisecond);
+
+// The autosave's write on the GUI thread: the document's content taken, its
+// copy written whole (a temporary file renamed, flushed to the disk).
+void BM_AutosaveProject(benchmark::State& state) {
+    QTemporaryDir recovery;
+    GuiProgram p(kDatabase, 0, makeProgramFolder(freshProgramFolder()), false, {},
+                 recovery.path().toStdString());
+    p.window->openProject(kProject);
+    p.views().structure->txtWallHeight->setText(QStringLiteral("3300"));
+    p.ctx.endEdit();
+    for (auto _ : state)
+        if (!p.window->autosave()->writeNow(p.window->projectCopyNumber())) {
+            state.SkipWithError("no copy written");
+            break;
+        }
+}
+BENCHMARK(BM_AutosaveProject)->Unit(benchmark::kMillisecond);
+
+void BM_AutosaveSummary1000Rooms(benchmark::State& state) {
+    brumalo::bench::Building& b = brumalo::bench::building();
+    QTemporaryDir recovery;
+    GuiProgram p(kDatabase, 0, makeProgramFolder(freshProgramFolder()), false, {},
+                 recovery.path().toStdString());
+    brumalo::shell::SummaryWindow* s = p.window->openSummary(QString::fromStdString(b.summaryPath));
+    (void)s->setFactorText(QStringLiteral("0.7")); // changed: it has a copy to write
+    const int number = s->property("autosaveNumber").toInt(); // as the main window numbers it
+    for (auto _ : state)
+        if (!p.window->autosave()->writeNow(number)) {
+            state.SkipWithError("no copy written");
+            break;
+        }
+}
+BENCHMARK(BM_AutosaveSummary1000Rooms)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
