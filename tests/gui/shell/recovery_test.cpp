@@ -17,12 +17,15 @@
 #include "views/regime_view.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMdiSubWindow>
+#include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <cstdio>
 
 using namespace brumalo;
 using services::MessageAnswer;
@@ -49,6 +52,32 @@ model::RecoveryCopy projectCopy(const model::ProjectRecord& record, std::optiona
 
 model::RecordBytes recordBytes(const model::ProjectRecord& record) {
     return model::encodeRecord(record);
+}
+
+QString hexOf(const model::ProjectRecord& record) {
+    const model::RecordBytes bytes = model::encodeRecord(record);
+    return QString::fromLatin1(
+        QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()))
+            .toHex());
+}
+
+// The program the next test kills: it opens `project`, the user changes the
+// number of people to 7, its copy is written after the usual pause (cut
+// short), and it says "ready" with its record's bytes; then it waits to be
+// killed.
+int killedChild(const std::string& db, const QString& programFolder, const QString& recovery,
+                const QString& project) {
+    GuiProgram p(db, 0, makeProgramFolder(programFolder), false, std::string(),
+                 views::str(recovery));
+    p.window->autosave()->setPause(1);
+    p.window->openProject(views::str(project));
+    p.views().regime->txtPeople->setText(QStringLiteral("7"));
+    p.ctx.endEdit();
+    if (!QTest::qWaitFor([&] { return !QDir(recovery).entryList(QDir::Files).isEmpty(); }, 30000))
+        return 3;
+    std::printf("ready %s\n", qPrintable(hexOf(p.state.Record)));
+    std::fflush(stdout);
+    return QApplication::exec();
 }
 
 } // namespace
@@ -289,6 +318,50 @@ private slots:
         QCOMPARE(model::readProjectFile(views::str(path("office.rcf"))).WallHeight, 3300);
     }
 
+    // A program killed outright (no question, no clean-up) after an edit:
+    // its copy is offered at the next start and gives back its record byte
+    // for byte, its stale lock taken over, the user's file untouched.
+    void aKilledProgramsWorkIsRecoveredByteForByte() {
+        const QString folder = freshRecoveryFolder();
+        model::ProjectRecord onDisk;
+        onDisk.WallHeight = 2500;
+        model::writeProjectFile(views::str(path("killed.rcf")), onDisk);
+        const QByteArray userFile = bytesOf(path("killed.rcf"));
+
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--killed-child"), QString::fromStdString(m_db),
+                     freshProgramFolder(), folder, path("killed.rcf")});
+        QVERIFY(child.waitForStarted(30000));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return child.canReadLine() || child.state() == QProcess::NotRunning; }, 60000));
+        const QByteArray line = child.readLine().trimmed();
+        QVERIFY2(line.startsWith("ready "), line.constData());
+        const QString typed = QString::fromLatin1(line.mid(6));
+        QVERIFY(QFile::exists(path(".~lock.killed.rcf#")));
+        child.kill();
+        QVERIFY(child.waitForFinished(30000));
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(countIn(folder), 1);
+
+        auto p = program(folder);
+        p->runner.act = [](QDialog& d) {
+            auto* dialog = qobject_cast<shell::RecoveryDialog*>(&d);
+            QVERIFY(dialog);
+            QCOMPARE(dialog->lstCopies->topLevelItemCount(), 1);
+            dialog->cmdRecover->click();
+        };
+        p->window->offerRecovery();
+        QCOMPARE(p->runner.shown, QStringList{QStringLiteral("frmRecovery")});
+        QCOMPARE(hexOf(p->state.Record), typed);
+        QCOMPARE(p->state.Record.People, 7);
+        QCOMPARE(p->state.CurrentFileName, views::str(path("killed.rcf")));
+        QVERIFY(p->state.IsDirty);
+        QCOMPARE(bytesOf(path("killed.rcf")), userFile);
+        QVERIFY(p->messages.shown.isEmpty()); // the dead program's lock taken without a word
+    }
+
     void deleteAndLaterAndADamagedCopy() {
         const QString folder = freshRecoveryFolder();
         writeCopy(folder, projectCopy(model::ProjectRecord(), std::nullopt, 2'000'000'000), 1);
@@ -365,5 +438,18 @@ private slots:
     }
 };
 
-QTEST_MAIN(RecoveryTest)
+// The test's own main (as QTEST_MAIN makes it), which also runs the program
+// the killed-program test starts and kills.
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    // The arguments as the system keeps them: Windows hands main() its own code page.
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() == 6 && args[1] == QLatin1String("--killed-child"))
+        return killedChild(views::str(args[2]), args[3], args[4], args[5]);
+    RecoveryTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "recovery_test.moc"

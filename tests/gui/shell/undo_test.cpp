@@ -5,15 +5,18 @@
 #include "gui_fixture.h"
 #include "gui_helpers.h"
 #include "model/field_captions.h"
+#include "model/record_edits.h"
 #include "shell/file_commands.h"
 #include "shell/summary_window.h"
 #include "summary_fixture.h"
+#include "views/fenestration_view.h"
 #include "views/regime_view.h"
 #include "views/results_view.h"
 #include "views/structure_view.h"
 #include "views/summary_model.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -21,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <functional>
 
 using namespace brumalo;
 
@@ -84,6 +88,91 @@ private slots:
         QCOMPARE(regime->txtPeople->text(), QStringLiteral("3"));
         QVERIFY(p.state.IsDirty);
         QVERIFY(marked(p));
+    }
+
+    // Every kind of control, in both unit systems: each edit one step, all
+    // undone back to the record byte for byte and to the same figures, and
+    // redone to the edited ones.
+    void everyKindOfEditIsUndoneAndRedoneByteForByte_data() {
+        QTest::addColumn<int>("units");
+        QTest::newRow("international") << 0;
+        QTest::newRow("American") << 1;
+    }
+    void everyKindOfEditIsUndoneAndRedoneByteForByte() {
+        QFETCH(int, units);
+        GuiProgram p(m_db, static_cast<std::int16_t>(units));
+        auto& v = p.views();
+        const bool us = units == 1;
+        struct Edit {
+            const char* what;
+            std::function<void()> make;
+        } const edits[] = {
+            {"a number",
+             [&] {
+                 typeAndLeave(v.structure->txtWallHeight,
+                              us ? QStringLiteral("130") : QStringLiteral("3500"),
+                              v.structure->txtWallLength[1]);
+             }},
+            {"a length and its copy",
+             [&] {
+                 typeAndLeave(v.structure->txtWallLength[1],
+                              us ? QStringLiteral("300") : QStringLiteral("8000"),
+                              v.structure->txtWallLength[2]);
+             }},
+            {"the plan", [&] { v.structure->cboRoomLayout->setCurrentIndex(1); }},
+            {"a list", [&] { v.structure->cboIntPos[1]->setCurrentIndex(2); }},
+            {"an insulation", [&] { v.structure->cboIsolName[1]->setCurrentIndex(1); }},
+            {"a glazing", [&] { v.fenestration->cboFenName[1]->setCurrentIndex(1); }},
+            {"an aperture",
+             [&] {
+                 typeAndLeave(v.fenestration->txtApertHeight[1],
+                              us ? QStringLiteral("60") : QStringLiteral("1500"),
+                              v.fenestration->txtApertWidth[1]);
+             }},
+            {"a check box", [&] { v.regime->chkSanNorm->click(); }},
+            {"a city", [&] { v.regime->cboCityName->setCurrentIndex(1); }},
+            {"a note",
+             [&] {
+                 focusField(v.results->txtProjectInfo);
+                 typeText(v.results->txtProjectInfo, t("Корпус 2"));
+                 focusField(v.results->txtCustomerInfo);
+             }},
+        };
+        auto figures = [&] {
+            (void)views::calculate(p.ctx, p.views());
+            return p.run.figures.watts;
+        };
+        const model::DocumentBytes before = model::undoBytesOf(p.state.Record);
+        const auto figuresBefore = figures();
+        QWidget* const order[] = {v.structure, v.structure,    v.structure,    v.structure,
+                                  v.structure, v.fenestration, v.fenestration, v.regime,
+                                  v.regime,    v.results};
+        int k = 0;
+        for (const Edit& e : edits) {
+            p.window->activate(order[k++]);
+            const model::DocumentBytes was = model::undoBytesOf(p.state.Record);
+            e.make();
+            QVERIFY2(model::undoBytesOf(p.state.Record) != was, e.what);
+            QVERIFY2(p.ctx.edits.canUndo() && !p.ctx.edits.editOpen(), e.what);
+        }
+        const model::DocumentBytes after = model::undoBytesOf(p.state.Record);
+        const auto figuresAfter = figures();
+        QVERIFY(figuresAfter != figuresBefore);
+
+        int steps = 0;
+        while (undoAction(p)->isEnabled() && steps <= 20) {
+            undoAction(p)->trigger();
+            ++steps;
+        }
+        QCOMPARE(steps, static_cast<int>(std::size(edits)));
+        QVERIFY(model::undoBytesOf(p.state.Record) == before);
+        QVERIFY(figures() == figuresBefore);
+        QVERIFY(!p.state.IsDirty);
+        while (redoAction(p)->isEnabled())
+            redoAction(p)->trigger();
+        QVERIFY(model::undoBytesOf(p.state.Record) == after);
+        QVERIFY(figures() == figuresAfter);
+        QVERIFY(p.messages.shown.isEmpty());
     }
 
     void aListAndALengthWithItsCopyAreOneStepEach() {
