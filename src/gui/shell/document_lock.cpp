@@ -89,8 +89,23 @@ void DocumentLock::closed() {
 }
 
 WriteAnswer DocumentLock::beforeWrite(QWidget* parent, const QString& path) {
-    if (!isOwnFile(path))
-        return WriteAnswer::Write;
+    if (!isOwnFile(path)) {
+        // Saved as another program's open file: its holder would lose its
+        // own work or ours at its next save; asked before anything is written.
+        const model::LockCheck check = model::inspectLock(utf8(path), model::currentOwner());
+        if (check.state != model::LockState::Held && check.state != model::LockState::Damaged)
+            return WriteAnswer::Write;
+        const int choice = m_messages.choose(
+            parent, services::MessageIcon::Warning,
+            heldText(path, check) +
+                QStringLiteral("\n\nЗаписать документ поверх этого файла или выбрать другое имя?"),
+            {QStringLiteral("Перезаписать"), QStringLiteral("Сохранить как…"),
+             QStringLiteral("Отмена")},
+            2);
+        return choice == 0   ? WriteAnswer::Write
+               : choice == 1 ? WriteAnswer::SaveAs
+                             : WriteAnswer::Cancel;
+    }
     if (m_readOnly) {
         m_messages.warning(parent,
                            QStringLiteral("Документ открыт только для чтения: файл «%1» занят "

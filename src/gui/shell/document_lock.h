@@ -16,7 +16,8 @@
 //           writing over its own file is refused; a file another program
 //           changed since it was opened or saved here is asked about first
 //           ("Перезаписать" / "Сохранить как…" / "Отмена"); one deleted
-//           meanwhile is simply written.
+//           meanwhile is simply written. Saved as another file that another
+//           program holds open, the same three choices come first.
 //   saved:  under another name the lock moves (the old one released, the
 //           new one taken) and the document is no longer read-only.
 //   close:  the lock is released (also when the document goes away).

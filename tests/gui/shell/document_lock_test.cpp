@@ -192,6 +192,33 @@ private slots:
         QVERIFY(lockedByUs(file));
     }
 
+    // Saved as a file that another program has open: asked first, with who
+    // holds it; each answer does what it says, and its holder keeps the lock.
+    void savingAsAFileAnotherProgramHoldsIsAskedFirst() {
+        const QString theirs = project("чужой.rcf");
+        lockAs(theirs, colleague());
+        const QByteArray before = bytesOf(theirs);
+        GuiProgram p(m_db);
+        edit(p);
+        const struct {
+            int choice;
+            bool written;
+        } answers[] = {{2, false}, {1, false}, {0, true}};
+        for (const auto& a : answers) {
+            p.messages.shown.clear();
+            p.messages.choices = {a.choice};
+            p.dialogs.saveAs = theirs;
+            if (a.choice == 1) // "Сохранить как…": the dialog again, then cancelled
+                p.messages.choices.push_back(2);
+            p.window->files().fileSaveAs();
+            QVERIFY(p.messages.shown.front().contains(t("петров")));
+            QCOMPARE(p.messages.offeredChoices.back(),
+                     (QStringList{t("Перезаписать"), t("Сохранить как…"), t("Отмена")}));
+            QCOMPARE(bytesOf(theirs) != before, a.written);
+            QCOMPARE(lockHolder(theirs), std::optional(colleague()));
+        }
+    }
+
     void aLockOfAProgramGoneFromThisComputerIsTakenOverSilently() {
         const QString file = project("брошенный.rcf");
         model::LockOwner gone = model::currentOwner();
