@@ -125,9 +125,10 @@ TEST(Lists, WallsTurnClockwiseFromWallOne) {
             EXPECT_EQ(wallOrientation(c.wall1, w), c.walls[k]) << c.wall1 << ", wall " << w;
             EXPECT_EQ(compassSign(wallOrientation(c.wall1, w)), c.signs[k])
                 << c.wall1 << ", wall " << w;
-            if (w >= 2)
+            if (w >= 2) {
                 EXPECT_EQ(out[static_cast<std::size_t>(w)], c.walls[k])
                     << c.wall1 << ", wall " << w;
+            }
         }
         EXPECT_EQ(compassDegrees(c.wall1), c.degrees) << c.wall1;
     }
