@@ -182,8 +182,9 @@ private slots:
         QCOMPARE(e->txtNumber[0]->text(), t("25"));
         QCOMPARE(e->txtNumber[1]->text(), t("0.001"));
         // A new row gives its name the focus some events later; on a busy
-        // machine (CI, with Wine) that can take seconds.
-        QTRY_VERIFY_WITH_TIMEOUT(e->txtName->hasFocus(), 20000);
+        // machine (CI, with Wine) that can take seconds — 27 s once, with
+        // builds running beside it. The wait ends as soon as the focus is there.
+        QTRY_VERIFY_WITH_TIMEOUT(e->txtName->hasFocus(), 60000);
         QCOMPARE(e->txtName->selectedText(), t(" "));
         focusField(e->txtNumber[0]); // left blank
         QCOMPARE(e->txtName->text(), t("Безымянный"));
