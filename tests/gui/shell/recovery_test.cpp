@@ -318,10 +318,12 @@ private slots:
         QCOMPARE(model::readProjectFile(views::str(path("office.rcf"))).WallHeight, 3300);
     }
 
-    // A program killed outright (no question, no clean-up) after an edit:
-    // its copy is offered at the next start and gives back its record byte
-    // for byte, its stale lock taken over, the user's file untouched.
-    void aKilledProgramsWorkIsRecoveredByteForByte() {
+    // Two programs on one file, the first then killed outright (no question,
+    // no clean-up) after an edit: the second is told who holds the file and
+    // opens it read-only; the first one's copy is offered at the next start
+    // and gives back its record byte for byte, its stale lock taken over
+    // without a word, the user's file untouched.
+    void aSecondProgramIsToldWhoHoldsTheFileAndAKilledOnesWorkIsRecovered() {
         const QString folder = freshRecoveryFolder();
         model::ProjectRecord onDisk;
         onDisk.WallHeight = 2500;
@@ -339,6 +341,19 @@ private slots:
         const QByteArray line = child.readLine().trimmed();
         QVERIFY2(line.startsWith("ready "), line.constData());
         const QString typed = QString::fromLatin1(line.mid(6));
+        QVERIFY(QFile::exists(path(".~lock.killed.rcf#")));
+        {
+            // A second program opens the same file while the first runs:
+            // told who holds it (the running program's process), it opens
+            // it read-only and leaves the lock with its holder.
+            GuiProgram second(m_db);
+            second.messages.choices = {0}; // "Открыть только для чтения"
+            second.window->files().openPath(views::str(path("killed.rcf")));
+            QCOMPARE(second.messages.offeredChoices.size(), 1);
+            QVERIFY2(second.messages.shown.back().contains(QString::number(child.processId())),
+                     qPrintable(second.messages.shown.back()));
+            QVERIFY(second.window->windowTitle().endsWith(t(" (только чтение)")));
+        }
         QVERIFY(QFile::exists(path(".~lock.killed.rcf#")));
         child.kill();
         QVERIFY(child.waitForFinished(30000));
