@@ -3,6 +3,7 @@
 #include "model/errors.h"
 #include "model/project_file.h"
 #include "model/project_record.h"
+#include "model/text.h"
 #include "os/os.h"
 
 #include <algorithm>
@@ -42,58 +43,6 @@ std::uint32_t crc32(std::uint32_t crc, std::span<const unsigned char> bytes) {
 
 std::span<const unsigned char> bytesOf(std::string_view text) {
     return {reinterpret_cast<const unsigned char*>(text.data()), text.size()};
-}
-
-std::string escaped(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
-std::optional<std::string> unescaped(std::string_view text) {
-    std::string out;
-    for (std::size_t k = 0; k < text.size(); ++k) {
-        if (text[k] != '\\') {
-            out += text[k];
-            continue;
-        }
-        if (++k == text.size())
-            return std::nullopt;
-        switch (text[k]) {
-        case '\\':
-            out += '\\';
-            break;
-        case 't':
-            out += '\t';
-            break;
-        case 'n':
-            out += '\n';
-            break;
-        case 'r':
-            out += '\r';
-            break;
-        default:
-            return std::nullopt;
-        }
-    }
-    return out;
 }
 
 template <typename T> std::optional<T> number(std::string_view text, int base = 10) {
@@ -158,10 +107,10 @@ std::vector<unsigned char> encodeRecoveryCopy(const RecoveryCopy& copy) {
     std::string head = std::string(kRecoveryMagic) + ' ' + std::to_string(kRecoveryVersion) + '\n';
     head +=
         std::string("kind\t") + (copy.kind == RecoveryKind::Project ? "project" : "summary") + '\n';
-    head += "path\t" + escaped(copy.path.value_or(std::string())) + '\n';
+    head += "path\t" + escapeField(copy.path.value_or(std::string())) + '\n';
     head += "saved\t" + std::to_string(copy.savedAt) + '\n';
     head += "pid\t" + std::to_string(copy.pid) + '\n';
-    head += "host\t" + escaped(copy.host) + '\n';
+    head += "host\t" + escapeField(copy.host) + '\n';
     head += "size\t" + std::to_string(copy.content.size()) + '\n';
     const std::uint32_t crc = crc32(crc32(0, bytesOf(head)), copy.content);
     char hex[9];
@@ -212,14 +161,14 @@ RecoveryCopy decodeRecoveryCopy(std::span<const unsigned char> bytes) {
         copy.kind = RecoveryKind::Summary;
     else
         damaged("неизвестный вид документа «" + std::string(kind) + "»");
-    const auto path = unescaped(field("path"));
+    const auto path = unescapeField(field("path"));
     if (!path)
         damaged("путь к файлу не читается");
     if (!path->empty())
         copy.path = *path;
     const auto saved = number<std::int64_t>(field("saved"));
     const auto pid = number<std::uint64_t>(field("pid"));
-    const auto host = unescaped(field("host"));
+    const auto host = unescapeField(field("host"));
     const auto size = number<std::uint64_t>(field("size"));
     if (!saved || !pid || !host || !size)
         damaged("поле заголовка не читается");

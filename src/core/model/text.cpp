@@ -1,5 +1,7 @@
 #include "model/text.h"
 
+#include <optional>
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -246,6 +248,60 @@ void assignFromCp1251(std::string& out, std::string_view bytes) {
 std::string fromCp1251(std::string_view bytes) {
     std::string out;
     assignFromCp1251(out, bytes);
+    return out;
+}
+
+std::string escapeField(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::optional<std::string> unescapeField(std::string_view field) {
+    std::string out;
+    out.reserve(field.size());
+    for (std::size_t k = 0; k < field.size(); ++k) {
+        if (field[k] != '\\') {
+            out += field[k];
+            continue;
+        }
+        if (++k == field.size())
+            return std::nullopt;
+        switch (field[k]) {
+        case '\\':
+            out += '\\';
+            break;
+        case 't':
+            out += '\t';
+            break;
+        case 'n':
+            out += '\n';
+            break;
+        case 'r':
+            out += '\r';
+            break;
+        default:
+            return std::nullopt;
+        }
+    }
     return out;
 }
 

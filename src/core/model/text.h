@@ -4,6 +4,7 @@
 // Field widths count characters, not bytes.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -48,5 +49,13 @@ inline constexpr char kCp1251Substitute = '?';
 [[nodiscard]] std::string fromCp1251(std::string_view bytes);
 // The same into `out`, reusing the memory it holds.
 void assignFromCp1251(std::string& out, std::string_view bytes);
+
+// A text as one field of a line of the program's own text files (the
+// summary file, a recovery copy's header): a backslash, a tab, a line feed
+// and a carriage return are written as a backslash followed by "\", "t",
+// "n" or "r". Back: the text, or none for a backslash followed by anything
+// else or by nothing.
+[[nodiscard]] std::string escapeField(std::string_view text);
+[[nodiscard]] std::optional<std::string> unescapeField(std::string_view field);
 
 } // namespace brumalo::model

@@ -3,6 +3,7 @@
 #include "model/errors.h"
 #include "model/number_text.h"
 #include "model/project_file.h"
+#include "model/text.h"
 #include "os/os.h"
 
 #include <filesystem>
@@ -20,61 +21,6 @@ constexpr std::size_t kLargestFile = 64u << 20;
 constexpr std::string_view kFactorWord = "factor";
 constexpr std::string_view kRoomWord = "room";
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
-
-std::string escape(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
-// The text of an escaped field, or none for a damaged escape.
-std::optional<std::string> unescape(std::string_view field) {
-    std::string out;
-    out.reserve(field.size());
-    for (std::size_t k = 0; k < field.size(); ++k) {
-        if (field[k] != '\\') {
-            out += field[k];
-            continue;
-        }
-        if (++k == field.size())
-            return std::nullopt;
-        switch (field[k]) {
-        case '\\':
-            out += '\\';
-            break;
-        case 't':
-            out += '\t';
-            break;
-        case 'n':
-            out += '\n';
-            break;
-        case 'r':
-            out += '\r';
-            break;
-        default:
-            return std::nullopt;
-        }
-    }
-    return out;
-}
 
 std::vector<std::string_view> splitTabs(std::string_view line) {
     std::vector<std::string_view> fields;
@@ -176,8 +122,8 @@ Parsed parseSummary(std::string_view text) {
                 parsed.problems.push_back({number, "строка " + std::to_string(number) + ": " + why +
                                                        "; нагрузка системы не рассчитана"});
         } else if (fields[0] == kRoomWord && fields.size() == 3) {
-            std::optional<std::string> label = unescape(fields[1]);
-            std::optional<std::string> path = unescape(fields[2]);
+            std::optional<std::string> label = model::unescapeField(fields[1]);
+            std::optional<std::string> path = model::unescapeField(fields[2]);
             if (!label || !path)
                 keep("неверная escape-последовательность «\\»");
             else if (path->empty())
@@ -199,9 +145,10 @@ std::string formatSummary(const Document& document) {
     std::string out;
     out += kMagic;
     out += ' ' + std::to_string(kVersion) + '\n';
-    out += std::string(kFactorWord) + '\t' + escape(document.factorText) + '\n';
+    out += std::string(kFactorWord) + '\t' + model::escapeField(document.factorText) + '\n';
     for (const Room& room : document.rooms)
-        out += std::string(kRoomWord) + '\t' + escape(room.label) + '\t' + escape(room.path) + '\n';
+        out += std::string(kRoomWord) + '\t' + model::escapeField(room.label) + '\t' +
+               model::escapeField(room.path) + '\n';
     for (const std::string& line : document.keptLines)
         out += line + '\n';
     return out;
