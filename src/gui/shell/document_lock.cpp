@@ -46,13 +46,35 @@ QString heldText(const QString& path, const model::LockCheck& check) {
     return text;
 }
 
+// Whether a lock stops this program: another running program's, or one no
+// one can read.
+bool heldByAnother(const model::LockCheck& check) {
+    return check.state == model::LockState::Held || check.state == model::LockState::Damaged;
+}
+
+// The question before a file is written over: "Перезаписать" /
+// "Сохранить как…" / "Отмена".
+WriteAnswer askOverwrite(services::MessageService& messages, QWidget* parent, const QString& text) {
+    switch (messages.choose(parent, services::MessageIcon::Warning, text,
+                            {QStringLiteral("Перезаписать"), QStringLiteral("Сохранить как…"),
+                             QStringLiteral("Отмена")},
+                            2)) {
+    case 0:
+        return WriteAnswer::Write;
+    case 1:
+        return WriteAnswer::SaveAs;
+    default:
+        return WriteAnswer::Cancel;
+    }
+}
+
 } // namespace
 
 DocumentLock::DocumentLock(services::MessageService& messages) : m_messages(messages) {}
 
 std::optional<OpenMode> DocumentLock::askToOpen(QWidget* parent, const QString& path) {
     const model::LockCheck check = model::inspectLock(utf8(path), model::currentOwner());
-    if (check.state != model::LockState::Held && check.state != model::LockState::Damaged)
+    if (!heldByAnother(check))
         return OpenMode::Normal;
     const int choice = m_messages.choose(
         parent, services::MessageIcon::Warning,
@@ -93,18 +115,12 @@ WriteAnswer DocumentLock::beforeWrite(QWidget* parent, const QString& path) {
         // Saved as another program's open file: its holder would lose its
         // own work or ours at its next save; asked before anything is written.
         const model::LockCheck check = model::inspectLock(utf8(path), model::currentOwner());
-        if (check.state != model::LockState::Held && check.state != model::LockState::Damaged)
+        if (!heldByAnother(check))
             return WriteAnswer::Write;
-        const int choice = m_messages.choose(
-            parent, services::MessageIcon::Warning,
+        return askOverwrite(
+            m_messages, parent,
             heldText(path, check) +
-                QStringLiteral("\n\nЗаписать документ поверх этого файла или выбрать другое имя?"),
-            {QStringLiteral("Перезаписать"), QStringLiteral("Сохранить как…"),
-             QStringLiteral("Отмена")},
-            2);
-        return choice == 0   ? WriteAnswer::Write
-               : choice == 1 ? WriteAnswer::SaveAs
-                             : WriteAnswer::Cancel;
+                QStringLiteral("\n\nЗаписать документ поверх этого файла или выбрать другое имя?"));
     }
     if (m_readOnly) {
         m_messages.warning(parent,
@@ -116,23 +132,12 @@ WriteAnswer DocumentLock::beforeWrite(QWidget* parent, const QString& path) {
     }
     if (!model::changedSince(m_stamp, model::stampOf(utf8(path))))
         return WriteAnswer::Write;
-    const int choice = m_messages.choose(
-        parent, services::MessageIcon::Warning,
+    return askOverwrite(
+        m_messages, parent,
         QStringLiteral("Файл изменён другой программой после того, как он был открыт или "
                        "сохранён здесь:\n%1\n\nПерезаписать его, сохранить документ под другим "
                        "именем или отменить сохранение?")
-            .arg(shown(path)),
-        {QStringLiteral("Перезаписать"), QStringLiteral("Сохранить как…"),
-         QStringLiteral("Отмена")},
-        2);
-    switch (choice) {
-    case 0:
-        return WriteAnswer::Write;
-    case 1:
-        return WriteAnswer::SaveAs;
-    default:
-        return WriteAnswer::Cancel;
-    }
+            .arg(shown(path)));
 }
 
 void DocumentLock::written(const QString& path) {
