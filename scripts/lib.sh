@@ -45,7 +45,8 @@ install_deps() {
     qt6-svg-dev dpkg-dev file desktop-file-utils appstream shared-mime-info man-db \
     clang-14 libclang-rt-14-dev \
     cups cups-client cups-bsd cups-filters \
-    libxlsxwriter-dev python3-openpyxl
+    libxlsxwriter-dev python3-openpyxl \
+    libpugixml-dev libminizip-dev
   # A Russian locale (decimal comma), so the tests can show that number text
   # does not depend on the system's regional settings.
   if ! locale -a 2>/dev/null | grep -qi '^ru_RU\.utf-\?8$'; then

@@ -1,0 +1,1 @@
+#include "roomimport/room_files.h"
