@@ -88,6 +88,30 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     summaryCmd->add_option("--xlsx", summaryOpt.xlsx,
                            "записать сводку в книгу Excel (.xlsx) с этим именем");
 
+    ImportOptions importOpt;
+    auto* importCmd = app.add_subcommand(
+        "import", "Импортировать помещения из модели здания (gbXML) или таблицы (CSV, Excel) "
+                  "в файлы проектов папки --out.");
+    importCmd->add_option("FILE", importOpt.file, "модель здания (.xml) или таблица (.csv, .xlsx)")
+        ->required();
+    importCmd->add_option("--out", importOpt.out, "папка для файлов проектов")->required();
+    importCmd->add_option("--template", importOpt.templateFile,
+                          "проект-образец: всё, чего нет в файле (по умолчанию — новый проект)");
+    importCmd->add_option("--summary", importOpt.summary, "записать сводку (.rcs) с этим именем");
+    importCmd->add_option("--spaces", importOpt.spaces,
+                          "только эти помещения: их идентификаторы через запятую");
+    importCmd->add_option("--window-product", importOpt.windowProduct,
+                          "заполнение окон, если образец его не задаёт");
+    importCmd->add_option("--door-product", importOpt.doorProduct,
+                          "заполнение дверей (без него двери не входят в проёмы)");
+    importCmd->add_option("--db", importOpt.db,
+                          "база данных справочников (по умолчанию brumalo.mdb в папке программы)");
+    importCmd
+        ->add_option("--units", importOpt.units, "единицы: si (международные) или us (американские)")
+        ->check(CLI::IsMember({"si", "us"}));
+    importCmd->add_flag("--overwrite", importOpt.overwrite, "перезаписывать существующие файлы");
+    importCmd->add_flag("--dry-run", importOpt.dryRun, "только показать, что будет импортировано");
+
     for (CLI::App* command : app.get_subcommands([](CLI::App*) { return true; }))
         command->set_help_flag("-h,--help", kHelpText); // made before the group was set
 
@@ -111,6 +135,8 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         return cmdCalc(calcOpt, programDir, out, err);
     if (summaryCmd->parsed())
         return cmdSummary(summaryOpt, programDir, out, err);
+    if (importCmd->parsed())
+        return cmdImport(importOpt, programDir, out, err);
     return kUsage;
 }
 

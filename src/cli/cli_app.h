@@ -11,6 +11,14 @@
 //               --csv; --xlsx OUT writes it as an Excel workbook. A room that
 //               fails gives calc's exit status for it; every room is listed.
 //               A summary file with lines it does not understand gives 2.
+//   import FILE --out FOLDER [--template T.rcf] [--summary S.rcs] [--spaces ID,…]
+//               the rooms of a building model (gbXML) or a room schedule (CSV,
+//               Excel) written as project files into FOLDER, listed in a new
+//               summary; the preview is printed first. --window-product and
+//               --door-product choose the products the template does not
+//               name; an existing file is written over only with --overwrite
+//               (else it is a failure, 2). A file whose parts could not be
+//               read gives 2, its other rooms still written.
 // Exit status: 0 success, 1 wrong usage, 2 a project file that cannot be read
 // or written, 3 a project that cannot be shown, 4 a reference database that
 // cannot be opened, 5 a calculation that failed. With several files the

@@ -42,6 +42,23 @@ struct SummaryOptions {
 [[nodiscard]] int cmdSummary(const SummaryOptions& opt, const std::string& programDir,
                              std::ostream& out, std::ostream& err);
 
+struct ImportOptions {
+    std::string file;         // a building model (.xml, .gbxml) or a room schedule (.csv, .xlsx)
+    std::string out;          // the folder the project files go to
+    std::string templateFile; // what the file does not say (default: the reset record)
+    std::string summary;      // the summary to write, listing the rooms ("" for none)
+    std::string spaces;       // the rooms to write, by id, separated by ","; "" the ticked ones
+    std::string windowProduct;
+    std::string doorProduct;
+    std::string db;
+    std::string units = "si"; // of the printed preview
+    bool overwrite = false;   // write over files that exist
+    bool dryRun = false;      // print the preview only
+};
+// import FILE --out FOLDER: the rooms of FILE as project files and a summary.
+[[nodiscard]] int cmdImport(const ImportOptions& opt, const std::string& programDir,
+                            std::ostream& out, std::ostream& err);
+
 // The exit status of a run that failed at `stage`.
 [[nodiscard]] int exitCodeOf(project::RunFailure::Stage stage);
 

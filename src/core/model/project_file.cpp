@@ -319,4 +319,12 @@ std::string fileErrorReason(int err) {
     return reasonText(err);
 }
 
+void makeFolder(const std::string& folder) {
+    std::error_code ec;
+    std::filesystem::create_directories(os::pathFromUtf8(folder), ec);
+    if (ec)
+        throw FileError("Не удалось создать папку «" + folder +
+                        "»: " + reasonText(ec.default_error_condition().value()) + ".");
+}
+
 } // namespace brumalo::model

@@ -41,6 +41,10 @@ void writeWholeFile(const std::string& path, std::span<const unsigned char> byte
 // also for a file longer than `limit` bytes.
 [[nodiscard]] std::vector<unsigned char> readWholeFile(const std::string& path, std::size_t limit);
 
+// Makes `folder` and the folders above it that are missing; throws FileError
+// naming the folder and the cause.
+void makeFolder(const std::string& folder);
+
 // The one warning of a project file shorter than a record: its length, and
 // that the missing fields read as zeros (numbers 0, lists their first entry,
 // texts and names empty).

@@ -203,11 +203,7 @@ std::string recoveryFileName(std::uint64_t pid, std::string_view host, int numbe
 
 void writeRecoveryCopy(const std::string& folder, const std::string& fileName,
                        const RecoveryCopy& copy) {
-    std::error_code ec;
-    std::filesystem::create_directories(os::pathFromUtf8(folder), ec);
-    if (ec)
-        throw FileError("Не удалось создать папку «" + folder +
-                        "»: " + fileErrorReason(ec.value()) + ".");
+    makeFolder(folder);
     writeWholeFile(os::utf8Of(os::pathFromUtf8(folder) / os::pathFromUtf8(fileName)),
                    encodeRecoveryCopy(copy));
 }

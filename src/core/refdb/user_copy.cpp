@@ -51,11 +51,7 @@ std::optional<std::string> readBytes(const std::string& path) {
 }
 
 void makeFolder(const fs::path& folder) {
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (ec)
-        throw FileError("Не удалось создать папку «" + os::utf8Of(folder) +
-                        "»: " + model::fileErrorReason(ec.default_error_condition().value()) + ".");
+    model::makeFolder(os::utf8Of(folder));
 }
 
 // Copies `from` to a new file beside `to` and renames it over `to`.

@@ -94,6 +94,15 @@ struct ImportOptions {
 [[nodiscard]] std::vector<std::string> plannedFiles(const std::vector<ImportedRoom>& rooms,
                                                     const std::string& folder);
 
+// Where the rooms of `source` go unless the user says otherwise: a folder
+// named after the file beside it ("здание.xml" → "здание"), and in it a
+// summary of the same name ("здание/здание.rcs"). Absolute paths.
+struct Destination {
+    std::string folder;
+    std::string summary;
+};
+[[nodiscard]] Destination defaultDestination(const std::string& source);
+
 struct WriteResult {
     std::vector<std::string> written; // the project files written, in order
     std::vector<std::string> failed;  // "<file>: <cause>" of those that were not

@@ -1,5 +1,7 @@
 #include "summary/summary.h"
 
+#include "model/errors.h"
+#include "model/project_file.h"
 #include "os/os.h"
 
 #include <algorithm>
@@ -10,6 +12,12 @@
 namespace brumalo::summary {
 
 namespace {
+
+namespace fs = std::filesystem;
+
+// A project file is a record and what an older program kept after it: a
+// copy takes it whole, up to this size.
+constexpr std::size_t kMaxRoomFileBytes = std::size_t{64} << 20;
 
 std::filesystem::path absoluteClean(std::string_view path) {
     std::error_code ec;
@@ -100,6 +108,8 @@ std::vector<Problem> Summary::open(const std::string& path) {
     m_doc = std::move(parsed.document);
     m_file = {absolutePath(path), false};
     m_history.clear();
+    m_roomEdits.clear();
+    m_roomEditsDone = 0;
     rerun(m_table->unitSystem());
     return std::move(parsed.problems);
 }
@@ -110,6 +120,8 @@ std::vector<Problem> Summary::recover(std::string_view text,
     m_doc = std::move(parsed.document);
     m_file = {path ? std::optional<std::string>(absolutePath(*path)) : std::nullopt, true};
     m_history.clear();
+    m_roomEdits.clear();
+    m_roomEditsDone = 0;
     m_history.markUnsaved();
     rerun(m_table->unitSystem());
     return std::move(parsed.problems);
@@ -191,6 +203,34 @@ void Summary::relabel(std::size_t row, std::string label) {
     recordStep(before, "Переименовать «" + old + "»");
 }
 
+std::size_t Summary::duplicate(std::size_t row) {
+    if (row >= m_doc.rooms.size())
+        throw InternalError("no row to duplicate");
+    const std::string original = absoluteRoom(m_doc.rooms[row]);
+    const fs::path from = os::pathFromUtf8(original);
+    const std::string stem = os::utf8Of(from.stem());
+    const std::string extension = os::utf8Of(from.extension());
+    std::string copy;
+    std::error_code ec;
+    for (int n = 1;; ++n) {
+        const std::string suffix = n == 1 ? " (копия)" : " (копия " + std::to_string(n) + ")";
+        copy = os::utf8Of(from.parent_path() / os::pathFromUtf8(stem + suffix + extension));
+        if (!fs::exists(os::pathFromUtf8(copy), ec) && !ec)
+            break;
+    }
+    model::writeWholeFile(copy, model::readWholeFile(original, kMaxRoomFileBytes));
+
+    const model::DocumentBytes before = undoBytes();
+    const std::string label = m_doc.rooms[row].label;
+    Room room{label + " (копия)", copy};
+    if (m_file.path)
+        room.path = storedRoomPath(*m_file.path, copy);
+    m_doc.rooms.insert(m_doc.rooms.begin() + static_cast<std::ptrdiff_t>(row) + 1, room);
+    m_table->insertRow(row + 1, {room.label, copy});
+    recordStep(before, "Дублировать «" + label + "»");
+    return row + 1;
+}
+
 FactorEdit Summary::setFactorText(std::string_view typed) {
     std::string text(trimmed(typed));
     std::replace(text.begin(), text.end(), ',', '.');
@@ -246,33 +286,77 @@ model::DocumentBytes Summary::undoBytes() const {
     putText(bytes, std::to_string(m_doc.keptLines.size()));
     for (const std::string& line : m_doc.keptLines)
         putText(bytes, line);
+    putText(bytes, std::to_string(m_roomEditsDone));
     return bytes;
 }
 
-void Summary::restore(std::span<const unsigned char> bytes) {
+std::optional<std::size_t> Summary::restore(std::span<const unsigned char> bytes) {
     // The bytes are the history's own, checked against its checksums: a
     // form that does not read leaves the summary as it is.
     TextReader in{bytes};
     Document doc;
-    std::size_t rooms = 0, kept = 0;
+    std::size_t rooms = 0, kept = 0, edits = 0;
     if (!in.next(doc.factorText) || !in.count(rooms))
-        return;
+        return std::nullopt;
     for (std::size_t k = 0; k < rooms; ++k) {
         Room room;
         if (!in.next(room.label) || !in.next(room.path))
-            return;
+            return std::nullopt;
         if (m_file.path)
             room.path = storedRoomPath(*m_file.path, room.path);
         doc.rooms.push_back(std::move(room));
     }
     if (!in.count(kept))
-        return;
+        return std::nullopt;
     doc.keptLines.resize(kept);
     for (std::string& line : doc.keptLines)
         if (!in.next(line))
-            return;
+            return std::nullopt;
+    if (!in.count(edits) || edits > m_roomEdits.size())
+        return std::nullopt;
     m_doc = std::move(doc);
-    rerun(m_table->unitSystem());
+    return edits;
+}
+
+std::vector<std::string> Summary::editRooms(const std::vector<RoomFileEdit>& edits,
+                                            const std::string& label) {
+    std::vector<std::string> failures;
+    std::vector<RoomFileEdit> written;
+    std::set<std::string> paths;
+    for (const RoomFileEdit& edit : edits) {
+        try {
+            model::writeProjectFile(edit.path, edit.after);
+        } catch (const FileError& e) {
+            failures.push_back(e.what());
+            continue;
+        }
+        written.push_back(edit);
+        paths.insert(edit.path);
+    }
+    if (written.empty())
+        return failures;
+    const model::DocumentBytes before = undoBytes();
+    m_roomEdits.resize(m_roomEditsDone); // the steps that could have been redone go
+    m_roomEdits.push_back(std::move(written));
+    ++m_roomEditsDone;
+    recordStep(before, label);
+    (void)roomsChanged(paths);
+    return failures;
+}
+
+void Summary::rewriteRooms(std::size_t step, bool back) {
+    for (const RoomFileEdit& edit : m_roomEdits.at(step)) {
+        const model::ProjectRecord& expected = back ? edit.after : edit.before;
+        try {
+            if (!(model::readProjectFile(edit.path) == expected)) {
+                m_stepProblems.push_back(edit.path + ": файл изменён после этой правки, оставлен как есть");
+                continue;
+            }
+            model::writeProjectFile(edit.path, back ? edit.before : edit.after);
+        } catch (const FileError& e) {
+            m_stepProblems.push_back(e.what());
+        }
+    }
 }
 
 void Summary::recordStep(const model::DocumentBytes& before, const std::string& label) {
@@ -289,10 +373,19 @@ bool Summary::redo() {
 }
 
 bool Summary::step(bool back) {
+    m_stepProblems.clear();
     model::DocumentBytes bytes = undoBytes();
     if ((back ? m_history.undo(bytes) : m_history.redo(bytes)) != model::StepOutcome::Applied)
         return false;
-    restore(bytes);
+    if (const auto edits = restore(bytes)) {
+        // A step of room edits writes its files; the rooms run after.
+        if (*edits < m_roomEditsDone)
+            rewriteRooms(*edits, true);
+        else if (*edits > m_roomEditsDone)
+            rewriteRooms(m_roomEditsDone, false);
+        m_roomEditsDone = *edits;
+    }
+    rerun(m_table->unitSystem());
     m_file.dirty = !m_history.atSavedState();
     return true;
 }

@@ -16,6 +16,7 @@
 // "/" between folders (samePath).
 
 #include "model/document_file.h"
+#include "model/project_record.h"
 #include "model/undo_history.h"
 #include "summary/summary_file.h"
 #include "summary/summary_table.h"
@@ -38,6 +39,12 @@ namespace brumalo::summary {
 // The absolute, cleaned path with the system's separators, as the program
 // shows and opens it (UTF-8).
 [[nodiscard]] std::string absolutePath(std::string_view path);
+
+// One room's file written by an edit across rooms: its record before and after.
+struct RoomFileEdit {
+    std::string path; // absolute
+    model::ProjectRecord before, after;
+};
 
 // What an edit of the factor came to.
 struct FactorEdit {
@@ -78,6 +85,23 @@ public:
     // its new row, or none when it cannot move that way.
     std::optional<std::size_t> move(std::size_t row, int step);
     void relabel(std::size_t row, std::string label);
+    // The room at `row` copied to a new project file beside it ("Офис.rcf" →
+    // "Офис (копия).rcf", "Офис (копия 2).rcf", … never over a file that
+    // exists) and listed after it as "<label> (копия)"; its new row. Undone,
+    // the row goes and the copied file stays. Throws FileError when the file
+    // cannot be read or the copy written, the summary then unchanged.
+    std::size_t duplicate(std::size_t row);
+    // Each room's file rewritten with its `after` record (atomically; a file
+    // that cannot be written is named in the result, "<file>: <cause>", the
+    // others still written), their rows run again: one step of the history
+    // named `label`. Undone (redone), each file gets its `before` (`after`)
+    // record back, unless it no longer holds the record the step left there
+    // (changed since): that file is left as it is and named in
+    // stepProblems(). Nothing written: no step.
+    std::vector<std::string> editRooms(const std::vector<RoomFileEdit>& edits,
+                                       const std::string& label);
+    // The files the last undo or redo could not put back, with the cause.
+    [[nodiscard]] const std::vector<std::string>& stepProblems() const { return m_stepProblems; }
     // The factor as typed ("," taken as "."); a text that is not a factor in
     // range is refused and the old factor stays.
     FactorEdit setFactorText(std::string_view text);
@@ -124,7 +148,11 @@ private:
     // The summary as its history keeps it: the factor, each room's label and
     // absolute path, and the lines kept — the same bytes wherever it is saved.
     [[nodiscard]] model::DocumentBytes undoBytes() const;
-    void restore(std::span<const unsigned char> bytes);
+    // The summary of `bytes` taken (nothing run); the count of room edits
+    // done that they hold, or none when they do not read.
+    std::optional<std::size_t> restore(std::span<const unsigned char> bytes);
+    // Writes the records of room edit step `step` back (`back`) or forth.
+    void rewriteRooms(std::size_t step, bool back);
     // An edit from `before` to now, named `label`.
     void recordStep(const model::DocumentBytes& before, const std::string& label);
     bool step(bool back);
@@ -134,6 +162,12 @@ private:
     Document m_doc;
     model::DocumentFile m_file;
     std::shared_ptr<SummaryTable> m_table;
+    // The steps of editRooms, in history order, and how many of them are
+    // done: the history's bytes hold that count, so undo and redo know which
+    // files to write.
+    std::vector<std::vector<RoomFileEdit>> m_roomEdits;
+    std::size_t m_roomEditsDone = 0;
+    std::vector<std::string> m_stepProblems;
 };
 
 } // namespace brumalo::summary

@@ -16,6 +16,13 @@ constexpr std::array kKinds{
     FileKindDef{FileKind::Pdf, "pdf", "Файлы PDF (*.pdf);;Все файлы (*)", "", ""},
     FileKindDef{FileKind::Csv, "csv", "Файлы CSV (*.csv);;Все файлы (*)", "", ""},
     FileKindDef{FileKind::Xlsx, "xlsx", "Книги Excel (*.xlsx);;Все файлы (*)", "", ""},
+    FileKindDef{FileKind::BuildingModel, "xml",
+                "Модели здания gbXML (*.xml *.gbxml);;Все файлы (*)",
+                "Импорт помещений из модели здания", ""},
+    FileKindDef{FileKind::RoomSchedule, "xlsx",
+                "Таблицы помещений (*.xlsx *.csv);;Книги Excel (*.xlsx);;Файлы CSV (*.csv);;"
+                "Все файлы (*)",
+                "Импорт помещений из таблицы", ""},
 };
 
 } // namespace

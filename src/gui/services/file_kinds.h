@@ -14,6 +14,8 @@ enum class FileKind {
     Pdf,     // a printed report
     Csv,     // a table as text (a reference table, a summary)
     Xlsx,    // a summary as an Excel workbook
+    BuildingModel, // a building model to import rooms from (gbXML)
+    RoomSchedule,  // a room schedule to import rooms from (Excel, CSV)
 };
 
 struct FileKindDef {

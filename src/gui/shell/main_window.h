@@ -23,6 +23,7 @@
 // question.
 
 #include "model/recovery_store.h"
+#include "roomimport/import_file.h"
 #include "services/dialog_runner.h"
 #include "services/file_dialogs.h"
 #include "services/help_viewer.h"
@@ -137,6 +138,10 @@ public:
     void offerRecovery();
     // "Параметры...": frmOptions, the autosave interval.
     void showOptions();
+    // Файл → Импорт помещений: a building model's or a room schedule's rooms
+    // previewed, then written as project files listed in a new summary,
+    // which opens.
+    void importRooms(roomimport::Source source);
     [[nodiscard]] Autosave* autosave() const { return m_autosave.get(); }
     // The project's number in the autosave.
     [[nodiscard]] int projectCopyNumber() const { return m_projectCopy; }
@@ -157,6 +162,8 @@ public:
         QAction* fileSaveAs = nullptr;
         QAction* summaryNew = nullptr;
         QAction* summaryOpen = nullptr;
+        QAction* importModel = nullptr;
+        QAction* importSchedule = nullptr;
         QAction* print = nullptr;
         QAction* preview = nullptr;
         QAction* exportPdf = nullptr;

@@ -106,12 +106,19 @@ void MainWindow::createMenus() {
         m->setObjectName(QString::fromLatin1(place.name));
         // Opening a menu commits the field being edited before any command.
         connect(m, &QMenu::aboutToShow, this, &MainWindow::commitEditing);
-        for (std::size_t k = 0; k < rows.size(); ++k)
-            if (rows[k].menu == place.place) {
-                if (rows[k].startsGroup)
-                    m->addSeparator();
-                m->addAction(m_commands[k]);
-            }
+        QMenu* sub = nullptr;
+        for (std::size_t k = 0; k < rows.size(); ++k) {
+            if (rows[k].menu != place.place)
+                continue;
+            const bool inSub = rows[k].submenu != nullptr;
+            const bool newSub =
+                inSub && (sub == nullptr || sub->title() != QString::fromUtf8(rows[k].submenu));
+            if (rows[k].startsGroup && (!inSub || newSub))
+                m->addSeparator();
+            if (newSub)
+                sub = m->addMenu(QString::fromUtf8(rows[k].submenu));
+            (inSub ? sub : m)->addAction(m_commands[k]);
+        }
         if (place.place == MenuPlace::File)
             createRecentMenu(m);
     }

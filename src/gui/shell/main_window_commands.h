@@ -38,7 +38,12 @@ struct CommandRow {
     // after the standard one.
     const char* alsoKeys = nullptr;
     MenuPlace menu = MenuPlace::None;
-    bool startsGroup = false; // a separator before it in its menu
+    // The submenu of its menu it sits in ("Импорт помещений"): the rows of one
+    // submenu follow each other; none for the menu itself.
+    const char* submenu = nullptr;
+    // A separator before it in its menu (before its submenu, for a submenu's
+    // first row).
+    bool startsGroup = false;
     Choice choice = Choice::None;
     // Disabled until the program wires it (the reference editors).
     bool waitsForWiring = false;

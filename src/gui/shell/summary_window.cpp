@@ -134,6 +134,8 @@ void SummaryWindow::updateButtons() {
     cmdRemove->setEnabled(!rows.empty());
     cmdSave->setEnabled(isDirty() || !hasName());
     const std::size_t count = document().rooms.size();
+    cmdDuplicate->setEnabled(rows.size() == 1);
+    cmdChange->setEnabled(!rows.empty());
     cmdUp->setEnabled(rows.size() == 1 && rows.front() > 0);
     cmdDown->setEnabled(rows.size() == 1 && rows.front() + 1 < count);
 }
@@ -288,6 +290,26 @@ void SummaryWindow::moveSelected(int step) {
     tblRooms->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     showTable(true);
     tblRooms->selectRow(static_cast<int>(*to));
+}
+
+void SummaryWindow::duplicateSelected() {
+    const std::vector<std::size_t> rows = selectedRows();
+    if (rows.size() != 1)
+        return;
+    std::size_t copy = 0;
+    try {
+        services::BusyCursor busy;
+        copy = m_summary.duplicate(rows.front());
+    } catch (const Error& e) {
+        m_ctx.warn(e.what());
+        return;
+    }
+    edited();
+    // The copy is shown after its room, selected.
+    tblRooms->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    showTable(true);
+    tblRooms->selectRow(static_cast<int>(copy));
+    watchRooms();
 }
 
 bool SummaryWindow::setFactorText(const QString& typed) {

@@ -97,6 +97,12 @@ public:
     void addFolder(const QString& folder);
     void removeSelected();
     void moveSelected(int step);
+    // "Дублировать": the selected room's file copied beside it and listed
+    // after it.
+    void duplicateSelected();
+    // "Изменить у выбранных...": one input set in every selected room's file
+    // (frmChangeRooms shows each room's old and new value first).
+    void changeSelected();
     // The factor field's handling: a number 0.1 … 1.0 ("." or ","); another
     // text is refused in words and the old factor stays. True when taken.
     bool setFactorText(const QString& text);
@@ -138,6 +144,8 @@ public:
     QPushButton* cmdAddFiles = nullptr;
     QPushButton* cmdAddFolder = nullptr;
     QPushButton* cmdRemove = nullptr;
+    QPushButton* cmdDuplicate = nullptr;
+    QPushButton* cmdChange = nullptr;
     QPushButton* cmdUp = nullptr;
     QPushButton* cmdDown = nullptr;
     QPushButton* cmdSave = nullptr;

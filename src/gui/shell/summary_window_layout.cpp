@@ -94,6 +94,8 @@ void SummaryWindow::buildLayout() {
     cmdAddFiles = button("Добавить файлы...", "cmdAddFiles");
     cmdAddFolder = button("Добавить папку...", "cmdAddFolder");
     cmdRemove = button("Удалить", "cmdRemove");
+    cmdDuplicate = button("Дублировать", "cmdDuplicate");
+    cmdChange = button("Изменить у выбранных...", "cmdChange");
     cmdUp = button("Выше", "cmdUp");
     cmdDown = button("Ниже", "cmdDown");
     cmdSave = button("Сохранить", "cmdSave");
@@ -136,6 +138,8 @@ void SummaryWindow::buildLayout() {
             addFolder(*folder);
     });
     connect(cmdRemove, &QPushButton::clicked, this, &SummaryWindow::removeSelected);
+    connect(cmdDuplicate, &QPushButton::clicked, this, &SummaryWindow::duplicateSelected);
+    connect(cmdChange, &QPushButton::clicked, this, &SummaryWindow::changeSelected);
     connect(cmdUp, &QPushButton::clicked, this, [this] { moveSelected(-1); });
     connect(cmdDown, &QPushButton::clicked, this, [this] { moveSelected(+1); });
     connect(cmdSave, &QPushButton::clicked, this, [this] { save(); });
@@ -152,7 +156,8 @@ void SummaryWindow::buildLayout() {
 
     auto* listCommands = new QHBoxLayout;
     for (QWidget* w :
-         std::initializer_list<QWidget*>{cmdAddFiles, cmdAddFolder, cmdRemove, cmdUp, cmdDown})
+         std::initializer_list<QWidget*>{cmdAddFiles, cmdAddFolder, cmdRemove, cmdDuplicate,
+                                         cmdUp, cmdDown, cmdChange})
         listCommands->addWidget(w);
     auto* documentCommands = new QHBoxLayout;
     for (QWidget* w :

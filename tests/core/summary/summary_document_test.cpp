@@ -2,6 +2,8 @@
 // file's contents and the results table in step, and the rooms' paths are
 // stored absolute while the summary has no name and relative to its folder
 // once saved.
+#include "model/errors.h"
+#include "model/project_file.h"
 #include "os/os.h"
 #include "shipped_tables.h"
 #include "summary/summary.h"
@@ -332,4 +334,75 @@ TEST(SummaryLabels, RoomCountsInTheirRussianForm) {
         (void)s.add(paths);
         EXPECT_EQ(s.undoLabel(), c.label);
     }
+}
+
+TEST_F(SummaryDocument, ADuplicateIsANewFileListedAfterItsRoom) {
+    summary::Summary s(shippedTables(), 0);
+    (void)s.add({a(), c()});
+    s.relabel(0, "Офис");
+    EXPECT_EQ(s.duplicate(0), 1u);
+    EXPECT_EQ(s.duplicate(0), 1u) << "the first copy's name is taken: a second name";
+    expectInStep(s);
+    EXPECT_EQ(stored(s), "Офис=" + a() + ";Офис (копия)=" + file("a (копия 2).rcf") +
+                             ";Офис (копия)=" + file("a (копия).rcf") + ";c=" + c() + ";");
+    EXPECT_EQ(test::readAll(file("a (копия).rcf")), test::readAll(a()));
+    EXPECT_EQ(load(s, 1), load(s, 0));
+    EXPECT_EQ(s.undoLabel(), "Дублировать «Офис»");
+    ASSERT_TRUE(s.undo());
+    expectInStep(s);
+    EXPECT_EQ(s.document().rooms.size(), 3u);
+    EXPECT_TRUE(fs::exists(os::pathFromUtf8(file("a (копия 2).rcf")))) << "the copy stays";
+
+    // A room whose file is gone cannot be copied, and nothing changes.
+    fs::remove(os::pathFromUtf8(c()));
+    const std::string before = stored(s);
+    EXPECT_THROW((void)s.duplicate(2), FileError);
+    EXPECT_EQ(stored(s), before);
+}
+
+TEST_F(SummaryDocument, AnEditAcrossRoomsIsOneStepOfItsFiles) {
+    summary::Summary s(shippedTables(), 0);
+    (void)s.add({a(), b(), c()});
+    const auto loadBefore = load(s, 0);
+    auto edit = [](const std::string& file, std::int32_t people) {
+        summary::RoomFileEdit e{file, model::readProjectFile(file), {}};
+        e.after = e.before;
+        e.after.People = people;
+        return e;
+    };
+    const auto aBefore = model::readProjectFile(a());
+    // A file that cannot be written is named; the others are still written.
+    fs::create_directories(os::pathFromUtf8(path("папка.rcf")));
+    auto failures = s.editRooms({edit(a(), 40), edit(c(), 41),
+                                 {file("папка.rcf"), aBefore, aBefore}},
+                                "Количество людей у 3 помещений");
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_NE(failures[0].find("папка.rcf"), std::string::npos) << failures[0];
+    EXPECT_EQ(model::readProjectFile(a()).People, 40);
+    EXPECT_EQ(model::readProjectFile(c()).People, 41);
+    EXPECT_NE(load(s, 0), loadBefore) << "the row ran again";
+    EXPECT_EQ(s.undoLabel(), "Количество людей у 3 помещений");
+
+    ASSERT_TRUE(s.undo());
+    EXPECT_TRUE(s.stepProblems().empty());
+    EXPECT_EQ(model::readProjectFile(a()), aBefore);
+    EXPECT_EQ(load(s, 0), loadBefore);
+    ASSERT_TRUE(s.redo());
+    EXPECT_EQ(model::readProjectFile(a()).People, 40);
+
+    // A file changed after the edit is not put back: it keeps the user's work.
+    auto changed = model::readProjectFile(c());
+    changed.People = 7;
+    model::writeProjectFile(c(), changed);
+    ASSERT_TRUE(s.undo());
+    ASSERT_EQ(s.stepProblems().size(), 1u);
+    EXPECT_NE(s.stepProblems()[0].find("c.rcf"), std::string::npos);
+    EXPECT_EQ(model::readProjectFile(c()).People, 7);
+    EXPECT_EQ(model::readProjectFile(a()), aBefore) << "the other file is put back";
+
+    // A new step after an undo drops the edit that could have been redone.
+    s.relabel(0, "Офис");
+    EXPECT_FALSE(s.canRedo());
+    ASSERT_TRUE(s.undo());
+    EXPECT_EQ(model::readProjectFile(a()), aBefore);
 }
