@@ -74,10 +74,11 @@ bool mergeOnce(std::vector<Group>& groups, bool sameKind, std::set<int>& merged)
     Group& a = groups[std::min(members[0], members[1])];
     const Group b = groups[std::max(members[0], members[1])];
     const double area = a.area() + b.area();
-    const std::int32_t count = a.count + b.count;
+    const std::int32_t count = std::min(a.count + b.count, model::kFieldMax);
     const double height = (a.height * a.count + b.height * b.count) / count;
     a = {a.place, a.kind == b.kind ? a.kind : OpeningKind::Window,
-         std::max(std::round(area / (count * height)), double(model::fields::ApertWidth.min)),
+         std::clamp(std::round(area / (count * height)), double(model::fields::ApertWidth.min),
+                    double(model::kFieldMax)),
          std::round(height), count};
     merged.insert(a.place);
     groups.erase(groups.begin() + static_cast<std::ptrdiff_t>(std::max(members[0], members[1])));
