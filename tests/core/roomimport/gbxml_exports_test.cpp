@@ -91,7 +91,7 @@ TEST(GbxmlExports, RoomsKeepTheFilesAreaGlazingPeopleAndAppliancesAndCalculate) 
 
 TEST(GbxmlExports, NamesStoreysAndThePreviewsCells) {
     const ImportPreview si = readGbxml(fixture("corner_office.xml"), shippedOptions());
-    const ImportedRoom& office = onlyRoom(si);
+    const ImportedRoom office = onlyRoom(si);
     EXPECT_EQ(office.label, "Офис");
     EXPECT_EQ(office.fileName, "101 Офис");
     EXPECT_EQ(lists::WallOrient[office.record.WallOrient], "Юг");
@@ -151,7 +151,7 @@ TEST(GbxmlBadInput, EachSaidInWordsWithTheRestImported) {
     }
     // The damaged number's room still has its floor area, from the slab.
     const ImportPreview p = readGbxml(fixture("not_a_number.xml"), shippedOptions());
-    const model::ProjectRecord& r = onlyRoom(p).record;
+    const model::ProjectRecord r = onlyRoom(p).record;
     EXPECT_NEAR(double(r.WallLength[1]) * r.WallLength[2] / 1e6, 20, 0.2);
     EXPECT_EQ(r.People, 2);
     EXPECT_TRUE(readGbxml("", {}).problems.size() == 1);

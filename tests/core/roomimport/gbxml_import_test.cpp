@@ -51,7 +51,7 @@ TEST(GbxmlUnits, LengthsAreasAndVolumesInTheFilesUnits) {
                      surface("w", "ExteriorWall", {"s"}, 0, 90, c.wallWidth, c.wallWidth / 2),
                      c.units),
             shippedOptions());
-        const ImportedRoom& r = onlyRoom(p);
+        const ImportedRoom r = onlyRoom(p);
         EXPECT_TRUE(p.problems.empty()) << joined(p.problems);
         EXPECT_NEAR(r.record.WallLength[1], c.length1, 1);
         EXPECT_NEAR(r.record.WallLength[2], c.length2, 1);
@@ -105,7 +105,7 @@ TEST(GbxmlAzimuth, FromTrueNorthWithAndWithoutTheModelsAzimuth) {
                   : "";
         const ImportPreview p =
             readGbxml(document(space("s", 20, 60), c.wall, "", location), shippedOptions());
-        const ImportedRoom& room = onlyRoom(p);
+        const ImportedRoom room = onlyRoom(p);
         EXPECT_EQ(lists::WallOrient[room.record.WallOrient], c.wall1);
         EXPECT_EQ(room.record.IntPos[1], 2) << "wall 1 carries the external wall";
         EXPECT_EQ(room.record.IntPos[3], 0);
@@ -119,7 +119,7 @@ TEST(GbxmlPlan, TheEightOrientationsAndTheSidesTheWallsGoTo) {
         const ImportPreview p = readGbxml(
             document(space("s", 20, 60), surface("w", "ExteriorWall", {"s"}, az + 10, 90, 5, 3)),
             shippedOptions());
-        const ImportedRoom& r = onlyRoom(p);
+        const ImportedRoom r = onlyRoom(p);
         EXPECT_EQ(r.record.WallOrient, o) << az;
         EXPECT_EQ(r.record.IntPos[1], 2) << az;
         for (int k = 2; k <= 4; ++k)
@@ -134,7 +134,7 @@ TEST(GbxmlPlan, TheEightOrientationsAndTheSidesTheWallsGoTo) {
                      surface("s2", "ExteriorWall", {"s"}, 182, 90, 4, 3) +
                      surface("w", "ExteriorWall", {"s"}, 272, 90, 4, 3)),
         shippedOptions());
-    const model::ProjectRecord& r = onlyRoom(p).record;
+    const model::ProjectRecord r = onlyRoom(p).record;
     EXPECT_EQ(lists::WallOrient[r.WallOrient], "Юг");
     EXPECT_EQ(r.WallLength[1], 6000);
     EXPECT_EQ(r.WallLength[2], 5000);
@@ -193,7 +193,7 @@ TEST(GbxmlEnclosures, SurfaceTypesToEnclosureKinds) {
     o.templ.IntTemp[1] = 30;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
-        const ImportedRoom& r = onlyRoom(readGbxml(
+        const ImportedRoom r = onlyRoom(readGbxml(
             document(space("s", 20, 60), surface("x", c.type, {"s"}, 0, c.tilt, 5, 4)), o));
         EXPECT_EQ(r.record.IntPos[c.enclosure], c.intPos);
         if (c.intPos == 0) { // the template's wall 1 is internal at 30 °C, the rest at the room's
@@ -201,7 +201,7 @@ TEST(GbxmlEnclosures, SurfaceTypesToEnclosureKinds) {
         }
     }
     // No external wall or roof in the template: medium.
-    const ImportedRoom& plain = onlyRoom(readGbxml(
+    const ImportedRoom plain = onlyRoom(readGbxml(
         document(space("s", 20, 60), surface("x", "Roof", {"s"}, 0, 0, 5, 4)), shippedOptions()));
     EXPECT_EQ(plain.record.IntPos[5], 2);
 }
@@ -255,7 +255,7 @@ TEST(GbxmlApertures, IdenticalOpeningsShareAnApertureAndMoreThanEightAreMerged) 
                              window("e1", 1, 1.5) + window("e2", 1, 1.5)) +
                      surface("r", "Roof", {"s"}, 0, 0, 10, 6, window("sky", 1, 1, "FixedSkylight"))),
         shippedOptions());
-    const ImportedRoom& r = onlyRoom(p);
+    const ImportedRoom r = onlyRoom(p);
     const std::string product = test::shippedTables().fen.entries()[1];
     std::map<int, double> byPlace;
     std::map<int, int> apertures;
@@ -296,7 +296,7 @@ TEST(GbxmlApertures, ProductsDoorsAndSizesOutOfRange) {
             model::setText(o.templ.FenName[1], c.templateProduct, model::kFenNameWidth);
         o.windowProduct = c.windowProduct;
         o.doorProduct = c.doorProduct;
-        const ImportedRoom& r = onlyRoom(readGbxml(document(space("s", 20, 60), walls), o));
+        const ImportedRoom r = onlyRoom(readGbxml(document(space("s", 20, 60), walls), o));
         int used = 0;
         for (int i = 1; i <= 8; ++i) {
             const std::string name = r.record.FenName[i].substr(0, r.record.FenName[i].find_last_not_of(' ') + 1);
@@ -340,7 +340,7 @@ TEST(GbxmlSpace, PeopleAppliancesConditioningAndTheCity) {
         const std::string sp = "<Space id=\"s\" conditionType=\"" + c.conditionType +
                                "\"><Area>20</Area><Volume>60</Volume>" + c.more + "</Space>";
         const ImportPreview p = readGbxml(document(sp, "", "", c.location), o);
-        const ImportedRoom& r = onlyRoom(p);
+        const ImportedRoom r = onlyRoom(p);
         EXPECT_EQ(r.record.People, c.people);
         EXPECT_EQ(r.record.Electric, c.electric);
         EXPECT_EQ(r.ticked, c.ticked);

@@ -70,10 +70,10 @@ inline std::string document(const std::string& spaces, const std::string& surfac
            "</Building>" + surfaces + "</Campus></gbXML>";
 }
 
-inline const ImportedRoom& onlyRoom(const ImportPreview& p) {
+// The one room of `p` (a copy: `p` may be a temporary), or an empty one.
+inline ImportedRoom onlyRoom(const ImportPreview& p) {
     EXPECT_EQ(p.rooms.size(), 1u) << (p.problems.empty() ? "" : p.problems.front());
-    static const ImportedRoom none;
-    return p.rooms.empty() ? none : p.rooms.front();
+    return p.rooms.empty() ? ImportedRoom{} : p.rooms.front();
 }
 
 inline const ImportedRoom* roomOf(const ImportPreview& p, const std::string& id) {
