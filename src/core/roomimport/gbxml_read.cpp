@@ -208,6 +208,14 @@ public:
         s.equipPerArea = density("EquipPowerPerArea");
         s.lightPerArea = density("LightPowerPerArea");
         shell(child(child(n, "ShellGeometry"), "ClosedShell"), s);
+        // Some exporters give the space's floor outline as its own polygon.
+        if (const pugi::xml_node loop = child(child(n, "PlanarGeometry"), "PolyLoop");
+            loop && !s.shellArea) {
+            bool bad = false;
+            const Shape plan = polygonShape(polyLoop(loop, who + ", PlanarGeometry", bad));
+            if (!bad && plan.area > 0)
+                s.shellArea = plan.area;
+        }
         return s;
     }
 

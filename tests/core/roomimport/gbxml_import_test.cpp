@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <map>
 #include <string>
@@ -169,6 +170,40 @@ TEST(GbxmlPlan, ValuesTheRecordCannotTakeBecomeTheNearestAndAreSaid) {
         EXPECT_EQ(r.record.WallLength[2], c.length2);
         EXPECT_EQ(r.record.WallHeight, c.height);
         EXPECT_TRUE(mentions(r.notes, c.note)) << joined(r.notes);
+    }
+}
+
+std::string loop(const std::vector<std::array<double, 3>>& points) {
+    std::string s = "<PolyLoop>";
+    for (const auto& p : points)
+        s += "<CartesianPoint><Coordinate>" + num(p[0]) + "</Coordinate><Coordinate>" + num(p[1]) +
+             "</Coordinate><Coordinate>" + num(p[2]) + "</Coordinate></CartesianPoint>";
+    return s + "</PolyLoop>";
+}
+
+TEST(GbxmlPlan, AreaAndHeightFromTheGeometryWhenTheFileGivesNone) {
+    // A 5 × 4 × 3 m box: its closed shell (floor looking down, ceiling up,
+    // one wall), or only its floor outline.
+    const std::string floor = loop({{0, 0, 0}, {0, 4, 0}, {5, 4, 0}, {5, 0, 0}});
+    const std::string shell = "<ShellGeometry><ClosedShell>" + floor +
+                              loop({{0, 0, 3}, {5, 0, 3}, {5, 4, 3}, {0, 4, 3}}) +
+                              loop({{0, 0, 0}, {5, 0, 0}, {5, 0, 3}, {0, 0, 3}}) +
+                              "</ClosedShell></ShellGeometry>";
+    struct Case {
+        std::string inside;
+        std::int32_t height;
+    };
+    const Case cases[] = {
+        {shell, 3000},
+        {"<Volume>50</Volume><PlanarGeometry>" + floor + "</PlanarGeometry>", 2500},
+    };
+    for (const Case& c : cases) {
+        const ImportPreview p = readGbxml(
+            document("<Space id=\"s\">" + c.inside + "</Space>", ""), shippedOptions());
+        const ImportedRoom r = onlyRoom(p);
+        EXPECT_NEAR(double(r.record.WallLength[1]) * r.record.WallLength[2] / 1e6, 20, 0.01);
+        EXPECT_EQ(r.record.WallHeight, c.height);
+        EXPECT_TRUE(mentions(r.notes, "площадь пола по геометрии: 20,0 м²")) << joined(r.notes);
     }
 }
 
