@@ -3,8 +3,8 @@
 // of 6 × 5 × 3 m rooms in a grid of ten, each space with its closed shell and
 // space boundaries, every surface with both RectangularGeometry and
 // PlanarGeometry, shared walls and floors naming both spaces, windows along
-// the facades (panels 0.6 × 1.5 m every 0.75 m), doors on the ground floor, a slab and a roof. 200 spaces make
-// about 10 MB.
+// the facades (panels 0.6 × 1.5 m every 0.75 m), doors on the ground floor, a slab and a roof. 200
+// spaces make about 10 MB.
 
 #include <cstdio>
 #include <string>
@@ -85,7 +85,8 @@ inline std::string makeGbxml(int spaces) {
         const double z = s * H;
         out += "      <Space id=\"" + spaceId(s, k) + "\" buildingStoreyIdRef=\"lvl-" +
                std::to_string(s) + "\" conditionType=\"HeatedAndCooled\">\n        <Name>" +
-               std::to_string(s + 1) + std::to_string(100 + k) + " Офис</Name>\n"
+               std::to_string(s + 1) + std::to_string(100 + k) +
+               " Офис</Name>\n"
                "        <Area>30</Area>\n        <Volume>90</Volume>\n"
                "        <PeopleNumber unit=\"NumberOfPeople\">3</PeopleNumber>\n"
                "        <LightPowerPerArea unit=\"WattPerSquareMeter\">9.5</LightPowerPerArea>\n"
@@ -120,8 +121,7 @@ inline std::string makeGbxml(int spaces) {
         out += "          </ClosedShell>\n        </ShellGeometry>\n";
         for (const auto& [f, q] : pieces) {
             out += "        <SpaceBoundary isSecondLevelBoundary=\"false\" surfaceIdRef=\"su-" +
-                   spaceId(s, k) + "-" + std::to_string(f) +
-                   "\">\n          <PlanarGeometry>\n";
+                   spaceId(s, k) + "-" + std::to_string(f) + "\">\n          <PlanarGeometry>\n";
             loop(out, q, "            ");
             out += "          </PlanarGeometry>\n        </SpaceBoundary>\n";
         }
@@ -147,7 +147,8 @@ inline std::string makeGbxml(int spaces) {
         const int neighbour[4] = {k - kRow, k + 1, k + kRow, k - 1};
         for (int f = 0; f < 6; ++f) {
             std::string type;
-            std::string adjacent = "      <AdjacentSpaceId spaceIdRef=\"" + spaceId(s, k) + "\"/>\n";
+            std::string adjacent =
+                "      <AdjacentSpaceId spaceIdRef=\"" + spaceId(s, k) + "\"/>\n";
             if (f < 4) {
                 if (!exterior[f] && (f == 0 || f == 3))
                     continue; // written by the neighbour
@@ -163,8 +164,8 @@ inline std::string makeGbxml(int spaces) {
                 const bool top = s == storeys - 1 || n + kPerStorey >= spaces;
                 type = top ? "Roof" : "InteriorFloor";
                 if (!top)
-                    adjacent += "      <AdjacentSpaceId spaceIdRef=\"" +
-                                spaceId(s + 1, k) + "\"/>\n";
+                    adjacent +=
+                        "      <AdjacentSpaceId spaceIdRef=\"" + spaceId(s + 1, k) + "\"/>\n";
             }
             const double width = f < 4 ? (f % 2 == 0 ? W : D) : W;
             const double height = f < 4 ? H : D;
@@ -177,10 +178,15 @@ inline std::string makeGbxml(int spaces) {
                           "        <Tilt>%.1f</Tilt>\n        <Width>%.6f</Width>\n"
                           "        <Height>%.6f</Height>\n      </RectangularGeometry>\n",
                           f < 4 ? azimuths[f] : 0.0, faces[f].p[0][0], faces[f].p[0][1],
-                          faces[f].p[0][2], f < 4 ? 90.0 : f == 4 ? 180.0 : 0.0, width, height);
+                          faces[f].p[0][2],
+                          f < 4    ? 90.0
+                          : f == 4 ? 180.0
+                                   : 0.0,
+                          width, height);
             out += "    <Surface id=\"su-" + spaceId(s, k) + "-" + std::to_string(f) +
                    "\" surfaceType=\"" + type + "\" constructionIdRef=\"cons-" + type +
-                   "\" exposedToSun=\"" + (type == "ExteriorWall" || type == "Roof" ? "true" : "false") +
+                   "\" exposedToSun=\"" +
+                   (type == "ExteriorWall" || type == "Roof" ? "true" : "false") +
                    "\">\n      <Name>" + type + " " + std::to_string(n) + "-" + std::to_string(f) +
                    "</Name>\n" + adjacent + rect + "      <PlanarGeometry>\n";
             loop(out, faces[f], "        ");
@@ -214,7 +220,8 @@ inline std::string makeGbxml(int spaces) {
                     out += head;
                     loop(out, q, "          ");
                     out += "        </PlanarGeometry>\n        <CADObjectId>Окна: 600x1500 [" +
-                           std::to_string(500000 + n * 10 + w) + "]</CADObjectId>\n      </Opening>\n";
+                           std::to_string(500000 + n * 10 + w) +
+                           "]</CADObjectId>\n      </Opening>\n";
                 }
             }
             out += "      <CADObjectId>Стены: 300 мм [" + std::to_string(400000 + n * 6 + f) +

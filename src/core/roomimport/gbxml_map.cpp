@@ -2,10 +2,10 @@
 // rectangular plan turned to carry the external walls, the kind of each
 // enclosure, people and appliances. The apertures are placed by
 // gbxml_apertures.cpp.
+#include "roomimport/gbxml_map.h"
 #include "model/fields.h"
 #include "model/lists.h"
 #include "roomimport/gbxml_apertures.h"
-#include "roomimport/gbxml_map.h"
 
 #include <algorithm>
 #include <cmath>
@@ -220,8 +220,9 @@ std::optional<SpaceFacts> mapSpace(const Space& space, const std::vector<const S
     if (space.volume && space.area) {
         height = *space.volume / *space.area * 1000.0;
     } else if (space.shellHeight || wallHeight > 0 || space.volume) {
-        height = space.volume ? *space.volume / area * 1000.0
-                              : space.shellHeight ? *space.shellHeight : wallHeight;
+        height = space.volume        ? *space.volume / area * 1000.0
+                 : space.shellHeight ? *space.shellHeight
+                                     : wallHeight;
         notes.push_back("высота по геометрии: " + metres(height));
     } else {
         height = t.WallHeight;
@@ -281,9 +282,8 @@ std::optional<SpaceFacts> mapSpace(const Space& space, const std::vector<const S
         const double derived = keepFirst ? areaMm2 / l1 : areaMm2 / l2;
         const double given = keepFirst ? l2 : l1;
         if (std::abs(derived - given) > 0.01 * given)
-            notes.push_back(std::string("стена ") + (keepFirst ? "2" : "1") +
-                            " по площади пола: " + metres(derived) + " (наружные стены " +
-                            metres(given) + ")");
+            notes.push_back(std::string("стена ") + (keepFirst ? "2" : "1") + " по площади пола: " +
+                            metres(derived) + " (наружные стены " + metres(given) + ")");
         (keepFirst ? l2 : l1) = derived;
     } else if (l1 > 0) {
         l2 = areaMm2 / l1;
@@ -305,7 +305,8 @@ std::optional<SpaceFacts> mapSpace(const Space& space, const std::vector<const S
         }
     }
     if (areaMm2 < minLength * minLength)
-        notes.push_back("площадь " + decimalText(area, 1) + " м² меньше наименьшего плана 2,0 × 2,0 м");
+        notes.push_back("площадь " + decimalText(area, 1) +
+                        " м² меньше наименьшего плана 2,0 × 2,0 м");
     r.WallLength = {0, wholeValue(l1), wholeValue(l2), wholeValue(l1), wholeValue(l2)};
 
     // The kinds of the enclosures.
@@ -328,9 +329,8 @@ std::optional<SpaceFacts> mapSpace(const Space& space, const std::vector<const S
         if (beyond == Beyond::Ground || beyond == Beyond::CrawlSpace)
             facts.groundArea += f->shape.area;
     if (!ceilings.empty() && dominant(ceilings) == Beyond::Outside)
-        r.IntPos[5] = static_cast<std::int16_t>(t.IntPos[5] >= 1 && t.IntPos[5] <= 4
-                                                    ? t.IntPos[5]
-                                                    : externalColour(t, 5));
+        r.IntPos[5] = static_cast<std::int16_t>(
+            t.IntPos[5] >= 1 && t.IntPos[5] <= 4 ? t.IntPos[5] : externalColour(t, 5));
     else
         setInternal(r, t, 5);
     const Beyond floorKind = floors.empty() ? Beyond::Internal : dominant(floors);
@@ -362,7 +362,8 @@ std::optional<SpaceFacts> mapSpace(const Space& space, const std::vector<const S
         r.People = static_cast<std::int32_t>(whole);
     }
     if (space.equipPerArea || space.lightPerArea) {
-        const double watts = (space.equipPerArea.value_or(0) + space.lightPerArea.value_or(0)) * area;
+        const double watts =
+            (space.equipPerArea.value_or(0) + space.lightPerArea.value_or(0)) * area;
         r.Electric = wholeValue(watts);
     }
     if (!context.cityName.empty())

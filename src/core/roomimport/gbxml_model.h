@@ -58,8 +58,8 @@ struct Space {
     // floor area and the height.
     std::optional<double> shellArea;
     std::optional<double> shellHeight;
-    std::optional<double> people;      // persons
-    std::optional<double> peopleArea;  // m² per person (when given so)
+    std::optional<double> people;       // persons
+    std::optional<double> peopleArea;   // m² per person (when given so)
     std::optional<double> equipPerArea; // W/m²
     std::optional<double> lightPerArea; // W/m²
     std::vector<std::string> problems;

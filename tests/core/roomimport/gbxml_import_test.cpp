@@ -1,8 +1,8 @@
 // The gbXML import's mapping rules, each as a table of small documents:
 // units, azimuths, the plan's orientation and sides, the kinds of the
 // enclosures, adjacency, the apertures, people, appliances and the city.
-#include "model/lists.h"
 #include "gbxml_test_support.h"
+#include "model/lists.h"
 
 #include <gtest/gtest.h>
 
@@ -34,14 +34,16 @@ TEST(GbxmlUnits, LengthsAreasAndVolumesInTheFilesUnits) {
          6000, 4000, 3000},
         {"lengthUnit=\"Feet\" areaUnit=\"SquareFeet\" volumeUnit=\"CubicFeet\"", 600, 6000, 30,
          9144, 6096, 3048},
-        {"lengthUnit=\"Millimeters\" areaUnit=\"SquareMillimeters\" volumeUnit=\"CubicMillimeters\"",
+        {"lengthUnit=\"Millimeters\" areaUnit=\"SquareMillimeters\" "
+         "volumeUnit=\"CubicMillimeters\"",
          24e6, 72e9, 6000, 6000, 4000, 3000},
-        {"lengthUnit=\"Centimeters\" areaUnit=\"SquareCentimeters\" volumeUnit=\"CubicCentimeters\"",
+        {"lengthUnit=\"Centimeters\" areaUnit=\"SquareCentimeters\" "
+         "volumeUnit=\"CubicCentimeters\"",
          240000, 72e6, 600, 6000, 4000, 3000},
         {"lengthUnit=\"Inches\" areaUnit=\"SquareInches\" volumeUnit=\"CubicInches\"", 86400,
          10368000, 360, 9144, 6096, 3048},
-        {"lengthUnit=\"Yards\" areaUnit=\"SquareYards\" volumeUnit=\"CubicYards\"", 40, 160, 10, 9144,
-         3658, 3658},
+        {"lengthUnit=\"Yards\" areaUnit=\"SquareYards\" volumeUnit=\"CubicYards\"", 40, 160, 10,
+         9144, 3658, 3658},
         {"lengthUnit=\"Kilometers\" areaUnit=\"SquareKilometers\" volumeUnit=\"CubicKilometers\"",
          24e-6, 72e-9, 0.006, 6000, 4000, 3000},
     };
@@ -58,8 +60,8 @@ TEST(GbxmlUnits, LengthsAreasAndVolumesInTheFilesUnits) {
         EXPECT_NEAR(r.record.WallLength[2], c.length2, 1);
         EXPECT_NEAR(r.record.WallHeight, c.height, 1);
     }
-    const ImportPreview odd = readGbxml(
-        document(space("s", 24, 72), "", "lengthUnit=\"Furlongs\""), shippedOptions());
+    const ImportPreview odd =
+        readGbxml(document(space("s", 24, 72), "", "lengthUnit=\"Furlongs\""), shippedOptions());
     EXPECT_TRUE(mentions(odd.problems, "«Furlongs»")) << joined(odd.problems);
     EXPECT_EQ(odd.rooms.size(), 1u);
 }
@@ -100,10 +102,11 @@ TEST(GbxmlAzimuth, FromTrueNorthWithAndWithoutTheModelsAzimuth) {
         {"180", planarWall("w", 0, 1), "Юг"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.cad ? c.cad : "-") + " " + c.wall.substr(0, 60) + " → " + c.wall1);
-        const std::string location =
-            c.cad ? std::string("<Location><CADModelAzimuth>") + c.cad + "</CADModelAzimuth></Location>"
-                  : "";
+        SCOPED_TRACE(std::string(c.cad ? c.cad : "-") + " " + c.wall.substr(0, 60) + " → " +
+                     c.wall1);
+        const std::string location = c.cad ? std::string("<Location><CADModelAzimuth>") + c.cad +
+                                                 "</CADModelAzimuth></Location>"
+                                           : "";
         const ImportPreview p =
             readGbxml(document(space("s", 20, 60), c.wall, "", location), shippedOptions());
         const ImportedRoom room = onlyRoom(p);
@@ -130,10 +133,9 @@ TEST(GbxmlPlan, TheEightOrientationsAndTheSidesTheWallsGoTo) {
     // side is wall 1 (more wall), west is wall 2 (90° clockwise of south);
     // wall 2's length comes from the area, walls 3 and 4 equal 1 and 2.
     const ImportPreview p = readGbxml(
-        document(space("s", 30, 90),
-                 surface("s1", "ExteriorWall", {"s"}, 178, 90, 2, 3) +
-                     surface("s2", "ExteriorWall", {"s"}, 182, 90, 4, 3) +
-                     surface("w", "ExteriorWall", {"s"}, 272, 90, 4, 3)),
+        document(space("s", 30, 90), surface("s1", "ExteriorWall", {"s"}, 178, 90, 2, 3) +
+                                         surface("s2", "ExteriorWall", {"s"}, 182, 90, 4, 3) +
+                                         surface("w", "ExteriorWall", {"s"}, 272, 90, 4, 3)),
         shippedOptions());
     const model::ProjectRecord r = onlyRoom(p).record;
     EXPECT_EQ(lists::WallOrient[r.WallOrient], "Юг");
@@ -198,8 +200,8 @@ TEST(GbxmlPlan, AreaAndHeightFromTheGeometryWhenTheFileGivesNone) {
         {"<Volume>50</Volume><PlanarGeometry>" + floor + "</PlanarGeometry>", 2500},
     };
     for (const Case& c : cases) {
-        const ImportPreview p = readGbxml(
-            document("<Space id=\"s\">" + c.inside + "</Space>", ""), shippedOptions());
+        const ImportPreview p =
+            readGbxml(document("<Space id=\"s\">" + c.inside + "</Space>", ""), shippedOptions());
         const ImportedRoom r = onlyRoom(p);
         EXPECT_NEAR(double(r.record.WallLength[1]) * r.record.WallLength[2] / 1e6, 20, 0.01);
         EXPECT_EQ(r.record.WallHeight, c.height);
@@ -216,10 +218,17 @@ TEST(GbxmlEnclosures, SurfaceTypesToEnclosureKinds) {
     };
     // The template's own kinds: a dark wall 2, a light ceiling.
     const Case cases[] = {
-        {"ExteriorWall", 90, 1, 3},   {"InteriorWall", 90, 1, 0}, {"UndergroundWall", 90, 1, 0},
-        {"Roof", 0, 5, 1},            {"Ceiling", 0, 5, 0},       {"SlabOnGrade", 180, 6, 2},
-        {"UndergroundSlab", 180, 6, 2}, {"RaisedFloor", 180, 6, 1}, {"ExposedFloor", 180, 6, 1},
-        {"InteriorFloor", 180, 6, 0}, {"Shade", 90, 1, 0},
+        {"ExteriorWall", 90, 1, 3},
+        {"InteriorWall", 90, 1, 0},
+        {"UndergroundWall", 90, 1, 0},
+        {"Roof", 0, 5, 1},
+        {"Ceiling", 0, 5, 0},
+        {"SlabOnGrade", 180, 6, 2},
+        {"UndergroundSlab", 180, 6, 2},
+        {"RaisedFloor", 180, 6, 1},
+        {"ExposedFloor", 180, 6, 1},
+        {"InteriorFloor", 180, 6, 0},
+        {"Shade", 90, 1, 0},
     };
     ImportOptions o = shippedOptions();
     o.templ.IntPos = {0, 0, 3, 0, 0, 1, 0};
@@ -254,12 +263,12 @@ TEST(GbxmlEnclosures, ASurfaceBetweenTwoSpacesIsInternalToBoth) {
     };
     for (const std::string& mid : between) {
         SCOPED_TRACE(mid.substr(0, 120));
-        const ImportPreview p = readGbxml(
-            document(space("low", 20, 60) + space("up", 20, 60),
-                     mid + surface("slab", "SlabOnGrade", {"low"}, 0, 180, 5, 4) +
-                         surface("roof", "Roof", {"up"}, 0, 0, 5, 4) +
-                         surface("wall", "ExteriorWall", {"low", "up"}, 90, 90, 5, 3)),
-            shippedOptions());
+        const ImportPreview p =
+            readGbxml(document(space("low", 20, 60) + space("up", 20, 60),
+                               mid + surface("slab", "SlabOnGrade", {"low"}, 0, 180, 5, 4) +
+                                   surface("roof", "Roof", {"up"}, 0, 0, 5, 4) +
+                                   surface("wall", "ExteriorWall", {"low", "up"}, 90, 90, 5, 3)),
+                      shippedOptions());
         const ImportedRoom* low = roomOf(p, "low");
         const ImportedRoom* up = roomOf(p, "up");
         ASSERT_TRUE(low && up);
@@ -284,11 +293,11 @@ TEST(GbxmlApertures, IdenticalOpeningsShareAnApertureAndMoreThanEightAreMerged) 
         northArea += (0.5 + 0.1 * i) * 1.2;
     }
     const ImportPreview p = readGbxml(
-        document(space("s", 60, 180),
-                 surface("n", "ExteriorWall", {"s"}, 0, 90, 10, 3, north) +
-                     surface("e", "ExteriorWall", {"s"}, 90, 90, 6, 3,
-                             window("e1", 1, 1.5) + window("e2", 1, 1.5)) +
-                     surface("r", "Roof", {"s"}, 0, 0, 10, 6, window("sky", 1, 1, "FixedSkylight"))),
+        document(space("s", 60, 180), surface("n", "ExteriorWall", {"s"}, 0, 90, 10, 3, north) +
+                                          surface("e", "ExteriorWall", {"s"}, 90, 90, 6, 3,
+                                                  window("e1", 1, 1.5) + window("e2", 1, 1.5)) +
+                                          surface("r", "Roof", {"s"}, 0, 0, 10, 6,
+                                                  window("sky", 1, 1, "FixedSkylight"))),
         shippedOptions());
     const ImportedRoom r = onlyRoom(p);
     const std::string product = test::shippedTables().fen.entries()[1];
@@ -309,10 +318,10 @@ TEST(GbxmlApertures, IdenticalOpeningsShareAnApertureAndMoreThanEightAreMerged) 
 }
 
 TEST(GbxmlApertures, ProductsDoorsAndSizesOutOfRange) {
-    const std::string walls = surface(
-        "n", "ExteriorWall", {"s"}, 0, 90, 5, 3,
-        window("w", 1.2, 1.5) + window("d", 0.9, 2.1, "NonSlidingDoor") +
-            window("big", 7, 1.5) + window("tiny", 0.01, 1.5));
+    const std::string walls =
+        surface("n", "ExteriorWall", {"s"}, 0, 90, 5, 3,
+                window("w", 1.2, 1.5) + window("d", 0.9, 2.1, "NonSlidingDoor") +
+                    window("big", 7, 1.5) + window("tiny", 0.01, 1.5));
     const std::vector<std::string>& fen = test::shippedTables().fen.entries();
     struct Case {
         std::string templateProduct, windowProduct, doorProduct, expectedWindow;
@@ -334,7 +343,8 @@ TEST(GbxmlApertures, ProductsDoorsAndSizesOutOfRange) {
         const ImportedRoom r = onlyRoom(readGbxml(document(space("s", 20, 60), walls), o));
         int used = 0;
         for (int i = 1; i <= 8; ++i) {
-            const std::string name = r.record.FenName[i].substr(0, r.record.FenName[i].find_last_not_of(' ') + 1);
+            const std::string name =
+                r.record.FenName[i].substr(0, r.record.FenName[i].find_last_not_of(' ') + 1);
             if (name == model::kNone)
                 continue;
             ++used;
@@ -344,9 +354,11 @@ TEST(GbxmlApertures, ProductsDoorsAndSizesOutOfRange) {
         EXPECT_EQ(used, c.apertures);
         EXPECT_EQ(mentions(r.notes, "двери (1 шт.) не включены"), c.doorProduct.empty());
         // Wider than its 5 m wall, narrower than 25 mm: the nearest taken, said.
-        EXPECT_TRUE(mentions(r.notes, "ширина проёма «big» 7,0 м больше стены (5,0 м): принята 5,0 м"))
+        EXPECT_TRUE(
+            mentions(r.notes, "ширина проёма «big» 7,0 м больше стены (5,0 м): принята 5,0 м"))
             << joined(r.notes);
-        EXPECT_TRUE(mentions(r.notes, "ширина проёма «tiny» 10 мм меньше 25 мм")) << joined(r.notes);
+        EXPECT_TRUE(mentions(r.notes, "ширина проёма «tiny» 10 мм меньше 25 мм"))
+            << joined(r.notes);
         EXPECT_EQ(r.cells[6], "1 шт., 1,9 м²"); // the door, listed apart
     }
 }
@@ -359,10 +371,13 @@ TEST(GbxmlSpace, PeopleAppliancesConditioningAndTheCity) {
         std::string city; // trimmed CityName expected; empty: the template's
     };
     const Case cases[] = {
-        {"<PeopleNumber unit=\"NumberOfPeople\">4</PeopleNumber>", "HeatedAndCooled", "<Location><Name>Сочи</Name></Location>", 4, 150, true, "Сочи"},
-        {"<PeopleNumber>2.4</PeopleNumber><EquipPowerPerArea unit=\"WattPerSquareMeter\">10</EquipPowerPerArea>",
+        {"<PeopleNumber unit=\"NumberOfPeople\">4</PeopleNumber>", "HeatedAndCooled",
+         "<Location><Name>Сочи</Name></Location>", 4, 150, true, "Сочи"},
+        {"<PeopleNumber>2.4</PeopleNumber><EquipPowerPerArea "
+         "unit=\"WattPerSquareMeter\">10</EquipPowerPerArea>",
          "Cooled", "<Location><Name>Москва, Россия</Name></Location>", 2, 200, true, "Москва"},
-        {"<PeopleNumber unit=\"SquareMPerPerson\">5</PeopleNumber><LightPowerPerArea unit=\"WattPerSquareFoot\">1</LightPowerPerArea>",
+        {"<PeopleNumber unit=\"SquareMPerPerson\">5</PeopleNumber><LightPowerPerArea "
+         "unit=\"WattPerSquareFoot\">1</LightPowerPerArea>",
          "Unconditioned", "<Location><Name>Атлантида</Name></Location>", 4, 215, false, ""},
         {"", "Vented", "", 7, 150, false, ""},
         {"", "NaturallyVentedOnly", "", 7, 150, false, ""},
@@ -379,9 +394,11 @@ TEST(GbxmlSpace, PeopleAppliancesConditioningAndTheCity) {
         EXPECT_EQ(r.record.People, c.people);
         EXPECT_EQ(r.record.Electric, c.electric);
         EXPECT_EQ(r.ticked, c.ticked);
-        const std::string city = r.record.CityName.substr(0, r.record.CityName.find_last_not_of(' ') + 1);
+        const std::string city =
+            r.record.CityName.substr(0, r.record.CityName.find_last_not_of(' ') + 1);
         EXPECT_EQ(city, c.city.empty() ? std::string(model::kDefaultCity) : c.city);
-        EXPECT_EQ(mentions(p.notes, "не найден в справочнике"), c.location.find("Атлантида") != std::string::npos);
+        EXPECT_EQ(mentions(p.notes, "не найден в справочнике"),
+                  c.location.find("Атлантида") != std::string::npos);
     }
 }
 
