@@ -228,6 +228,8 @@ TEST(GbxmlEnclosures, SurfaceTypesToEnclosureKinds) {
         {"RaisedFloor", 180, 6, 1},
         {"ExposedFloor", 180, 6, 1},
         {"InteriorFloor", 180, 6, 0},
+        {"Air", 90, 1, 0},
+        {"Air", 180, 6, 0},
         {"Shade", 90, 1, 0},
     };
     ImportOptions o = shippedOptions();
@@ -360,6 +362,32 @@ TEST(GbxmlApertures, ProductsDoorsAndSizesOutOfRange) {
         EXPECT_TRUE(mentions(r.notes, "ширина проёма «tiny» 10 мм меньше 25 мм"))
             << joined(r.notes);
         EXPECT_EQ(r.cells[6], "1 шт., 1,9 м²"); // the door, listed apart
+    }
+}
+
+TEST(GbxmlApertures, OpeningTypesAreWindowsOrDoors) {
+    struct Case {
+        const char* type;
+        const char* windows; // the preview's cells
+        const char* doors;
+    };
+    const Case cases[] = {
+        {"FixedWindow", "1 шт., 2,0 м²", "—"},
+        {"OperableWindow", "1 шт., 2,0 м²", "—"},
+        {"FixedSkylight", "1 шт., 2,0 м²", "—"},
+        {"OperableSkylight", "1 шт., 2,0 м²", "—"},
+        {"NonSlidingDoor", "—", "1 шт., 2,0 м²"},
+        {"SlidingDoor", "—", "1 шт., 2,0 м²"},
+        {"Air", "—", "1 шт., 2,0 м²"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        const ImportedRoom r = onlyRoom(
+            readGbxml(document(space("s", 20, 60), surface("n", "ExteriorWall", {"s"}, 0, 90, 5, 3,
+                                                           window("o", 1, 2, c.type))),
+                      shippedOptions()));
+        EXPECT_EQ(r.cells[5], c.windows);
+        EXPECT_EQ(r.cells[6], c.doors);
     }
 }
 
