@@ -3,11 +3,13 @@
 // of 6 × 5 × 3 m rooms in a grid of ten, each space with its closed shell and
 // space boundaries, every surface with both RectangularGeometry and
 // PlanarGeometry, shared walls and floors naming both spaces, windows along
-// the facades, doors on the ground floor, a slab and a roof. 200 spaces make
-// about 10 MB.
+// the facades (panels 0.6 × 1.5 m every 0.75 m), doors on the ground floor, a slab and a roof. 200
+// spaces make about 10 MB.
 
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace brumalo::bench {
 
@@ -56,6 +58,7 @@ inline std::string makeGbxml(int spaces) {
     using namespace gbxml_sample;
     constexpr int kRow = 10, kPerStorey = 50;
     constexpr double W = 6, D = 5, H = 3;
+    constexpr int kPieces = 4;
     const int storeys = (spaces + kPerStorey - 1) / kPerStorey;
     std::string out;
     out.reserve(static_cast<std::size_t>(spaces) * 56000);
@@ -82,7 +85,8 @@ inline std::string makeGbxml(int spaces) {
         const double z = s * H;
         out += "      <Space id=\"" + spaceId(s, k) + "\" buildingStoreyIdRef=\"lvl-" +
                std::to_string(s) + "\" conditionType=\"HeatedAndCooled\">\n        <Name>" +
-               std::to_string(s + 1) + std::to_string(100 + k) + " Офис</Name>\n"
+               std::to_string(s + 1) + std::to_string(100 + k) +
+               " Офис</Name>\n"
                "        <Area>30</Area>\n        <Volume>90</Volume>\n"
                "        <PeopleNumber unit=\"NumberOfPeople\">3</PeopleNumber>\n"
                "        <LightPowerPerArea unit=\"WattPerSquareMeter\">9.5</LightPowerPerArea>\n"
@@ -95,14 +99,30 @@ inline std::string makeGbxml(int spaces) {
                                vertical(x, y + D, x, y, z, z + H),
                                horizontal(x, y, x + W, y + D, z, false),
                                horizontal(x, y, x + W, y + D, z + H, true)};
-        for (const Quad& q : faces)
-            loop(out, q, "            ");
-        out += "          </ClosedShell>\n        </ShellGeometry>\n";
+        // The walls in the pieces an exporter splits them into (by the
+        // elements behind them), the floor and the ceiling whole.
+        std::vector<std::pair<int, Quad>> pieces;
         for (int f = 0; f < 6; ++f) {
+            const int parts = f < 4 ? kPieces : 1;
+            for (int p = 0; p < parts; ++p) {
+                Quad q = faces[f];
+                if (parts > 1) {
+                    const double t0 = double(p) / parts, t1 = double(p + 1) / parts;
+                    const double* a = faces[f].p[0];
+                    const double* b = faces[f].p[1];
+                    q = vertical(a[0] + (b[0] - a[0]) * t0, a[1] + (b[1] - a[1]) * t0,
+                                 a[0] + (b[0] - a[0]) * t1, a[1] + (b[1] - a[1]) * t1, z, z + H);
+                }
+                pieces.emplace_back(f, q);
+            }
+        }
+        for (const auto& piece : pieces)
+            loop(out, piece.second, "            ");
+        out += "          </ClosedShell>\n        </ShellGeometry>\n";
+        for (const auto& [f, q] : pieces) {
             out += "        <SpaceBoundary isSecondLevelBoundary=\"false\" surfaceIdRef=\"su-" +
-                   spaceId(s, k) + "-" + std::to_string(f) +
-                   "\">\n          <PlanarGeometry>\n";
-            loop(out, faces[f], "            ");
+                   spaceId(s, k) + "-" + std::to_string(f) + "\">\n          <PlanarGeometry>\n";
+            loop(out, q, "            ");
             out += "          </PlanarGeometry>\n        </SpaceBoundary>\n";
         }
         out += "        <CADObjectId>Помещения: Офис [" + std::to_string(300000 + n) +
@@ -127,7 +147,8 @@ inline std::string makeGbxml(int spaces) {
         const int neighbour[4] = {k - kRow, k + 1, k + kRow, k - 1};
         for (int f = 0; f < 6; ++f) {
             std::string type;
-            std::string adjacent = "      <AdjacentSpaceId spaceIdRef=\"" + spaceId(s, k) + "\"/>\n";
+            std::string adjacent =
+                "      <AdjacentSpaceId spaceIdRef=\"" + spaceId(s, k) + "\"/>\n";
             if (f < 4) {
                 if (!exterior[f] && (f == 0 || f == 3))
                     continue; // written by the neighbour
@@ -143,8 +164,8 @@ inline std::string makeGbxml(int spaces) {
                 const bool top = s == storeys - 1 || n + kPerStorey >= spaces;
                 type = top ? "Roof" : "InteriorFloor";
                 if (!top)
-                    adjacent += "      <AdjacentSpaceId spaceIdRef=\"" +
-                                spaceId(s + 1, k) + "\"/>\n";
+                    adjacent +=
+                        "      <AdjacentSpaceId spaceIdRef=\"" + spaceId(s + 1, k) + "\"/>\n";
             }
             const double width = f < 4 ? (f % 2 == 0 ? W : D) : W;
             const double height = f < 4 ? H : D;
@@ -157,10 +178,15 @@ inline std::string makeGbxml(int spaces) {
                           "        <Tilt>%.1f</Tilt>\n        <Width>%.6f</Width>\n"
                           "        <Height>%.6f</Height>\n      </RectangularGeometry>\n",
                           f < 4 ? azimuths[f] : 0.0, faces[f].p[0][0], faces[f].p[0][1],
-                          faces[f].p[0][2], f < 4 ? 90.0 : f == 4 ? 180.0 : 0.0, width, height);
+                          faces[f].p[0][2],
+                          f < 4    ? 90.0
+                          : f == 4 ? 180.0
+                                   : 0.0,
+                          width, height);
             out += "    <Surface id=\"su-" + spaceId(s, k) + "-" + std::to_string(f) +
                    "\" surfaceType=\"" + type + "\" constructionIdRef=\"cons-" + type +
-                   "\" exposedToSun=\"" + (type == "ExteriorWall" || type == "Roof" ? "true" : "false") +
+                   "\" exposedToSun=\"" +
+                   (type == "ExteriorWall" || type == "Roof" ? "true" : "false") +
                    "\">\n      <Name>" + type + " " + std::to_string(n) + "-" + std::to_string(f) +
                    "</Name>\n" + adjacent + rect + "      <PlanarGeometry>\n";
             loop(out, faces[f], "        ");
@@ -170,11 +196,11 @@ inline std::string makeGbxml(int spaces) {
                 const double* a = faces[f].p[0];
                 const double* b = faces[f].p[1];
                 const double len = f % 2 == 0 ? W : D;
-                const int windows = static_cast<int>(len / 1.5);
+                const int windows = static_cast<int>(len / 0.75);
                 for (int w = 0; w < windows + (s == 0 ? 1 : 0); ++w) {
                     const bool door = w == windows;
-                    const double t0 = door ? 0.2 / len : (0.15 + 1.5 * w) / len;
-                    const double ow = door ? 0.9 : 1.2, oh = door ? 2.1 : 1.5, oz = door ? 0 : 0.9;
+                    const double t0 = door ? 0.2 / len : (0.1 + 0.75 * w) / len;
+                    const double ow = door ? 0.9 : 0.6, oh = door ? 2.1 : 1.5, oz = door ? 0 : 0.9;
                     const double t1 = t0 + ow / len;
                     const Quad q = vertical(a[0] + (b[0] - a[0]) * t0, a[1] + (b[1] - a[1]) * t0,
                                             a[0] + (b[0] - a[0]) * t1, a[1] + (b[1] - a[1]) * t1,
@@ -193,8 +219,9 @@ inline std::string makeGbxml(int spaces) {
                                   door ? "Дверь" : "Окно", w, t0 * len, oz, ow, oh);
                     out += head;
                     loop(out, q, "          ");
-                    out += "        </PlanarGeometry>\n        <CADObjectId>Окна: 1200x1500 [" +
-                           std::to_string(500000 + n * 10 + w) + "]</CADObjectId>\n      </Opening>\n";
+                    out += "        </PlanarGeometry>\n        <CADObjectId>Окна: 600x1500 [" +
+                           std::to_string(500000 + n * 10 + w) +
+                           "]</CADObjectId>\n      </Opening>\n";
                 }
             }
             out += "      <CADObjectId>Стены: 300 мм [" + std::to_string(400000 + n * 6 + f) +

@@ -1,9 +1,9 @@
 // The openings of a space as the record's apertures: sizes kept within their
 // wall and the fields' ranges, identical ones counted together, more than
 // eight merged place by place with their glazed area kept.
+#include "roomimport/gbxml_apertures.h"
 #include "model/fields.h"
 #include "model/lists.h"
-#include "roomimport/gbxml_apertures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -140,8 +140,9 @@ void placeApertures(const std::vector<PlacedOpening>& openings, const MapContext
         room.notes.push_back("двери (" + std::to_string(doorsOut) +
                              " шт.) не включены в проёмы: не задан продукт для дверей");
     if (windowsOut > 0)
-        room.problems.push_back("Окна (" + std::to_string(windowsOut) +
-                                " шт.) не включены в проёмы: в справочнике нет продукта остекления.");
+        room.problems.push_back(
+            "Окна (" + std::to_string(windowsOut) +
+            " шт.) не включены в проёмы: в справочнике нет продукта остекления.");
     std::set<int> merged;
     while (groups.size() > kApertures && mergeOnce(groups, true, merged)) {
     }

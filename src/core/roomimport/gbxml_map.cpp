@@ -2,10 +2,10 @@
 // rectangular plan turned to carry the external walls, the kind of each
 // enclosure, people and appliances. The apertures are placed by
 // gbxml_apertures.cpp.
+#include "roomimport/gbxml_map.h"
 #include "model/fields.h"
 #include "model/lists.h"
 #include "roomimport/gbxml_apertures.h"
-#include "roomimport/gbxml_map.h"
 
 #include <algorithm>
 #include <cmath>
@@ -97,11 +97,12 @@ double angleBetween(double a, double b) {
     return std::abs(std::fmod(std::fmod(a - b, 360.0) + 540.0, 360.0) - 180.0);
 }
 
-// Whole millimetres a field takes, never beyond its range.
-std::int32_t wholeMm(double mm) {
-    if (!(mm >= 0))
+// The whole number (mm, W) a field takes: 0 for a negative or NaN value, never
+// beyond the fields' largest.
+std::int32_t wholeValue(double value) {
+    if (!(value >= 0))
         return 0;
-    return static_cast<std::int32_t>(std::min(std::round(mm), double(model::kFieldMax)));
+    return static_cast<std::int32_t>(std::min(std::round(value), double(model::kFieldMax)));
 }
 
 std::string metres(double mm) {
@@ -116,13 +117,28 @@ struct Facade {
     const Surface* surface;
 };
 
+// The positions of the enclosure kinds written here, in lists.h's lists:
+// the colours of an external wall or ceiling 1..3 (the ceiling's 4 is an
+// attic), a floor over a crawl space 1, on the ground 2.
+constexpr std::int16_t kMedium = 2;
+constexpr std::int16_t kOverCrawlSpace = 1;
+constexpr std::int16_t kOnGround = 2;
+static_assert(lists::IntPosWall[1] == "Внешнее (светлое)" &&
+              lists::IntPosWall[3] == "Внешнее (тёмное)" &&
+              lists::IntPosWall[kMedium] == "Внешнее (среднее)" &&
+              lists::IntPosCeiling[4] == lists::Attic &&
+              lists::IntPosFloor[kOverCrawlSpace] == "Внешнее (с подпольем)" &&
+              lists::IntPosFloor[kOnGround] == lists::OnGround);
+
+// The colour of an external wall or ceiling: the template's own for that
+// enclosure, else its first external wall's, else medium.
 int externalColour(const model::ProjectRecord& t, int enclosure) {
     if (t.IntPos[enclosure] >= 1 && t.IntPos[enclosure] <= 3)
         return t.IntPos[enclosure];
     for (int k = 1; k <= 4; ++k)
         if (t.IntPos[k] >= 1 && t.IntPos[k] <= 3)
             return t.IntPos[k];
-    return 2; // "Внешнее (среднее)"
+    return kMedium;
 }
 
 void setInternal(model::ProjectRecord& r, const model::ProjectRecord& t, int enclosure) {
@@ -204,8 +220,9 @@ std::optional<SpaceFacts> mapSpace(const Space& space, const std::vector<const S
     if (space.volume && space.area) {
         height = *space.volume / *space.area * 1000.0;
     } else if (space.shellHeight || wallHeight > 0 || space.volume) {
-        height = space.volume ? *space.volume / area * 1000.0
-                              : space.shellHeight ? *space.shellHeight : wallHeight;
+        height = space.volume        ? *space.volume / area * 1000.0
+                 : space.shellHeight ? *space.shellHeight
+                                     : wallHeight;
         notes.push_back("высота по геометрии: " + metres(height));
     } else {
         height = t.WallHeight;
@@ -218,7 +235,7 @@ std::optional<SpaceFacts> mapSpace(const Space& space, const std::vector<const S
         height = model::fields::WallHeight.min;
     }
     r.RoomLayout = 0;
-    r.WallHeight = wholeMm(height);
+    r.WallHeight = wholeValue(height);
     facts.height = r.WallHeight;
 
     // Wall 1's orientation: the one whose four sides take the external walls
@@ -265,9 +282,8 @@ std::optional<SpaceFacts> mapSpace(const Space& space, const std::vector<const S
         const double derived = keepFirst ? areaMm2 / l1 : areaMm2 / l2;
         const double given = keepFirst ? l2 : l1;
         if (std::abs(derived - given) > 0.01 * given)
-            notes.push_back(std::string("стена ") + (keepFirst ? "2" : "1") +
-                            " по площади пола: " + metres(derived) + " (наружные стены " +
-                            metres(given) + ")");
+            notes.push_back(std::string("стена ") + (keepFirst ? "2" : "1") + " по площади пола: " +
+                            metres(derived) + " (наружные стены " + metres(given) + ")");
         (keepFirst ? l2 : l1) = derived;
     } else if (l1 > 0) {
         l2 = areaMm2 / l1;
@@ -289,8 +305,9 @@ std::optional<SpaceFacts> mapSpace(const Space& space, const std::vector<const S
         }
     }
     if (areaMm2 < minLength * minLength)
-        notes.push_back("площадь " + decimalText(area, 1) + " м² меньше наименьшего плана 2,0 × 2,0 м");
-    r.WallLength = {0, wholeMm(l1), wholeMm(l2), wholeMm(l1), wholeMm(l2)};
+        notes.push_back("площадь " + decimalText(area, 1) +
+                        " м² меньше наименьшего плана 2,0 × 2,0 м");
+    r.WallLength = {0, wholeValue(l1), wholeValue(l2), wholeValue(l1), wholeValue(l2)};
 
     // The kinds of the enclosures.
     for (int k = 1; k <= 4; ++k) {
@@ -312,16 +329,15 @@ std::optional<SpaceFacts> mapSpace(const Space& space, const std::vector<const S
         if (beyond == Beyond::Ground || beyond == Beyond::CrawlSpace)
             facts.groundArea += f->shape.area;
     if (!ceilings.empty() && dominant(ceilings) == Beyond::Outside)
-        r.IntPos[5] = static_cast<std::int16_t>(t.IntPos[5] >= 1 && t.IntPos[5] <= 4
-                                                    ? t.IntPos[5]
-                                                    : externalColour(t, 5));
+        r.IntPos[5] = static_cast<std::int16_t>(
+            t.IntPos[5] >= 1 && t.IntPos[5] <= 4 ? t.IntPos[5] : externalColour(t, 5));
     else
         setInternal(r, t, 5);
     const Beyond floorKind = floors.empty() ? Beyond::Internal : dominant(floors);
     if (floorKind == Beyond::Ground)
-        r.IntPos[6] = 2; // "Внешнее (на грунте)"
+        r.IntPos[6] = kOnGround;
     else if (floorKind == Beyond::CrawlSpace)
-        r.IntPos[6] = 1; // "Внешнее (с подпольем)"
+        r.IntPos[6] = kOverCrawlSpace;
     else
         setInternal(r, t, 6);
 
@@ -346,8 +362,9 @@ std::optional<SpaceFacts> mapSpace(const Space& space, const std::vector<const S
         r.People = static_cast<std::int32_t>(whole);
     }
     if (space.equipPerArea || space.lightPerArea) {
-        const double watts = (space.equipPerArea.value_or(0) + space.lightPerArea.value_or(0)) * area;
-        r.Electric = wholeMm(watts);
+        const double watts =
+            (space.equipPerArea.value_or(0) + space.lightPerArea.value_or(0)) * area;
+        r.Electric = wholeValue(watts);
     }
     if (!context.cityName.empty())
         model::setText(r.CityName, context.cityName, model::kCityNameWidth);

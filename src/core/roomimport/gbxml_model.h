@@ -54,11 +54,12 @@ struct Space {
     std::string conditionType;
     std::optional<double> area;   // m², as the file gives it
     std::optional<double> volume; // m³
-    // From ShellGeometry: the floor area (faces looking down) and the height.
+    // From ShellGeometry (or the space's own PlanarGeometry outline): the
+    // floor area and the height.
     std::optional<double> shellArea;
     std::optional<double> shellHeight;
-    std::optional<double> people;      // persons
-    std::optional<double> peopleArea;  // m² per person (when given so)
+    std::optional<double> people;       // persons
+    std::optional<double> peopleArea;   // m² per person (when given so)
     std::optional<double> equipPerArea; // W/m²
     std::optional<double> lightPerArea; // W/m²
     std::vector<std::string> problems;

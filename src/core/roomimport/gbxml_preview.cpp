@@ -18,7 +18,7 @@ namespace {
 using namespace gbxml;
 
 // The largest gbXML file read (models of whole campuses run to hundreds of MB).
-constexpr std::size_t kMaxFileSize = 512u * 1024u * 1024u;
+constexpr std::size_t kMaxFileSize = std::size_t{512} * 1024 * 1024;
 
 constexpr double kFootMm = 304.8;
 constexpr double kSquareFootM2 = 0.09290304;
@@ -92,7 +92,7 @@ std::vector<std::string> cellsOf(const ImportedRoom& room, const Space& s, const
 // The glazing product of the windows: the template's, the caller's, the
 // tables' first; empty when there is none.
 std::string windowProductOf(const ImportOptions& o) {
-    const std::string own = trimmedName(o.templ.FenName[1]);
+    std::string own = trimmedName(o.templ.FenName[1]);
     if (!own.empty() && own != model::kNone)
         return own;
     if (!o.windowProduct.empty())

@@ -181,8 +181,8 @@ public:
             s.volume = *v * m_volume;
         if (const auto p = value("PeopleNumber"); p && *p >= 0) {
             const std::string unitName = child(n, "PeopleNumber").attribute("unit").value();
-            const UnitDef* u = unitName.empty() ? &kPeopleUnits[0]
-                                                : unitNamed(kPeopleUnits, unitName);
+            const UnitDef* u =
+                unitName.empty() ? &kPeopleUnits[0] : unitNamed(kPeopleUnits, unitName);
             if (!u)
                 s.problems.push_back(who + ": единица PeopleNumber «" + unitName +
                                      "» не известна, число людей не принято.");
@@ -196,8 +196,8 @@ public:
             if (!v)
                 return std::nullopt;
             const std::string unitName = child(n, element).attribute("unit").value();
-            const UnitDef* u = unitName.empty() ? &kPowerDensityUnits[0]
-                                                : unitNamed(kPowerDensityUnits, unitName);
+            const UnitDef* u =
+                unitName.empty() ? &kPowerDensityUnits[0] : unitNamed(kPowerDensityUnits, unitName);
             if (!u) {
                 s.problems.push_back(who + ": единица " + element + " «" + unitName +
                                      "» не известна, значение не принято.");
@@ -208,6 +208,14 @@ public:
         s.equipPerArea = density("EquipPowerPerArea");
         s.lightPerArea = density("LightPowerPerArea");
         shell(child(child(n, "ShellGeometry"), "ClosedShell"), s);
+        // Some exporters give the space's floor outline as its own polygon.
+        if (const pugi::xml_node loop = child(child(n, "PlanarGeometry"), "PolyLoop");
+            loop && !s.shellArea) {
+            bool bad = false;
+            const Shape plan = polygonShape(polyLoop(loop, who + ", PlanarGeometry", bad));
+            if (!bad && plan.area > 0)
+                s.shellArea = plan.area;
+        }
         return s;
     }
 
@@ -216,13 +224,13 @@ public:
         f.id = n.attribute("id").value();
         f.type = n.attribute("surfaceType").value();
         eachChild(n, "AdjacentSpaceId", [&](const pugi::xml_node& a) {
-            f.adjacent.push_back({a.attribute("spaceIdRef").value(),
-                                  a.attribute("surfaceType").value()});
+            f.adjacent.push_back(
+                {a.attribute("spaceIdRef").value(), a.attribute("surfaceType").value()});
         });
-        const std::string who = "Поверхность «" + f.id + "»" +
-                                (f.adjacent.empty() ? std::string()
-                                                    : " (пространство «" +
-                                                          f.adjacent.front().spaceId + "»)");
+        const std::string who =
+            "Поверхность «" + f.id + "»" +
+            (f.adjacent.empty() ? std::string()
+                                : " (пространство «" + f.adjacent.front().spaceId + "»)");
         f.shape = shape(n, true, who);
         eachChild(n, "Opening", [&](const pugi::xml_node& o) {
             Opening op;
@@ -357,7 +365,8 @@ private:
         double zMin = INFINITY, zMax = -INFINITY;
         bool bad = false;
         eachChild(closed, "PolyLoop", [&](const pugi::xml_node& loop) {
-            const Shape f = polygonShape(polyLoop(loop, "Пространство «" + s.id + "», ShellGeometry", bad));
+            const Shape f =
+                polygonShape(polyLoop(loop, "Пространство «" + s.id + "», ShellGeometry", bad));
             if (!f.polygon)
                 return;
             zMin = std::min(zMin, f.zMin), zMax = std::max(zMax, f.zMax);
@@ -405,9 +414,9 @@ Document readDocument(std::string_view xml, const std::function<bool(double)>& p
     const pugi::xml_parse_result parsed =
         xmlDoc.load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_auto);
     if (!parsed) {
-        doc.problems.push_back("Файл не является правильным XML: " +
-                               std::string(parsed.description()) + " (строка " +
-                               std::to_string(lineAt(xml, parsed.offset)) + ").");
+        doc.problems.push_back(
+            "Файл не является правильным XML: " + std::string(parsed.description()) + " (строка " +
+            std::to_string(lineAt(xml, parsed.offset)) + ").");
         return std::move(doc);
     }
     const pugi::xml_node root = xmlDoc.document_element();
@@ -428,9 +437,8 @@ Document readDocument(std::string_view xml, const std::function<bool(double)>& p
     });
     // Surfaces first: the spaces' progress is what the reader waits on.
     eachChild(root, "Campus", [&](const pugi::xml_node& campus) {
-        eachChild(campus, "Surface", [&](const pugi::xml_node& s) {
-            doc.surfaces.push_back(r.surface(s));
-        });
+        eachChild(campus, "Surface",
+                  [&](const pugi::xml_node& s) { doc.surfaces.push_back(r.surface(s)); });
     });
     for (std::size_t i = 0; i < spaces.size(); ++i) {
         if (!go(0.2 + 0.8 * static_cast<double>(i) / static_cast<double>(spaces.size())))
@@ -446,8 +454,8 @@ Document readDocument(std::string_view xml, const std::function<bool(double)>& p
         for (const Adjacent& a : f.adjacent)
             if (!doc.stopped && !known.contains(a.spaceId))
                 doc.problems.push_back("Поверхность «" + f.id +
-                                       "»: AdjacentSpaceId называет пространство «" +
-                                       a.spaceId + "», которого нет в файле; она не учтена для него.");
+                                       "»: AdjacentSpaceId называет пространство «" + a.spaceId +
+                                       "», которого нет в файле; она не учтена для него.");
     return std::move(doc);
 }
 

@@ -3,10 +3,10 @@
 // glazing, people and appliances and calculate; the preview's cells; every
 // kind of bad input said in words with the rest imported; progress; a file
 // read from a folder with a Cyrillic name.
+#include "gbxml_test_support.h"
 #include "model/errors.h"
 #include "model/lists.h"
 #include "project/run_project.h"
-#include "gbxml_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +56,12 @@ struct Expected {
 constexpr double kFt2 = 0.09290304;
 const Expected kExports[] = {
     {"corner_office.xml", "sp-101", 24, 3, 432, true, {0, 1.2, 3.6, 0, 0, 0, 0, 0, 0}},
-    {"floor_feet.xml", "sp-a", 600 * kFt2, 4, 1080, true,
+    {"floor_feet.xml",
+     "sp-a",
+     600 * kFt2,
+     4,
+     1080,
+     true,
      {0, 0, 0, 0, 0, 0, 60 * kFt2, 20 * kFt2, 16 * kFt2}},
     {"floor_feet.xml", "sp-b", 400 * kFt2, 7, 200, true, {0, 0, 0, 0, 0, 0, 30 * kFt2, 0, 0}},
     {"floor_feet.xml", "sp-c", 200 * kFt2, 0, 0, false, {}},
@@ -91,13 +96,14 @@ TEST(GbxmlExports, RoomsKeepTheFilesAreaGlazingPeopleAndAppliancesAndCalculate) 
 
 TEST(GbxmlExports, NamesStoreysAndThePreviewsCells) {
     const ImportPreview si = readGbxml(fixture("corner_office.xml"), shippedOptions());
-    const ImportedRoom& office = onlyRoom(si);
+    const ImportedRoom office = onlyRoom(si);
     EXPECT_EQ(office.label, "Офис");
     EXPECT_EQ(office.fileName, "101 Офис");
     EXPECT_EQ(lists::WallOrient[office.record.WallOrient], "Юг");
     EXPECT_EQ(si.columns[2], "Площадь, м²");
-    const std::vector<std::string> cells = {"Офис", "Этаж 1", "24,0", "3,00", "В 12,0; Ю 18,0 м²",
-                                            "3 шт., 4,8 м²", "—", "грунт 24,0 м²", "3", "432", ""};
+    const std::vector<std::string> cells = {
+        "Офис",          "Этаж 1", "24,0", "3,00", "В 12,0; Ю 18,0 м²", "3 шт., 4,8 м²", "—",
+        "грунт 24,0 м²", "3",      "432",  ""};
     EXPECT_EQ(office.cells, cells);
 
     ImportOptions us = shippedOptions();
@@ -131,7 +137,8 @@ TEST(GbxmlBadInput, EachSaidInWordsWithTheRestImported) {
         {"not_gbxml.xml", "не является документом gbXML: его корневой элемент «html»", 0},
         {"malformed.xml", "(строка 6)", 0},
         {"no_area.xml", "Пространство «Пустое»: площадь не дана (Area)", 1},
-        {"missing_space.xml", "Поверхность «wall-ghost»: AdjacentSpaceId называет пространство «sp-ghost»", 1},
+        {"missing_space.xml",
+         "Поверхность «wall-ghost»: AdjacentSpaceId называет пространство «sp-ghost»", 1},
         {"not_a_number.xml", "Пространство «Офис»: элемент Area «abc» не является числом", 1},
         {"not_a_number.xml", "проём «win-1»: элемент Width «1,5» не является числом", 1},
     };
@@ -151,7 +158,7 @@ TEST(GbxmlBadInput, EachSaidInWordsWithTheRestImported) {
     }
     // The damaged number's room still has its floor area, from the slab.
     const ImportPreview p = readGbxml(fixture("not_a_number.xml"), shippedOptions());
-    const model::ProjectRecord& r = onlyRoom(p).record;
+    const model::ProjectRecord r = onlyRoom(p).record;
     EXPECT_NEAR(double(r.WallLength[1]) * r.WallLength[2] / 1e6, 20, 0.2);
     EXPECT_EQ(r.People, 2);
     EXPECT_TRUE(readGbxml("", {}).problems.size() == 1);

@@ -37,15 +37,15 @@ inline std::string num(double v) {
 }
 
 inline std::string window(const std::string& id, double w, double h,
-                   const std::string& type = "FixedWindow") {
+                          const std::string& type = "FixedWindow") {
     return "<Opening id=\"" + id + "\" openingType=\"" + type + "\"><RectangularGeometry><Width>" +
            num(w) + "</Width><Height>" + num(h) + "</Height></RectangularGeometry></Opening>";
 }
 
 // A surface bounding `spaces` (each "id" or "id:surfaceType").
 inline std::string surface(const std::string& id, const std::string& type,
-                    const std::vector<std::string>& spaces, double azimuth, double tilt, double w,
-                    double h, const std::string& openings = "") {
+                           const std::vector<std::string>& spaces, double azimuth, double tilt,
+                           double w, double h, const std::string& openings = "") {
     std::string s = "<Surface id=\"" + id + "\" surfaceType=\"" + type + "\">";
     for (const std::string& sp : spaces) {
         const auto colon = sp.find(':');
@@ -58,22 +58,24 @@ inline std::string surface(const std::string& id, const std::string& type,
            "</Height></RectangularGeometry>" + openings + "</Surface>";
 }
 
-inline std::string space(const std::string& id, double area, double volume, const std::string& more = "") {
+inline std::string space(const std::string& id, double area, double volume,
+                         const std::string& more = "") {
     return "<Space id=\"" + id + "\"><Name>" + id + "</Name><Area>" + num(area) +
            "</Area><Volume>" + num(volume) + "</Volume>" + more + "</Space>";
 }
 
 inline std::string document(const std::string& spaces, const std::string& surfaces,
-                     const std::string& rootAttributes = "", const std::string& location = "") {
-    return "<?xml version=\"1.0\"?><gbXML xmlns=\"http://www.gbxml.org/schema\" " +
-           rootAttributes + "><Campus id=\"c\">" + location + "<Building id=\"b\">" + spaces +
-           "</Building>" + surfaces + "</Campus></gbXML>";
+                            const std::string& rootAttributes = "",
+                            const std::string& location = "") {
+    return "<?xml version=\"1.0\"?><gbXML xmlns=\"http://www.gbxml.org/schema\" " + rootAttributes +
+           "><Campus id=\"c\">" + location + "<Building id=\"b\">" + spaces + "</Building>" +
+           surfaces + "</Campus></gbXML>";
 }
 
-inline const ImportedRoom& onlyRoom(const ImportPreview& p) {
+// The one room of `p` (a copy: `p` may be a temporary), or an empty one.
+inline ImportedRoom onlyRoom(const ImportPreview& p) {
     EXPECT_EQ(p.rooms.size(), 1u) << (p.problems.empty() ? "" : p.problems.front());
-    static const ImportedRoom none;
-    return p.rooms.empty() ? none : p.rooms.front();
+    return p.rooms.empty() ? ImportedRoom{} : p.rooms.front();
 }
 
 inline const ImportedRoom* roomOf(const ImportPreview& p, const std::string& id) {
