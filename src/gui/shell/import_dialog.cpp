@@ -47,10 +47,10 @@ QPushButton* namedButton(const QString& text, const char* name) {
 } // namespace
 
 ImportDialog::ImportDialog(const QString& source, roomimport::ImportPreview preview,
-                           roomimport::ImportOptions options, Reread reread,
+                           roomimport::ImportOptions options, Reread readAgain,
                            services::FileDialogs& dialogs, QWidget* parent)
     : QDialog(parent), m_preview(std::move(preview)), m_options(std::move(options)),
-      m_reread(std::move(reread)), m_dialogs(dialogs), m_source(source) {
+      m_reread(std::move(readAgain)), m_dialogs(dialogs), m_source(source) {
     setObjectName(QStringLiteral("frmImport"));
     setWindowTitle(QStringLiteral("Импорт помещений"));
 

@@ -38,7 +38,7 @@ public:
     // old preview kept).
     using Reread = std::function<roomimport::ImportPreview(const roomimport::ImportOptions&)>;
     ImportDialog(const QString& source, roomimport::ImportPreview preview,
-                 roomimport::ImportOptions options, Reread reread,
+                 roomimport::ImportOptions options, Reread readAgain,
                  services::FileDialogs& dialogs, QWidget* parent = nullptr);
 
     // The ticked rooms, in the preview's order.

@@ -3,6 +3,7 @@
 // one folder (files that exist replaced only when the user says so) and
 // listed in a new summary, which opens.
 #include "model/errors.h"
+#include "os/os.h"
 #include "roomimport/import_file.h"
 #include "services/file_kinds.h"
 #include "services/utf8_text.h"
