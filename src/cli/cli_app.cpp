@@ -88,6 +88,16 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     summaryCmd->add_option("--xlsx", summaryOpt.xlsx,
                            "записать сводку в книгу Excel (.xlsx) с этим именем");
 
+    SetOptions setOpt;
+    auto* setCmd = app.add_subcommand(
+        "set", "Изменить входные данные проектов FILE…: ИМЯ=ЗНАЧЕНИЕ в единицах файла.");
+    setCmd->add_option("ARGS", setOpt.args,
+                       "файлы проектов (.rcf) и ИМЯ=ЗНАЧЕНИЕ (WallLength[1]=6000, "
+                       "\"Город=Алматы\")")
+        ->required();
+    setCmd->add_option("--db", setOpt.db,
+                       "база данных справочников (по умолчанию brumalo.mdb в папке программы)");
+
     for (CLI::App* command : app.get_subcommands([](CLI::App*) { return true; }))
         command->set_help_flag("-h,--help", kHelpText); // made before the group was set
 
@@ -111,6 +121,8 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         return cmdCalc(calcOpt, programDir, out, err);
     if (summaryCmd->parsed())
         return cmdSummary(summaryOpt, programDir, out, err);
+    if (setCmd->parsed())
+        return cmdSet(setOpt, programDir, out, err);
     return kUsage;
 }
 
