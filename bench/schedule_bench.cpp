@@ -21,10 +21,16 @@ namespace {
 constexpr int kScheduleRooms = 500;
 constexpr int kChangedRooms = 200;
 
-const char* const kHeading[] = {"Номер", "Наименование", "Высота, м", "Длина стены 1 (мм)",
-                                "Длина стены 2 (мм)", "Тип ограждения (пол)",
-                                "Температура воздуха в помещении", "Число одновременно присутствующих людей",
-                                "Санитарная норма", "Суммарная мощность электрических приборов, кВт",
+const char* const kHeading[] = {"Номер",
+                                "Наименование",
+                                "Высота, м",
+                                "Длина стены 1 (мм)",
+                                "Длина стены 2 (мм)",
+                                "Тип ограждения (пол)",
+                                "Температура воздуха в помещении",
+                                "Число одновременно присутствующих людей",
+                                "Санитарная норма",
+                                "Суммарная мощность электрических приборов, кВт",
                                 "Объект"};
 
 struct Files {
@@ -45,10 +51,17 @@ struct Files {
         }
         text += "\n";
         for (int k = 1; k <= kScheduleRooms; ++k) {
-            const std::vector<std::string> row = {
-                std::to_string(100 + k), "Помещение " + std::to_string(k), "3,2",
-                std::to_string(4000 + k * 10), "5000", "Внешнее (на грунте)", "24",
-                std::to_string(k % 12), k % 2 ? "да" : "нет", "1,5", "Корпус А"};
+            const std::vector<std::string> row = {std::to_string(100 + k),
+                                                  "Помещение " + std::to_string(k),
+                                                  "3,2",
+                                                  std::to_string(4000 + k * 10),
+                                                  "5000",
+                                                  "Внешнее (на грунте)",
+                                                  "24",
+                                                  std::to_string(k % 12),
+                                                  k % 2 ? "да" : "нет",
+                                                  "1,5",
+                                                  "Корпус А"};
             for (int c = 0; c < columns; ++c) {
                 text += (c ? ";" : "") + row[static_cast<std::size_t>(c)];
                 cells.push_back({k, c, row[static_cast<std::size_t>(c)]});
@@ -56,10 +69,12 @@ struct Files {
             text += "\n";
         }
         csv = os::utf8Of(dir / "ведомость.csv");
-        model::writeWholeFile(csv, {reinterpret_cast<const unsigned char*>(text.data()), text.size()});
+        model::writeWholeFile(csv,
+                              {reinterpret_cast<const unsigned char*>(text.data()), text.size()});
         const std::string book = test::makeXlsx(cells);
         xlsx = os::utf8Of(dir / "ведомость.xlsx");
-        model::writeWholeFile(xlsx, {reinterpret_cast<const unsigned char*>(book.data()), book.size()});
+        model::writeWholeFile(xlsx,
+                              {reinterpret_cast<const unsigned char*>(book.data()), book.size()});
         for (int k = 0; k < kChangedRooms; ++k) {
             rooms.push_back(os::utf8Of(dir / ("room " + std::to_string(k) + ".rcf")));
             model::writeProjectFile(rooms.back(), model::ProjectRecord{});

@@ -91,9 +91,10 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     SetOptions setOpt;
     auto* setCmd = app.add_subcommand(
         "set", "Изменить входные данные проектов FILE…: ИМЯ=ЗНАЧЕНИЕ в единицах файла.");
-    setCmd->add_option("ARGS", setOpt.args,
-                       "файлы проектов (.rcf) и ИМЯ=ЗНАЧЕНИЕ (WallLength[1]=6000, "
-                       "\"Город=Алматы\")")
+    setCmd
+        ->add_option("ARGS", setOpt.args,
+                     "файлы проектов (.rcf) и ИМЯ=ЗНАЧЕНИЕ (WallLength[1]=6000, "
+                     "\"Город=Алматы\")")
         ->required();
     setCmd->add_option("--db", setOpt.db,
                        "база данных справочников (по умолчанию brumalo.mdb в папке программы)");

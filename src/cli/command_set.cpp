@@ -95,8 +95,8 @@ int cmdSet(const SetOptions& opt, const std::string& programDir, std::ostream& o
                 continue;
             }
             const std::string now = model::inputText(c.after, *a.input, model::kInternational);
- said.push_back(file + ": " + a.input->caption + " " + old + " → " + now +
-                            (old == now ? " (без изменений)" : ""));
+            said.push_back(file + ": " + a.input->caption + " " + old + " → " + now +
+                           (old == now ? " (без изменений)" : ""));
         }
         changes.push_back(std::move(c));
     }

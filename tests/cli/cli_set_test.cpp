@@ -31,8 +31,8 @@ protected:
 };
 
 TEST_F(CliSet, ChangesEveryFileAndSaysWhat) {
-    const test::CliRun set =
-        run({"set", office, "WallLength[1]=6000", store, "Тип ограждения (пол)=Внешнее (на грунте)"});
+    const test::CliRun set = run(
+        {"set", office, "WallLength[1]=6000", store, "Тип ограждения (пол)=Внешнее (на грунте)"});
     ASSERT_EQ(set.code, 0) << set.err;
     EXPECT_EQ(set.err, "");
     EXPECT_EQ(set.out, office + ": Длина стены 1 5000 мм → 6000 мм\n" + office +

@@ -22,16 +22,19 @@ void checkRoom(const roomimport::ImportedRoom& room, std::size_t columns) {
         fuzz::finding("row " + room.id + ": cells do not match the columns");
     if (room.ticked && !room.problems.empty())
         fuzz::finding("row " + room.id + ": ticked with problems");
-    if (r.RoomLayout == 0 && (r.WallLength[3] != r.WallLength[1] || r.WallLength[4] != r.WallLength[2]))
+    if (r.RoomLayout == 0 &&
+        (r.WallLength[3] != r.WallLength[1] || r.WallLength[4] != r.WallLength[2]))
         fuzz::finding("row " + room.id + ": a rectangular room with walls 3 and 4 of their own");
     for (const model::Input& in : model::inputs()) {
         if (in.type == model::InputType::Number) {
-            const std::int32_t v = in.number->field(const_cast<model::ProjectRecord&>(r), in.ref.index);
+            const std::int32_t v =
+                in.number->field(const_cast<model::ProjectRecord&>(r), in.ref.index);
             if (v < in.number->min || v > in.number->max)
                 fuzz::finding("row " + room.id + ": " + in.name + " = " + std::to_string(v) +
                               " outside its range");
         } else if (in.type == model::InputType::List) {
-            const std::int16_t p = in.list->position(const_cast<model::ProjectRecord&>(r), in.ref.index);
+            const std::int16_t p =
+                in.list->position(const_cast<model::ProjectRecord&>(r), in.ref.index);
             if (p < 0 || static_cast<std::size_t>(p) >= in.entries.size())
                 fuzz::finding("row " + room.id + ": " + in.name + " outside its list");
         }

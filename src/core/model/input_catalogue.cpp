@@ -72,7 +72,8 @@ const FieldKind& kindOf(std::string_view field) {
     for (const FieldKind& k : kKinds)
         if (k.field == field)
             return k;
-    throw InternalError("Поле записи " + std::string(field) + " не описано в перечне входных данных.");
+    throw InternalError("Поле записи " + std::string(field) +
+                        " не описано в перечне входных данных.");
 }
 
 // Makes one Input per element of each field, in record order.
@@ -127,7 +128,7 @@ std::string normalized(std::string_view text) {
             out += ' ';
         blank = false;
         if (c == '\xD0' && k + 1 < upper.size() && upper[k + 1] == '\x81') { // Ё
-            out += "\xD0\x95";                                                // Е
+            out += "\xD0\x95";                                               // Е
             ++k;
             continue;
         }
@@ -201,8 +202,8 @@ std::optional<std::string> readNumber(const Input& in, std::string_view text,
         const EnteredNumber read = readEnteredNumber(typed);
         const std::string_view number =
             typed.substr(0, static_cast<std::size_t>(read.rest.data() - typed.data()));
-        const bool digits = std::any_of(number.begin(), number.end(),
-                                        [](char c) { return c >= '0' && c <= '9'; });
+        const bool digits =
+            std::any_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
         const ParsedEntry parsed = parseEntry(def.kind, typed, unitSystem);
         if (!digits || parsed.cut)
             return problemHead + inQuotes(typed) + " — не число.";

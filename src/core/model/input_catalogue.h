@@ -47,9 +47,9 @@ struct Input {
     std::string caption; // fieldCaption(ref): "Длина стены 1"
     std::string name;    // the record name: "WallLength[1]", "RoomTemp"
     InputType type = InputType::Number;
-    const FieldDef* number = nullptr; // Number: kind, range (stored units), record access
-    const ListDef* list = nullptr;    // List: the list's definition
-    lists::List entries;              // List: the entries of this element's list
+    const FieldDef* number = nullptr;        // Number: kind, range (stored units), record access
+    const ListDef* list = nullptr;           // List: the list's definition
+    lists::List entries;                     // List: the entries of this element's list
     RefTableKind table = RefTableKind::City; // Picklist
     std::size_t width = 0;                   // Picklist, Text: characters
 };

@@ -24,9 +24,8 @@ namespace brumalo::refdb {
 
 // The problem of the picklist input's name in `record`, naming the input and
 // the table ("Город: «Атлантида» нет в таблице городов."), or none.
-[[nodiscard]] std::optional<std::string> checkName(const model::ProjectRecord& record,
-                                                   const model::Input& input,
-                                                   const RefTables& tables);
+[[nodiscard]] std::optional<std::string>
+checkName(const model::ProjectRecord& record, const model::Input& input, const RefTables& tables);
 
 // The first unknown name of the record, in record order, as checkName words
 // it; none when every name is known.

@@ -144,9 +144,10 @@ Heading readHeading(std::string_view text) {
     if (!h.input)
         return h;
     h.what = Heading::What::Input;
-    if (h.unit && (h.input->type != model::InputType::Number || h.input->number->kind != h.unit->kind))
-        h.problem = "единица «" + std::string(split->second) + "» не подходит к «" +
-                    h.input->caption + "»";
+    if (h.unit &&
+        (h.input->type != model::InputType::Number || h.input->number->kind != h.unit->kind))
+        h.problem =
+            "единица «" + std::string(split->second) + "» не подходит к «" + h.input->caption + "»";
     return h;
 }
 

@@ -27,7 +27,7 @@ struct Heading {
         Input,   // a record input
         RoomName, // "Помещение", "Наименование", "Название": the room's name
         RoomNumber, // "Номер": put before the name
-        Area,    // "Площадь": the floor area, m² stored (a square plan)
+        Area,       // "Площадь": the floor area, m² stored (a square plan)
     };
     What what = What::Unknown;
     const model::Input* input = nullptr;

@@ -63,8 +63,8 @@ std::optional<std::string> readCellNumber(std::string_view cell, const Column& c
         const model::EnteredNumber read = model::readEnteredNumber(text);
         const std::string_view number =
             text.substr(0, static_cast<std::size_t>(read.rest.data() - text.data()));
-        const bool digits = std::any_of(number.begin(), number.end(),
-                                        [](char c) { return c >= '0' && c <= '9'; });
+        const bool digits =
+            std::any_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
         const std::string_view rest = trimmed(read.rest);
         if (!digits || (!rest.empty() && model::toUpper(rest) != col.h.unitText))
             return what + ": " + inQuotes(text) + " — не число.";
@@ -171,9 +171,8 @@ ImportPreview importSchedule(const Sheet& sheet, const ImportOptions& options) {
             leftOut.push_back(inQuotes(text));
         else if (!col.h.problem.empty())
             leftOut.push_back(inQuotes(text) + " (" + col.h.problem + ")");
-        else if ((single && *single) ||
-                 (col.h.what == Heading::What::Input &&
-                  std::any_of(columns.begin(), columns.end(), sameInput)))
+        else if ((single && *single) || (col.h.what == Heading::What::Input &&
+                                         std::any_of(columns.begin(), columns.end(), sameInput)))
             leftOut.push_back(inQuotes(text) + " (повторяет другой столбец)");
         else if (single)
             *single = col;
@@ -186,11 +185,12 @@ ImportPreview importSchedule(const Sheet& sheet, const ImportOptions& options) {
     });
     for (const std::optional<Column>* c : {&numberColumn, &nameColumn, &areaColumn})
         if (*c)
-            preview.notes.push_back("Столбец " + inQuotes((*c)->heading) + " — " +
-                                    ((*c)->h.what == Heading::What::Area ? "площадь помещения"
-                                                                         : "имя помещения"));
+            preview.notes.push_back(
+                "Столбец " + inQuotes((*c)->heading) + " — " +
+                ((*c)->h.what == Heading::What::Area ? "площадь помещения" : "имя помещения"));
     for (const Column& c : columns)
-        preview.notes.push_back("Столбец " + inQuotes(c.heading) + " → " + inQuotes(c.h.input->caption));
+        preview.notes.push_back("Столбец " + inQuotes(c.heading) + " → " +
+                                inQuotes(c.h.input->caption));
     if (!leftOut.empty())
         preview.notes.push_back("Не учтены столбцы: " + joined(leftOut, ", ") + ".");
     if (columns.empty() && !areaColumn)

@@ -108,8 +108,8 @@ Sheet readCsvSheet(std::string_view bytes) {
     Sheet sheet;
     std::vector<std::string> row;
     std::string field;
-    bool quoted = false;   // inside quotes
-    bool wasQuoted = false; // the field began with a quote
+    bool quoted = false;       // inside quotes
+    bool wasQuoted = false;    // the field began with a quote
     std::size_t quotedEnd = 0; // where its closing quote was
     int line = 1, quoteLine = 0;
     const auto endField = [&] {

@@ -293,9 +293,8 @@ Sheet readXlsxSheet(std::span<const unsigned char> bytes) {
             cellsOfRow[at] = cellText(c, shared);
         }
     }
-    while (!sheet.rows.empty() &&
-           std::all_of(sheet.rows.back().begin(), sheet.rows.back().end(),
-                       [](const std::string& s) { return s.empty(); }))
+    while (!sheet.rows.empty() && std::all_of(sheet.rows.back().begin(), sheet.rows.back().end(),
+                                              [](const std::string& s) { return s.empty(); }))
         sheet.rows.pop_back();
     return sheet;
 }

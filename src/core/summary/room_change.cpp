@@ -19,9 +19,9 @@ constexpr std::size_t kWritersAtOnce = 8;
 
 } // namespace
 
-std::vector<RoomChange> planChange(const std::vector<std::string>& files,
-                                   const model::Input& input, std::string_view valueText,
-                                   std::int16_t unitSystem, const refdb::RefTables* tables) {
+std::vector<RoomChange> planChange(const std::vector<std::string>& files, const model::Input& input,
+                                   std::string_view valueText, std::int16_t unitSystem,
+                                   const refdb::RefTables* tables) {
     std::vector<RoomChange> plan;
     plan.reserve(files.size());
     std::set<std::string> seen;
@@ -71,8 +71,8 @@ ChangeResult writeChanges(const std::vector<RoomChange>& changes) {
             }
         }
     };
-    const std::size_t writing = static_cast<std::size_t>(
-        std::count_if(changes.begin(), changes.end(), [](const RoomChange& c) { return c.changes(); }));
+    const std::size_t writing = static_cast<std::size_t>(std::count_if(
+        changes.begin(), changes.end(), [](const RoomChange& c) { return c.changes(); }));
     const std::size_t helpers = std::min<std::size_t>(kWritersAtOnce, writing) - (writing > 0);
     std::vector<std::thread> threads;
     for (std::size_t t = 0; t < helpers; ++t) {

@@ -26,8 +26,8 @@ namespace brumalo::summary {
 
 struct RoomChange {
     std::string path;
-    model::ProjectRecord before; // as read (the reset record when unreadable)
-    model::ProjectRecord after;  // with the value set; `before` on a problem
+    model::ProjectRecord before;  // as read (the reset record when unreadable)
+    model::ProjectRecord after;   // with the value set; `before` on a problem
     std::string oldText, newText; // the input's value as shown, before and after
     // Why the file is left as it is: it cannot be read, or the value is
     // refused for it (out of range, not in the list, an unknown name…).
@@ -41,11 +41,9 @@ struct RoomChange {
 // each file, in the order given. `tables` (may be null: nothing checked)
 // checks a picklist's name. A file named again (the same file by another
 // path too) is a problem the second time.
-[[nodiscard]] std::vector<RoomChange> planChange(const std::vector<std::string>& files,
-                                                 const model::Input& input,
-                                                 std::string_view valueText,
-                                                 std::int16_t unitSystem,
-                                                 const refdb::RefTables* tables);
+[[nodiscard]] std::vector<RoomChange>
+planChange(const std::vector<std::string>& files, const model::Input& input,
+           std::string_view valueText, std::int16_t unitSystem, const refdb::RefTables* tables);
 
 struct ChangeResult {
     std::vector<std::string> written; // the files written, in order

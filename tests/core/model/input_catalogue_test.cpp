@@ -40,7 +40,7 @@ TEST(InputCatalogue, FindsByCaptionOrNameLoosely) {
         {"RoomTemp", "RoomTemp"},
         {"IsolName[6]", "IsolName[6]"},
         {"Город", "CityName"},
-        {"WallLength", ""},  // an array needs its element
+        {"WallLength", ""},    // an array needs its element
         {"WallLength[0]", ""}, // element 0 is not used
         {"RoomTemp[1]", ""},
         {"IsolName[7]", ""},

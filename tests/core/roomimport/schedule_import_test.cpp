@@ -80,7 +80,8 @@ TEST(ScheduleImport, KeepsTheTemplatesPlan) {
     o.templ.WallLength = {0, 4000, 3000, 1000, 1000};
     const ImportPreview p = importSchedule(csv("Помещение;Высота\nA;3000\n"), o);
     ASSERT_EQ(p.rooms.size(), 1u);
-    EXPECT_EQ(p.rooms[0].record.WallLength, (std::array<std::int32_t, 5>{0, 4000, 3000, 4000, 3000}));
+    EXPECT_EQ(p.rooms[0].record.WallLength,
+              (std::array<std::int32_t, 5>{0, 4000, 3000, 4000, 3000}));
 }
 
 TEST(ScheduleImport, ShowsCellsInThePreviewUnits) {
@@ -213,14 +214,19 @@ TEST(ScheduleCsv, ReadsSeparatorsQuotesAndEncodings) {
         const char* what;
         std::string bytes;
     } cases[] = {
-        {"';'", "Помещение;\"Высота, м\";Объект\n\"Офис; 2\";3,2;\"Корпус \"\"А\"\"\nвторой этаж\"\n"},
+        {"';'",
+         "Помещение;\"Высота, м\";Объект\n\"Офис; 2\";3,2;\"Корпус \"\"А\"\"\nвторой этаж\"\n"},
         {"';' unquoted heading with a comma",
          "Помещение;Высота, м;Объект\r\n\"Офис; 2\" ; 3,2 ;\"Корпус \"\"А\"\"\nвторой этаж\"\r\n"},
-        {"','", "Помещение,\"Высота, м\",Объект\n\"Офис; 2\",\"3,2\",\"Корпус \"\"А\"\"\nвторой этаж\""},
-        {"BOM", "\xEF\xBB\xBFПомещение;\"Высота, м\";Объект\n\"Офис; 2\";3,2;\"Корпус \"\"А\"\"\nвторой этаж\"\n\n\n"},
-        {"tab", "Помещение\tВысота, м\tОбъект\n\"Офис; 2\"\t3,2\t\"Корпус \"\"А\"\"\nвторой этаж\"\n"},
+        {"','",
+         "Помещение,\"Высота, м\",Объект\n\"Офис; 2\",\"3,2\",\"Корпус \"\"А\"\"\nвторой этаж\""},
+        {"BOM", "\xEF\xBB\xBFПомещение;\"Высота, м\";Объект\n\"Офис; 2\";3,2;\"Корпус "
+                "\"\"А\"\"\nвторой этаж\"\n\n\n"},
+        {"tab",
+         "Помещение\tВысота, м\tОбъект\n\"Офис; 2\"\t3,2\t\"Корпус \"\"А\"\"\nвторой этаж\"\n"},
         {"Windows-1251",
-         model::toCp1251("Помещение;Высота, м;Объект\n\"Офис; 2\";3,2;\"Корпус \"\"А\"\"\nвторой этаж\"\n")},
+         model::toCp1251(
+             "Помещение;Высота, м;Объект\n\"Офис; 2\";3,2;\"Корпус \"\"А\"\"\nвторой этаж\"\n")},
     };
     for (const auto& c : cases)
         EXPECT_EQ(readCsvSheet(c.bytes).rows, expected) << c.what;
@@ -229,21 +235,23 @@ TEST(ScheduleCsv, ReadsSeparatorsQuotesAndEncodings) {
 }
 
 TEST_F(ScheduleFile, ReadsAWorkbookFromACyrillicFolder) {
-    const std::string bytes = makeXlsx({
-        {0, 0, std::string("Номер")},
-        {0, 1, std::string("rich:Наименование")},
-        {0, 3, std::string("Высота, м")}, // column C left empty
-        {0, 4, std::string("Длина стены 1")},
-        {0, 5, std::string("Санитарная норма")},
-        {1, 0, 101.0},
-        {1, 1, std::string("Офис")},
-        {1, 3, 3.2},
-        {1, 4, 6000.0},
-        {1, 5, std::string("да")},
-        {3, 0, 102.0}, // row 3 left empty
-        {3, 1, std::string("Склад")},
-        {3, 3, 0.5},
-    }, "Помещения");
+    const std::string bytes = makeXlsx(
+        {
+            {0, 0, std::string("Номер")},
+            {0, 1, std::string("rich:Наименование")},
+            {0, 3, std::string("Высота, м")}, // column C left empty
+            {0, 4, std::string("Длина стены 1")},
+            {0, 5, std::string("Санитарная норма")},
+            {1, 0, 101.0},
+            {1, 1, std::string("Офис")},
+            {1, 3, 3.2},
+            {1, 4, 6000.0},
+            {1, 5, std::string("да")},
+            {3, 0, 102.0}, // row 3 left empty
+            {3, 1, std::string("Склад")},
+            {3, 3, 0.5},
+        },
+        "Помещения");
     ASSERT_FALSE(bytes.empty());
     std::filesystem::create_directories(dir / os::pathFromUtf8("Проект Ёлка"));
     const std::string file = path("Проект Ёлка/Ведомость.xlsx");
@@ -251,9 +259,8 @@ TEST_F(ScheduleFile, ReadsAWorkbookFromACyrillicFolder) {
 
     const Sheet sheet = readSheetFile(file);
     ASSERT_EQ(sheet.rows.size(), 4u);
-    EXPECT_EQ(sheet.rows[0],
-              (std::vector<std::string>{"Номер", "Наименование", "", "Высота, м", "Длина стены 1",
-                                        "Санитарная норма"}));
+    EXPECT_EQ(sheet.rows[0], (std::vector<std::string>{"Номер", "Наименование", "", "Высота, м",
+                                                       "Длина стены 1", "Санитарная норма"}));
     EXPECT_EQ(sheet.rows[1][0], "101");
     EXPECT_EQ(sheet.rows[1][3], "3.2");
     EXPECT_TRUE(sheet.rows[2].empty());

@@ -80,8 +80,8 @@ TEST_F(RoomChange_, ARefusedValueWritesNothing) {
     for (const std::string& f : files)
         before.push_back(bytesOf(f));
     for (const auto& c : cases) {
-        const auto plan = planChange(files, *model::findInput(c.input), c.value,
-                                     model::kInternational, &tables);
+        const auto plan =
+            planChange(files, *model::findInput(c.input), c.value, model::kInternational, &tables);
         for (const RoomChange& change : plan) {
             ASSERT_TRUE(change.problem) << c.input;
             EXPECT_NE(change.problem->find(c.problem), std::string::npos) << *change.problem;
@@ -97,8 +97,8 @@ TEST_F(RoomChange_, ARefusedValueWritesNothing) {
 }
 
 TEST_F(RoomChange_, AWallOfARectangularRoomMovesItsOpposite) {
-    const auto plan = planChange({files[0]}, *model::findInput("Длина стены 2"), "80",
-                                 model::kAmerican, nullptr);
+    const auto plan =
+        planChange({files[0]}, *model::findInput("Длина стены 2"), "80", model::kAmerican, nullptr);
     ASSERT_FALSE(plan[0].problem);
     EXPECT_EQ(plan[0].newText, "80 in");
     ASSERT_TRUE(writeChanges(plan).failed.empty());
