@@ -95,8 +95,12 @@ int cmdSet(const SetOptions& opt, const std::string& programDir, std::ostream& o
                 continue;
             }
             const std::string now = model::inputText(c.after, *a.input, model::kInternational);
-            said.push_back(file + ": " + a.input->caption + " " + old + " → " + now +
-                           (old == now ? " (без изменений)" : ""));
+            std::string line = file;
+            line += ": " + a.input->caption + " " + old + " → ";
+            line += now;
+            if (old == now)
+                line += " (без изменений)";
+            said.push_back(std::move(line));
         }
         changes.push_back(std::move(c));
     }

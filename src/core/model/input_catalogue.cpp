@@ -20,52 +20,61 @@ namespace F = fields;
 struct FieldKind {
     std::string_view field;
     InputType type;
+    RefTableKind table = RefTableKind::City;
     const FieldDef* number = nullptr;
     const ListDef* list = nullptr;
     const PicklistDef* picklist = nullptr;
-    RefTableKind table = RefTableKind::City;
 };
 
 constexpr FieldKind kKinds[] = {
-    {"RoomConstr", InputType::List, nullptr, &F::RoomConstrList},
-    {"RoomLayout", InputType::List, nullptr, &F::RoomLayoutList},
-    {"WallOrient", InputType::List, nullptr, &F::WallOrientList},
-    {"WallHeight", InputType::Number, &F::WallHeight},
-    {"WallLength", InputType::Number, &F::WallLength},
-    {"IsolName", InputType::Picklist, nullptr, nullptr, &F::IsolNameList, RefTableKind::Isol},
-    {"IsolCount", InputType::Number, &F::IsolCount},
-    {"IntPos", InputType::List, nullptr, &F::IntPosList},
-    {"IntTemp", InputType::Number, &F::IntTemp},
-    {"SolarPercent", InputType::Number, &F::SolarPercent},
-    {"FenName", InputType::Picklist, nullptr, nullptr, &F::FenNameList, RefTableKind::Fen},
-    {"InstPlace", InputType::List, nullptr, &F::InstPlaceList},
-    {"ApertHeight", InputType::Number, &F::ApertHeight},
-    {"ApertWidth", InputType::Number, &F::ApertWidth},
-    {"FenNumber", InputType::Number, &F::FenNumber},
-    {"ExtShade", InputType::List, nullptr, &F::ExtShadeList},
-    {"ShadePercent", InputType::Number, &F::ShadePercent},
-    {"IntShade", InputType::List, nullptr, &F::IntShadeList},
-    {"RoomTemp", InputType::Number, &F::RoomTemp},
-    {"RoomHum", InputType::Number, &F::RoomHum},
-    {"VentRate", InputType::Number, &F::VentRate},
-    {"SanNormFlag", InputType::CheckBox},
-    {"RoomAmb", InputType::List, nullptr, &F::RoomAmbList},
-    {"VentTemp", InputType::Number, &F::VentTemp},
-    {"VentHum", InputType::Number, &F::VentHum},
-    {"GroundTemp", InputType::Number, &F::GroundTemp},
-    {"CityName", InputType::Picklist, nullptr, nullptr, &F::CityNameList, RefTableKind::City},
-    {"Utopia", InputType::List, nullptr, &F::UtopiaList},
-    {"Cracks", InputType::List, nullptr, &F::CracksList},
-    {"People", InputType::Number, &F::People},
-    {"Activity", InputType::List, nullptr, &F::ActivityList},
-    {"SanNorm", InputType::Number, &F::SanNorm},
-    {"Electric", InputType::Number, &F::Electric},
-    {"Nonelectric", InputType::Number, &F::Nonelectric},
-    {"MiscGains", InputType::Number, &F::MiscGains},
-    {"MiscDetFlag", InputType::CheckBox},
-    {"Safety", InputType::Number, &F::Safety},
-    {"CustomerInfo", InputType::Text},
-    {"ProjectInfo", InputType::Text},
+    {.field = "RoomConstr", .type = InputType::List, .list = &F::RoomConstrList},
+    {.field = "RoomLayout", .type = InputType::List, .list = &F::RoomLayoutList},
+    {.field = "WallOrient", .type = InputType::List, .list = &F::WallOrientList},
+    {.field = "WallHeight", .type = InputType::Number, .number = &F::WallHeight},
+    {.field = "WallLength", .type = InputType::Number, .number = &F::WallLength},
+    {.field = "IsolName",
+     .type = InputType::Picklist,
+     .table = RefTableKind::Isol,
+     .picklist = &F::IsolNameList},
+    {.field = "IsolCount", .type = InputType::Number, .number = &F::IsolCount},
+    {.field = "IntPos", .type = InputType::List, .list = &F::IntPosList},
+    {.field = "IntTemp", .type = InputType::Number, .number = &F::IntTemp},
+    {.field = "SolarPercent", .type = InputType::Number, .number = &F::SolarPercent},
+    {.field = "FenName",
+     .type = InputType::Picklist,
+     .table = RefTableKind::Fen,
+     .picklist = &F::FenNameList},
+    {.field = "InstPlace", .type = InputType::List, .list = &F::InstPlaceList},
+    {.field = "ApertHeight", .type = InputType::Number, .number = &F::ApertHeight},
+    {.field = "ApertWidth", .type = InputType::Number, .number = &F::ApertWidth},
+    {.field = "FenNumber", .type = InputType::Number, .number = &F::FenNumber},
+    {.field = "ExtShade", .type = InputType::List, .list = &F::ExtShadeList},
+    {.field = "ShadePercent", .type = InputType::Number, .number = &F::ShadePercent},
+    {.field = "IntShade", .type = InputType::List, .list = &F::IntShadeList},
+    {.field = "RoomTemp", .type = InputType::Number, .number = &F::RoomTemp},
+    {.field = "RoomHum", .type = InputType::Number, .number = &F::RoomHum},
+    {.field = "VentRate", .type = InputType::Number, .number = &F::VentRate},
+    {.field = "SanNormFlag", .type = InputType::CheckBox},
+    {.field = "RoomAmb", .type = InputType::List, .list = &F::RoomAmbList},
+    {.field = "VentTemp", .type = InputType::Number, .number = &F::VentTemp},
+    {.field = "VentHum", .type = InputType::Number, .number = &F::VentHum},
+    {.field = "GroundTemp", .type = InputType::Number, .number = &F::GroundTemp},
+    {.field = "CityName",
+     .type = InputType::Picklist,
+     .table = RefTableKind::City,
+     .picklist = &F::CityNameList},
+    {.field = "Utopia", .type = InputType::List, .list = &F::UtopiaList},
+    {.field = "Cracks", .type = InputType::List, .list = &F::CracksList},
+    {.field = "People", .type = InputType::Number, .number = &F::People},
+    {.field = "Activity", .type = InputType::List, .list = &F::ActivityList},
+    {.field = "SanNorm", .type = InputType::Number, .number = &F::SanNorm},
+    {.field = "Electric", .type = InputType::Number, .number = &F::Electric},
+    {.field = "Nonelectric", .type = InputType::Number, .number = &F::Nonelectric},
+    {.field = "MiscGains", .type = InputType::Number, .number = &F::MiscGains},
+    {.field = "MiscDetFlag", .type = InputType::CheckBox},
+    {.field = "Safety", .type = InputType::Number, .number = &F::Safety},
+    {.field = "CustomerInfo", .type = InputType::Text},
+    {.field = "ProjectInfo", .type = InputType::Text},
 };
 
 const FieldKind& kindOf(std::string_view field) {
@@ -222,12 +231,11 @@ std::optional<std::string> readNumber(const Input& in, std::string_view text,
 std::optional<std::string> planProblem(const ProjectRecord& r, const Input& in, int wall,
                                        std::int32_t length, std::int16_t unitSystem) {
     const bool rectangular = r.RoomLayout == kRectangularPlan;
-    const auto len = [&](int w) {
-        return displayText(Kind::Length, r.WallLength[static_cast<std::size_t>(w)], unitSystem);
-    };
+    const auto lengthOf = [&](int w) { return r.WallLength[static_cast<std::size_t>(w)]; };
+    const auto len = [&](int w) { return displayText(Kind::Length, lengthOf(w), unitSystem); };
     const std::string shown = displayText(Kind::Length, length, unitSystem);
     if (wall >= 3) {
-        const std::int32_t opposite = r.WallLength[static_cast<std::size_t>(wall - 2)];
+        const std::int32_t opposite = lengthOf(wall - 2);
         if (rectangular && length != opposite)
             return in.caption + ": в прямоугольном плане стена " + std::to_string(wall) +
                    " равна стене " + std::to_string(wall - 2) + " (" + len(wall - 2) + ").";
@@ -235,7 +243,7 @@ std::optional<std::string> planProblem(const ProjectRecord& r, const Input& in, 
             return in.caption + ": " + shown + " — в Г-образном плане стена " +
                    std::to_string(wall) + " не длиннее стены " + std::to_string(wall - 2) + " (" +
                    len(wall - 2) + ").";
-    } else if (!rectangular && length < r.WallLength[static_cast<std::size_t>(wall + 2)]) {
+    } else if (!rectangular && length < lengthOf(wall + 2)) {
         return in.caption + ": " + shown + " — в Г-образном плане стена " + std::to_string(wall) +
                " не короче стены " + std::to_string(wall + 2) + " (" + len(wall + 2) + ").";
     }
