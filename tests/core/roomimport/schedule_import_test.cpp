@@ -281,15 +281,29 @@ TEST_F(ScheduleFile, RefusesWhatIsNotATable) {
     std::string flipped = good; // inside the compressed data of the parts
     for (std::size_t k = 100; k < flipped.size() / 2; k += 7)
         flipped[k] = static_cast<char>(flipped[k] ^ 0x5A);
+    // The sheet's entry in the ZIP's central directory claiming 4 GB unpacked,
+    // as a ZIP bomb's would: refused before anything is unpacked.
+    std::string bomb = good;
+    for (std::size_t at = bomb.find("PK\x01\x02"); at != std::string::npos;
+         at = bomb.find("PK\x01\x02", at + 4)) {
+        const auto nameLength =
+            static_cast<std::size_t>(static_cast<unsigned char>(bomb[at + 28]) |
+                                     static_cast<unsigned char>(bomb[at + 29]) << 8);
+        if (bomb.compare(at + 46, nameLength, "xl/worksheets/sheet1.xml") == 0)
+            bomb.replace(at + 24, 4, "\xF0\xFF\xFF\xFF");
+    }
+    ASSERT_NE(bomb, good);
     const struct {
         const char* name;
         std::string bytes;
+        const char* reason;
     } cases[] = {
-        {"text.xlsx", "Помещение;Высота\nA;3000\n"},
-        {"cut.xlsx", good.substr(0, good.size() / 2)},
-        {"flipped.xlsx", flipped},
-        {"empty.xlsx", ""},
-        {"picture.png", "\x89PNG"},
+        {"text.xlsx", "Помещение;Высота\nA;3000\n", "не ZIP-архив"},
+        {"cut.xlsx", good.substr(0, good.size() / 2), "не ZIP-архив"},
+        {"flipped.xlsx", flipped, "повреждён"},
+        {"bomb.xlsx", bomb, "больше допустимого"},
+        {"empty.xlsx", "", "не ZIP-архив"},
+        {"picture.png", "\x89PNG", "ожидается .csv или .xlsx"},
     };
     for (const auto& c : cases) {
         test::writeAll(path(c.name), c.bytes);
@@ -298,6 +312,7 @@ TEST_F(ScheduleFile, RefusesWhatIsNotATable) {
             ADD_FAILURE() << c.name << " read";
         } catch (const DataError& e) {
             EXPECT_NE(std::string(e.what()).find(c.name), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
         }
     }
     EXPECT_THROW((void)readScheduleFile(path("нет такого.csv"), {}), FileError);
