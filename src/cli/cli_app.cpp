@@ -112,6 +112,17 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     importCmd->add_flag("--overwrite", importOpt.overwrite, "перезаписывать существующие файлы");
     importCmd->add_flag("--dry-run", importOpt.dryRun, "только показать, что будет импортировано");
 
+    SetOptions setOpt;
+    auto* setCmd = app.add_subcommand(
+        "set", "Изменить входные данные проектов FILE…: ИМЯ=ЗНАЧЕНИЕ в единицах файла.");
+    setCmd
+        ->add_option("ARGS", setOpt.args,
+                     "файлы проектов (.rcf) и ИМЯ=ЗНАЧЕНИЕ (WallLength[1]=6000, "
+                     "\"Город=Алматы\")")
+        ->required();
+    setCmd->add_option("--db", setOpt.db,
+                       "база данных справочников (по умолчанию brumalo.mdb в папке программы)");
+
     for (CLI::App* command : app.get_subcommands([](CLI::App*) { return true; }))
         command->set_help_flag("-h,--help", kHelpText); // made before the group was set
 
@@ -137,6 +148,8 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         return cmdSummary(summaryOpt, programDir, out, err);
     if (importCmd->parsed())
         return cmdImport(importOpt, programDir, out, err);
+    if (setCmd->parsed())
+        return cmdSet(setOpt, programDir, out, err);
     return kUsage;
 }
 

@@ -19,6 +19,12 @@
 //               name; an existing file is written over only with --overwrite
 //               (else it is a failure, 2). A file whose parts could not be
 //               read gives 2, its other rooms still written.
+//   set FILE.rcf… NAME=VALUE…
+//               changes inputs of every file: NAME a record field
+//               (WallLength[1], CityName) or its caption, VALUE as the file
+//               stores it (mm, °C, a list entry, a name checked against --db).
+//               An unknown name or a value refused in any file gives 1 and
+//               writes nothing; prints "FILE: caption old → new" per change.
 // Exit status: 0 success, 1 wrong usage, 2 a project file that cannot be read
 // or written, 3 a project that cannot be shown, 4 a reference database that
 // cannot be opened, 5 a calculation that failed. With several files the

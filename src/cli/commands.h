@@ -59,6 +59,14 @@ struct ImportOptions {
 [[nodiscard]] int cmdImport(const ImportOptions& opt, const std::string& programDir,
                             std::ostream& out, std::ostream& err);
 
+struct SetOptions {
+    std::vector<std::string> args; // project files and NAME=VALUE, in any order
+    std::string db;
+};
+// set FILE.rcf… NAME=VALUE…: changes inputs of every project file.
+[[nodiscard]] int cmdSet(const SetOptions& opt, const std::string& programDir, std::ostream& out,
+                         std::ostream& err);
+
 // The exit status of a run that failed at `stage`.
 [[nodiscard]] int exitCodeOf(project::RunFailure::Stage stage);
 

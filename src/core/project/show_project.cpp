@@ -1,7 +1,10 @@
 #include "project/show_project.h"
 
+#include "model/input_catalogue.h"
+
 #include "model/errors.h"
 #include "model/fields.h"
+#include "model/input_catalogue.h"
 #include "model/lists.h"
 #include "model/text.h"
 #include "refdb/fill.h"
@@ -65,15 +68,12 @@ ShownProject showProject(const model::ProjectRecord& stored, refdb::RefTables& t
         checkListPosition(r.RoomConstr, lists::RoomConstr.size(), F::RoomConstrList, -1);
         checkListPosition(r.RoomLayout, lists::RoomLayout.size(), F::RoomLayoutList, -1);
         checkListPosition(r.WallOrient, lists::WallOrient.size(), F::WallOrientList, -1);
-        const bool rectangular =
-            lists::RoomLayout[static_cast<std::size_t>(r.RoomLayout)] == lists::RoomLayout[0];
         // The lengths keep their stored values; only the notch they make
         // is checked. In the rectangular plan walls 3 and 4 take the lengths
         // of walls 1 and 2, so there is no notch.
+        model::keepPlanRule(r);
         auto& len = r.WallLength;
         for (int i = 1; i <= 2; ++i) {
-            if (rectangular)
-                len[i + 2] = len[i];
             // The notch length of wall i + 4 overflows: the field of wall i
             // empties itself, storing 0.
             if (subtractionOverflows(len[i], len[i + 2])) {
