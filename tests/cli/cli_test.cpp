@@ -65,12 +65,13 @@ TEST(Cli, TheManualPageNamesEveryCommandAndOption) {
     for (std::string line; std::getline(lines, line);)
         if (std::smatch m; std::regex_search(line, m, commandLine))
             commands.push_back(m[1]);
-    ASSERT_EQ(commands, (std::vector<std::string>{"new", "show", "calc", "summary", "set"}));
+    ASSERT_EQ(commands, (std::vector<std::string>{"new", "show", "calc", "summary", "import", "set"}));
     std::set<std::string> options;
     const std::regex option(R"(--[a-z][a-z-]*)");
     for (const std::string& help :
          {top.out, run({"calc", "--help"}).out, run({"summary", "--help"}).out,
-          run({"new", "--help"}).out, run({"show", "--help"}).out, run({"set", "--help"}).out})
+          run({"new", "--help"}).out, run({"show", "--help"}).out, run({"set", "--help"}).out,
+          run({"import", "--help"}).out})
         for (std::sregex_iterator it(help.begin(), help.end(), option), end; it != end; ++it)
             options.insert(it->str());
     EXPECT_TRUE(options.count("--trace") && options.count("--warnings") && options.count("--xlsx"));

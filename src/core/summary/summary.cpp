@@ -318,45 +318,46 @@ std::optional<std::size_t> Summary::restore(std::span<const unsigned char> bytes
     return edits;
 }
 
-std::vector<std::string> Summary::editRooms(const std::vector<RoomFileEdit>& edits,
+std::vector<std::string> Summary::editRooms(const std::vector<RoomChange>& changes,
                                             const std::string& label) {
-    std::vector<std::string> failures;
-    std::vector<RoomFileEdit> written;
-    std::set<std::string> paths;
-    for (const RoomFileEdit& edit : edits) {
-        try {
-            model::writeProjectFile(edit.path, edit.after);
-        } catch (const FileError& e) {
-            failures.push_back(e.what());
-            continue;
-        }
-        written.push_back(edit);
-        paths.insert(edit.path);
-    }
-    if (written.empty())
-        return failures;
+    ChangeResult result = writeChanges(changes);
+    if (result.written.empty())
+        return std::move(result.failed);
+    const std::set<std::string> paths(result.written.begin(), result.written.end());
+    std::vector<RoomChange> written;
+    for (const RoomChange& change : changes)
+        if (paths.contains(change.path))
+            written.push_back(change);
     const model::DocumentBytes before = undoBytes();
     m_roomEdits.resize(m_roomEditsDone); // the steps that could have been redone go
     m_roomEdits.push_back(std::move(written));
     ++m_roomEditsDone;
     recordStep(before, label);
     (void)roomsChanged(paths);
-    return failures;
+    return std::move(result.failed);
 }
 
 void Summary::rewriteRooms(std::size_t step, bool back) {
-    for (const RoomFileEdit& edit : m_roomEdits.at(step)) {
-        const model::ProjectRecord& expected = back ? edit.after : edit.before;
+    // Each file goes back (forth) only when it holds what the step left.
+    std::vector<RoomChange> rewrite;
+    for (const RoomChange& change : m_roomEdits.at(step)) {
+        RoomChange turned = change;
+        if (back)
+            std::swap(turned.before, turned.after);
         try {
-            if (!(model::readProjectFile(edit.path) == expected)) {
-                m_stepProblems.push_back(edit.path + ": файл изменён после этой правки, оставлен как есть");
+            if (!(model::readProjectFile(change.path) == turned.before)) {
+                m_stepProblems.push_back(change.path +
+                                         ": файл изменён после этой правки, оставлен как есть");
                 continue;
             }
-            model::writeProjectFile(edit.path, back ? edit.before : edit.after);
         } catch (const FileError& e) {
             m_stepProblems.push_back(e.what());
+            continue;
         }
+        rewrite.push_back(std::move(turned));
     }
+    for (std::string& failure : writeChanges(rewrite).failed)
+        m_stepProblems.push_back(std::move(failure));
 }
 
 void Summary::recordStep(const model::DocumentBytes& before, const std::string& label) {

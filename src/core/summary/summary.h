@@ -17,6 +17,7 @@
 
 #include "model/document_file.h"
 #include "model/project_record.h"
+#include "summary/room_change.h"
 #include "model/undo_history.h"
 #include "summary/summary_file.h"
 #include "summary/summary_table.h"
@@ -39,12 +40,6 @@ namespace brumalo::summary {
 // The absolute, cleaned path with the system's separators, as the program
 // shows and opens it (UTF-8).
 [[nodiscard]] std::string absolutePath(std::string_view path);
-
-// One room's file written by an edit across rooms: its record before and after.
-struct RoomFileEdit {
-    std::string path; // absolute
-    model::ProjectRecord before, after;
-};
 
 // What an edit of the factor came to.
 struct FactorEdit {
@@ -91,14 +86,14 @@ public:
     // the row goes and the copied file stays. Throws FileError when the file
     // cannot be read or the copy written, the summary then unchanged.
     std::size_t duplicate(std::size_t row);
-    // Each room's file rewritten with its `after` record (atomically; a file
-    // that cannot be written is named in the result, "<file>: <cause>", the
-    // others still written), their rows run again: one step of the history
-    // named `label`. Undone (redone), each file gets its `before` (`after`)
-    // record back, unless it no longer holds the record the step left there
-    // (changed since): that file is left as it is and named in
-    // stepProblems(). Nothing written: no step.
-    std::vector<std::string> editRooms(const std::vector<RoomFileEdit>& edits,
+    // The planned changes of rooms' files written (writeChanges: each file
+    // whole or not at all; a file that cannot be written is named in the
+    // result, the others still written), their rows run again: one step of
+    // the history named `label`. Undone (redone), each file gets its
+    // `before` (`after`) record back, unless it no longer holds the record
+    // the step left there (changed since): that file is left as it is and
+    // named in stepProblems(). Nothing written: no step.
+    std::vector<std::string> editRooms(const std::vector<RoomChange>& changes,
                                        const std::string& label);
     // The files the last undo or redo could not put back, with the cause.
     [[nodiscard]] const std::vector<std::string>& stepProblems() const { return m_stepProblems; }
@@ -165,7 +160,7 @@ private:
     // The steps of editRooms, in history order, and how many of them are
     // done: the history's bytes hold that count, so undo and redo know which
     // files to write.
-    std::vector<std::vector<RoomFileEdit>> m_roomEdits;
+    std::vector<std::vector<RoomChange>> m_roomEdits;
     std::size_t m_roomEditsDone = 0;
     std::vector<std::string> m_stepProblems;
 };

@@ -70,6 +70,7 @@ SummaryWindow* MainWindow::addSummary() {
     host.exportPdf = [this](const summary::SummaryReport& r, const QString& untitledName) {
         m_printing->exportPdf(summarySource(r, m_ctx.state.AppPath, untitledName));
     };
+    host.runDialog = [this](QDialog& dialog) { return m_services.runner.run(dialog); };
     auto* summary = new SummaryWindow(m_ctx, m_services.dialogs, *m_folders, std::move(host));
     watchSummary(summary);
     auto* sub = new SummarySubWindow(summary);

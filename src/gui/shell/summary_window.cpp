@@ -135,7 +135,7 @@ void SummaryWindow::updateButtons() {
     cmdSave->setEnabled(isDirty() || !hasName());
     const std::size_t count = document().rooms.size();
     cmdDuplicate->setEnabled(rows.size() == 1);
-    cmdChange->setEnabled(!rows.empty());
+    cmdChange->setEnabled(!rows.empty() && static_cast<bool>(m_host.runDialog));
     cmdUp->setEnabled(rows.size() == 1 && rows.front() > 0);
     cmdDown->setEnabled(rows.size() == 1 && rows.front() + 1 < count);
 }

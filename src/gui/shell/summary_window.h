@@ -23,6 +23,7 @@
 #include "views/view_context.h"
 
 #include <QWidget>
+#include <QDialog>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -53,6 +54,8 @@ struct SummaryHost {
     std::function<void(const summary::SummaryReport&)> preview;
     // `untitledName`: the PDF's name for a summary not saved yet.
     std::function<void(const summary::SummaryReport&, const QString& untitledName)> exportPdf;
+    // Runs the window's own dialogs (frmChangeRooms); none: they are not offered.
+    std::function<int(QDialog&)> runDialog;
 };
 
 class SummaryWindow final : public QWidget, private Document {

@@ -17,55 +17,91 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <vector>
 
 namespace brumalo::shell {
 
 namespace {
 
-// The command buttons: one row where the window is wide enough for all of
-// them at the width their texts need, otherwise two (the list's commands
-// above the document's), so that no button is ever squeezed and cut.
+// The command buttons in groups (the list's, the rooms', the document's):
+// as many groups on a row as the window's width takes at the width their
+// texts need, the next ones on the rows below, so that no button is ever
+// squeezed and cut. The last group takes the rest of its row (its own
+// stretch keeps "Закрыть" at the right end).
 class CommandRows final : public QWidget {
 public:
-    CommandRows(QHBoxLayout* list, QHBoxLayout* document, QWidget* parent)
-        : QWidget(parent), m_list(list), m_document(document),
-          m_rows(new QBoxLayout(QBoxLayout::LeftToRight, this)), m_gap(buttonGap()) {
+    CommandRows(std::vector<QHBoxLayout*> groups, QWidget* parent)
+        : QWidget(parent), m_groups(std::move(groups)), m_rows(new QVBoxLayout(this)),
+          m_gap(buttonGap()) {
         setObjectName(QStringLiteral("pnlCommands"));
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         // The window may be narrower than one row: the layout leaves this
         // panel's least size to minimumSizeHint().
         m_rows->setSizeConstraint(QLayout::SetNoConstraint);
         m_rows->setContentsMargins(0, 0, 0, 0);
-        m_rows->setSpacing(m_gap + kGroupGap);
-        // Set, not inherited from the rows' spacing, which differs by row.
-        m_list->setSpacing(m_gap);
-        m_document->setSpacing(m_gap);
-        m_rows->addLayout(m_list);
-        m_rows->setAlignment(m_list, Qt::AlignLeft); // never wider than its buttons
-        m_rows->addLayout(m_document, 1);
+        m_rows->setSpacing(m_gap);
+        for (QHBoxLayout* group : m_groups) {
+            group->setSpacing(m_gap); // set, not inherited from the row's
+            auto* line = new QHBoxLayout;
+            line->setSpacing(m_gap + kGroupGap);
+            m_rows->addLayout(line);
+            m_lines.push_back(line);
+        }
+        place(std::vector<int>(m_groups.size(), 0));
     }
 
-    QSize sizeHint() const override { return m_rows->sizeHint(); }
+    QSize sizeHint() const override {
+        int width = 0;
+        for (QHBoxLayout* group : m_groups)
+            width += group->sizeHint().width() + (width > 0 ? m_gap + kGroupGap : 0);
+        return {width, m_rows->sizeHint().height()};
+    }
     QSize minimumSizeHint() const override {
-        return {std::max(m_list->sizeHint().width(), m_document->sizeHint().width()),
-                m_rows->sizeHint().height()};
+        int width = 0;
+        for (QHBoxLayout* group : m_groups)
+            width = std::max(width, group->sizeHint().width());
+        return {width, m_rows->sizeHint().height()};
     }
 
 protected:
     void resizeEvent(QResizeEvent* event) override {
-        const bool oneRow = event->size().width() >= m_list->sizeHint().width() + m_gap +
-                                                         kGroupGap + m_document->sizeHint().width();
-        const auto direction = oneRow ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
-        if (m_rows->direction() != direction) {
-            m_rows->setDirection(direction);
-            m_rows->setSpacing(oneRow ? m_gap + kGroupGap : m_gap);
-            updateGeometry(); // one row's height, or two
+        // Each group on the row of the one before while it fits there.
+        std::vector<int> rows;
+        int row = 0, used = 0;
+        for (QHBoxLayout* group : m_groups) {
+            const int width = group->sizeHint().width();
+            if (used > 0 && used + m_gap + kGroupGap + width > event->size().width()) {
+                ++row;
+                used = 0;
+            }
+            used += (used > 0 ? m_gap + kGroupGap : 0) + width;
+            rows.push_back(row);
+        }
+        if (rows != m_placed) {
+            place(rows);
+            updateGeometry(); // one row's height, or more
         }
         QWidget::resizeEvent(event);
     }
 
 private:
-    static constexpr int kGroupGap = 16; // more between the two groups on one row (px)
+    static constexpr int kGroupGap = 16; // more between two groups on one row (px)
+
+    // Puts group k on row rows[k].
+    void place(const std::vector<int>& rows) {
+        for (QHBoxLayout* line : m_lines)
+            while (QLayoutItem* item = line->takeAt(0))
+                if (item->layout() == nullptr)
+                    delete item; // a stretch
+        for (std::size_t k = 0; k < m_groups.size(); ++k) {
+            QHBoxLayout* line = m_lines[static_cast<std::size_t>(rows[k])];
+            const bool last = k + 1 == m_groups.size();
+            line->addLayout(m_groups[k], last ? 1 : 0);
+            if (!last && (k + 1 == m_groups.size() || rows[k + 1] != rows[k]))
+                line->addStretch(1); // a row that ends before the last group: left-aligned
+        }
+        m_placed = rows;
+    }
 
     // The style's gap between two buttons side by side.
     int buttonGap() const {
@@ -76,9 +112,10 @@ private:
         return gap < 0 ? 6 : gap;
     }
 
-    QHBoxLayout* m_list;
-    QHBoxLayout* m_document;
-    QBoxLayout* m_rows;
+    std::vector<QHBoxLayout*> m_groups;
+    std::vector<QHBoxLayout*> m_lines;
+    std::vector<int> m_placed; // the row of each group
+    QVBoxLayout* m_rows;
     int m_gap;
 };
 
@@ -156,16 +193,18 @@ void SummaryWindow::buildLayout() {
 
     auto* listCommands = new QHBoxLayout;
     for (QWidget* w :
-         std::initializer_list<QWidget*>{cmdAddFiles, cmdAddFolder, cmdRemove, cmdDuplicate,
-                                         cmdUp, cmdDown, cmdChange})
+         std::initializer_list<QWidget*>{cmdAddFiles, cmdAddFolder, cmdRemove, cmdUp, cmdDown})
         listCommands->addWidget(w);
+    auto* roomCommands = new QHBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdDuplicate, cmdChange})
+        roomCommands->addWidget(w);
     auto* documentCommands = new QHBoxLayout;
     for (QWidget* w :
          std::initializer_list<QWidget*>{cmdSave, cmdSaveAs, cmdExport, cmdPrint, cmdPreview})
         documentCommands->addWidget(w);
     documentCommands->addStretch(1);
     documentCommands->addWidget(cmdClose);
-    auto* commands = new CommandRows(listCommands, documentCommands, this);
+    auto* commands = new CommandRows({listCommands, roomCommands, documentCommands}, this);
 
     tblRooms = new QTableView(this);
     tblRooms->setObjectName(QStringLiteral("tblRooms"));

@@ -365,7 +365,7 @@ TEST_F(SummaryDocument, AnEditAcrossRoomsIsOneStepOfItsFiles) {
     (void)s.add({a(), b(), c()});
     const auto loadBefore = load(s, 0);
     auto edit = [](const std::string& file, std::int32_t people) {
-        summary::RoomFileEdit e{file, model::readProjectFile(file), {}};
+        summary::RoomChange e{file, model::readProjectFile(file), {}, {}, {}, {}};
         e.after = e.before;
         e.after.People = people;
         return e;
@@ -373,8 +373,9 @@ TEST_F(SummaryDocument, AnEditAcrossRoomsIsOneStepOfItsFiles) {
     const auto aBefore = model::readProjectFile(a());
     // A file that cannot be written is named; the others are still written.
     fs::create_directories(os::pathFromUtf8(path("папка.rcf")));
-    auto failures = s.editRooms({edit(a(), 40), edit(c(), 41),
-                                 {file("папка.rcf"), aBefore, aBefore}},
+    auto toFolder = edit(a(), 42);
+    toFolder.path = file("папка.rcf");
+    auto failures = s.editRooms({edit(a(), 40), edit(c(), 41), toFolder},
                                 "Количество людей у 3 помещений");
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_NE(failures[0].find("папка.rcf"), std::string::npos) << failures[0];

@@ -89,7 +89,8 @@ private slots:
             {"mnuFile",
              "&Файл",
              {t("&Новый"), t("&Открыть..."), t("&Сохранить"), t("Сохранить &Как..."), "-",
-              t("Новая с&водка"), t("Открыть сво&дку..."), "-", t("&Печать"),
+              t("Новая с&водка"), t("Открыть сво&дку..."), t("&Импорт помещений"), "-",
+              t("&Печать"),
               t("Пр&едварительный Просмотр..."), t("Экспорт в PDF..."), "-", t("В&ыход")}},
             {"mnuEdit",
              "&Правка",
@@ -112,6 +113,14 @@ private slots:
             QCOMPARE(found->title(), t(m.title));
             QCOMPARE(captions(found), m.items);
         }
+        // The import's submenu of "Файл".
+        QMenu* import = nullptr;
+        for (QAction* a : menu(p, "mnuFile")->actions())
+            if (a->menu() != nullptr)
+                import = a->menu();
+        QVERIFY(import);
+        QCOMPARE(captions(import),
+                 (QStringList{t("Из &модели здания (gbXML)..."), t("Из &таблицы (Excel, CSV)...")}));
         for (QAction* e : p.window->actions().edit)
             QVERIFY(!e->isEnabled()); // until the editors are wired
 

@@ -93,7 +93,7 @@ private slots:
     void openAndSaveAsPutTheFileFirstAndKeepFive() {
         GuiProgram p(m_db);
         QVERIFY(menuPaths(p).isEmpty());
-        QCOMPARE(captions(p).mid(11), (QStringList{"-", t("В&ыход")}));
+        QCOMPARE(captions(p).mid(12), (QStringList{"-", t("В&ыход")}));
         auto& files = p.window->files();
         for (int k = 1; k <= 6; ++k) {
             p.dialogs.saveAs = path(QStringLiteral("p%1.rcf").arg(k));
@@ -105,9 +105,9 @@ private slots:
             path(QStringLiteral("p2.rcf"))};
         QCOMPARE(menuPaths(p), newestFirst);
         // Above "В&ыход", with a line under them.
-        QCOMPARE(captions(p).mid(11, 3), (QStringList{"-", QStringLiteral("&1 ") + newestFirst[0],
+        QCOMPARE(captions(p).mid(12, 3), (QStringList{"-", QStringLiteral("&1 ") + newestFirst[0],
                                                       QStringLiteral("&2 ") + newestFirst[1]}));
-        QCOMPARE(captions(p).mid(17), (QStringList{"-", t("В&ыход")}));
+        QCOMPARE(captions(p).mid(18), (QStringList{"-", t("В&ыход")}));
         // Opening one moves it to the top, once.
         p.dialogs.open = path(QStringLiteral("p3.rcf"));
         files.fileOpen();

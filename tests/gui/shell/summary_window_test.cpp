@@ -363,7 +363,7 @@ private slots:
     }
 
     // In a main window 1024 px wide every command button keeps the width its
-    // text needs (they take two rows where one does not hold them), and
+    // text needs (they take more rows where one does not hold them), and
     // 1280 px wide no heading of the table is narrower than its longest word
     // (in the bold of the headings over a selected row).
     void theButtonsAndTheHeadingsFitTheWindow() {
@@ -389,7 +389,14 @@ private slots:
             QTRY_COMPARE(s->parentWidget()->width(), area->width());
             QTRY_VERIFY2(buttonsFit().isEmpty(), qPrintable(buttonsFit().join(QLatin1Char(' '))));
         }
-        QTRY_COMPARE(s->cmdClose->y(), s->cmdAddFiles->y()); // one row at 1280 px
+        // At 1280 px the rooms' commands follow the list's on its row, the
+        // document's below; at 1440 px all are one row.
+        QTRY_COMPARE(s->cmdChange->y(), s->cmdAddFiles->y());
+        QVERIFY(s->cmdClose->y() > s->cmdAddFiles->y());
+        p.window->resize(1440, 768);
+        QTRY_COMPARE(s->cmdClose->y(), s->cmdAddFiles->y());
+        p.window->resize(1280, 768);
+        QTRY_COMPARE(s->parentWidget()->width(), area->width());
 
         s->tblRooms->selectRow(0);
         QHeaderView* header = s->tblRooms->horizontalHeader();
