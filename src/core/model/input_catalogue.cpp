@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <utility>
 
 namespace brumalo::model {
 
@@ -156,6 +157,22 @@ std::string_view trimBlanks(std::string_view s) {
 
 static_assert(lists::RoomLayout[kRectangularPlan] == lists::Rectangular);
 
+// The words room schedules commonly head a column with where the views'
+// caption is longer, each with the record name it stands for.
+constexpr std::pair<std::string_view, std::string_view> kOtherNames[] = {
+    {"Количество людей", "People"},
+    {"Число людей", "People"},
+    {"Люди", "People"},
+    {"Высота помещения", "WallHeight"},
+    {"Ориентация", "WallOrient"},
+    {"Температура в помещении", "RoomTemp"},
+    {"Влажность в помещении", "RoomHum"},
+    {"Кратность воздухообмена", "VentRate"},
+    {"Мощность оборудования", "Electric"},
+    {"Оборудование", "Electric"},
+    {"Запас", "Safety"},
+};
+
 const std::unordered_map<std::string, std::size_t>& byName() {
     static const std::unordered_map<std::string, std::size_t> map = [] {
         std::unordered_map<std::string, std::size_t> m;
@@ -164,6 +181,9 @@ const std::unordered_map<std::string, std::size_t>& byName() {
             m.emplace(normalized(all[k].caption), k);
             m.emplace(normalized(all[k].name), k);
         }
+        for (const auto& [word, name] : kOtherNames)
+            if (const auto it = m.find(normalized(name)); it != m.end())
+                m.emplace(normalized(word), it->second);
         return m;
     }();
     return map;

@@ -59,7 +59,9 @@ struct Input {
 
 // The input named `name`: its caption (letter case, ё/е and the blanks
 // around it ignored; runs of blanks inside count as one) or its record name
-// ("WallLength[1]", "RoomTemp", letter case ignored). None for another name.
+// ("WallLength[1]", "RoomTemp", letter case ignored), or a word room
+// schedules commonly use for it ("Количество людей" for the people). None
+// for another name.
 [[nodiscard]] const Input* findInput(std::string_view name);
 
 // The input's value in `record` as the views show it: a number with its

@@ -226,7 +226,7 @@ std::optional<SpaceFacts> mapSpace(const Space& space, const std::vector<const S
         notes.push_back("высота по геометрии: " + metres(height));
     } else {
         height = t.WallHeight;
-        notes.push_back("высота не дана: принята высота шаблона " + metres(height));
+        notes.push_back("высота не дана: принята высота образца " + metres(height));
     }
     if (height < model::fields::WallHeight.min) {
         notes.push_back("высота " + metres(height) + " меньше " +

@@ -114,7 +114,7 @@ std::string cityOf(const Document& doc, const ImportOptions& o, std::vector<std:
             if (!candidate.empty() && o.tables->city.holds(candidate))
                 return candidate;
     }
-    notes.push_back("Город «" + name + "» не найден в справочнике: принят город шаблона «" +
+    notes.push_back("Город «" + name + "» не найден в справочнике: принят город образца «" +
                     trimmedName(o.templ.CityName) + "».");
     return {};
 }

@@ -125,7 +125,7 @@ void setArea(ImportedRoom& room, const Column& col, std::string_view cell) {
         }
     room.record = r;
     room.notes.push_back("план — квадрат по площади " + shown(area, 1) + " м²" +
-                         (wasRectangular ? "" : " (план шаблона — Г-образный)"));
+                         (wasRectangular ? "" : " (план образца — Г-образный)"));
 }
 
 std::string joined(const std::vector<std::string>& parts, std::string_view sep) {
@@ -195,7 +195,7 @@ ImportPreview importSchedule(const Sheet& sheet, const ImportOptions& options) {
         preview.notes.push_back("Не учтены столбцы: " + joined(leftOut, ", ") + ".");
     if (columns.empty() && !areaColumn)
         preview.problems.push_back("Ни один столбец не назван как входные данные помещения: "
-                                   "все значения — из шаблона.");
+                                   "все значения — из образца.");
 
     preview.columns.push_back("Помещение");
     for (const Column& c : columns)

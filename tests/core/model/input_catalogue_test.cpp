@@ -40,6 +40,8 @@ TEST(InputCatalogue, FindsByCaptionOrNameLoosely) {
         {"RoomTemp", "RoomTemp"},
         {"IsolName[6]", "IsolName[6]"},
         {"Город", "CityName"},
+        {"Количество людей", "People"}, // a schedule's usual word
+        {"высота помещения", "WallHeight"},
         {"WallLength", ""},    // an array needs its element
         {"WallLength[0]", ""}, // element 0 is not used
         {"RoomTemp[1]", ""},
