@@ -4,10 +4,13 @@
 #include "model/text.h"
 #include "os/os.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 namespace brumalo::model {
@@ -317,6 +320,40 @@ void SaveProject(ProjectDocument& project) {
 
 std::string fileErrorReason(int err) {
     return reasonText(err);
+}
+
+std::vector<std::optional<std::string>> writeProjectFiles(const std::vector<ProjectWrite>& writes) {
+    // Each file is written whole (a new file synced to the disk, then renamed
+    // over the old one); most of that time is the disk's, so a few files are
+    // written at once.
+    constexpr std::size_t kWritersAtOnce = 8;
+    std::vector<std::optional<std::string>> failures(writes.size());
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t k; (k = next++) < writes.size();) {
+            try {
+                writeProjectFile(writes[k].path, *writes[k].record);
+            } catch (const Error& e) {
+                failures[k] = e.what(); // names the file and the cause
+            } catch (const std::exception& e) {
+                failures[k] = "Не удалось сохранить файл «" + writes[k].path + "»: " + e.what();
+            }
+        }
+    };
+    const std::size_t helpers =
+        std::min<std::size_t>(kWritersAtOnce, writes.size()) - (writes.empty() ? 0 : 1);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < helpers; ++t) {
+        try {
+            threads.emplace_back(work);
+        } catch (const std::system_error&) {
+            break; // the ones running (and this thread) write the rest
+        }
+    }
+    work();
+    for (std::thread& t : threads)
+        t.join();
+    return failures;
 }
 
 void makeFolder(const std::string& folder) {

@@ -13,6 +13,7 @@
 #include "model/project_record.h"
 
 #include <array>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -30,6 +31,18 @@ using RecordBytes = std::array<unsigned char, kRecordSize>;
 // kRecordSize for a file cut short.
 [[nodiscard]] ProjectRecord readProjectFile(const std::string& path, std::size_t* length = nullptr);
 void writeProjectFile(const std::string& path, const ProjectRecord& record);
+
+// One record to be written to its file.
+struct ProjectWrite {
+    std::string path;
+    const ProjectRecord* record;
+};
+// Writes each record to its file as writeProjectFile does, several files at
+// once (the time is mostly the disk's sync of each file). Every path names a
+// different file. Returns, in order, why each write failed (naming the
+// file), none where it was written.
+[[nodiscard]] std::vector<std::optional<std::string>>
+writeProjectFiles(const std::vector<ProjectWrite>& writes);
 
 // Writes `bytes` as the whole new content of `path` the way a project is
 // saved (a new file renamed over the old one, which keeps its permissions;

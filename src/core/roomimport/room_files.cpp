@@ -130,23 +130,27 @@ WriteResult writeRooms(const std::vector<ImportedRoom>& rooms, const std::string
     }
     std::error_code ec;
     const auto files = plannedFiles(rooms, folder);
-    summary::Document doc;
+    std::vector<model::ProjectWrite> writes;
+    std::vector<std::size_t> roomOf;
     for (std::size_t k = 0; k < rooms.size(); ++k) {
-        const auto& file = files[k];
-        if (fs::exists(os::pathFromUtf8(file), ec) && !(overwrite && overwrite(file))) {
-            result.failed.push_back(file + ": файл уже есть, не перезаписан");
+        if (fs::exists(os::pathFromUtf8(files[k]), ec) && !(overwrite && overwrite(files[k]))) {
+            result.failed.push_back(files[k] + ": файл уже есть, не перезаписан");
             continue;
         }
-        try {
-            model::writeProjectFile(file, rooms[k].record);
-        } catch (const FileError& e) {
-            result.failed.push_back(e.what());
+        writes.push_back({files[k], &rooms[k].record});
+        roomOf.push_back(k);
+    }
+    const auto failures = model::writeProjectFiles(writes);
+    summary::Document doc;
+    for (std::size_t w = 0; w < writes.size(); ++w) {
+        if (failures[w]) {
+            result.failed.push_back(*failures[w]);
             continue;
         }
-        result.written.push_back(file);
-        const std::string label =
-            rooms[k].label.empty() ? summary::defaultLabel(file) : rooms[k].label;
-        doc.rooms.push_back({label, file});
+        const ImportedRoom& room = rooms[roomOf[w]];
+        result.written.push_back(writes[w].path);
+        doc.rooms.push_back({room.label.empty() ? summary::defaultLabel(writes[w].path) : room.label,
+                             writes[w].path});
     }
     if (summaryPath.empty() || doc.rooms.empty())
         return result;

@@ -6,18 +6,9 @@
 #include "summary/summary.h"
 
 #include <algorithm>
-#include <atomic>
 #include <set>
-#include <thread>
 
 namespace brumalo::summary {
-
-namespace {
-
-// The files written at once by writeChanges.
-constexpr std::size_t kWritersAtOnce = 8;
-
-} // namespace
 
 std::vector<RoomChange> planChange(const std::vector<std::string>& files, const model::Input& input,
                                    std::string_view valueText, std::int16_t unitSystem,
@@ -53,47 +44,18 @@ std::vector<RoomChange> planChange(const std::vector<std::string>& files, const 
 }
 
 ChangeResult writeChanges(const std::vector<RoomChange>& changes) {
-    // Each file is written whole (a new file synced to the disk, then renamed
-    // over the old one); most of that time is the disk's, so a few files are
-    // written at once. Every change names a different file (planChange).
-    std::vector<std::optional<std::string>> failures(changes.size());
-    std::atomic<std::size_t> next{0};
-    const auto work = [&] {
-        for (std::size_t k; (k = next++) < changes.size();) {
-            if (!changes[k].changes())
-                continue;
-            try {
-                model::writeProjectFile(changes[k].path, changes[k].after);
-            } catch (const Error& e) {
-                failures[k] = e.what(); // names the file and the cause
-            } catch (const std::exception& e) {
-                failures[k] = "Не удалось сохранить файл «" + changes[k].path + "»: " + e.what();
-            }
-        }
-    };
-    const std::size_t writing = static_cast<std::size_t>(std::count_if(
-        changes.begin(), changes.end(), [](const RoomChange& c) { return c.changes(); }));
-    const std::size_t helpers = std::min<std::size_t>(kWritersAtOnce, writing) - (writing > 0);
-    std::vector<std::thread> threads;
-    for (std::size_t t = 0; t < helpers; ++t) {
-        try {
-            threads.emplace_back(work);
-        } catch (const std::system_error&) {
-            break; // the ones running (and this thread) write the rest
-        }
-    }
-    work();
-    for (std::thread& t : threads)
-        t.join();
-
+    // Every change names a different file (planChange).
+    std::vector<model::ProjectWrite> writes;
+    for (const RoomChange& change : changes)
+        if (change.changes())
+            writes.push_back({change.path, &change.after});
+    const auto failures = model::writeProjectFiles(writes);
     ChangeResult result;
-    for (std::size_t k = 0; k < changes.size(); ++k) {
-        if (!changes[k].changes())
-            continue;
+    for (std::size_t k = 0; k < writes.size(); ++k) {
         if (failures[k])
             result.failed.push_back(*failures[k]);
         else
-            result.written.push_back(changes[k].path);
+            result.written.push_back(writes[k].path);
     }
     return result;
 }
