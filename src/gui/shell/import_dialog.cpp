@@ -51,7 +51,7 @@ ImportDialog::ImportDialog(const QString& source, roomimport::ImportPreview prev
                            services::FileDialogs& dialogs, QWidget* parent)
     : QDialog(parent), m_preview(std::move(preview)), m_options(std::move(options)),
       m_reread(std::move(readAgain)), m_dialogs(dialogs), m_source(source) {
-    setObjectName(QStringLiteral("frmImport"));
+    setObjectName(QStringLiteral("frmImportRooms"));
     setWindowTitle(QStringLiteral("Импорт помещений"));
 
     lblFile = new QLabel(QStringLiteral("Файл: %1").arg(QDir::toNativeSeparators(source)));
@@ -96,7 +96,7 @@ ImportDialog::ImportDialog(const QString& source, roomimport::ImportPreview prev
     txtNotes = new QPlainTextEdit;
     txtNotes->setObjectName(QStringLiteral("txtNotes"));
     txtNotes->setReadOnly(true);
-    txtNotes->setMaximumHeight(110);
+    txtNotes->setMaximumHeight(90);
     lblCount = new QLabel;
     lblCount->setObjectName(QStringLiteral("lblCount"));
 

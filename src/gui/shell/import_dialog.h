@@ -1,5 +1,5 @@
 #pragma once
-// frmImport "Импорт помещений": the preview of an import before anything is
+// frmImportRooms "Импорт помещений": the preview of an import before anything is
 // written. One row a room (space or schedule row) with a tick — ticked as
 // the import proposes (an unconditioned space, a row with problems are not)
 // — and the preview's cells; below, what was said of the file as a whole.

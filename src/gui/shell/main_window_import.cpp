@@ -1,5 +1,5 @@
 // Файл → Импорт помещений: the file chosen, read with a progress bar, its
-// rooms previewed in frmImport, the ticked ones written as project files in
+// rooms previewed in frmImportRooms, the ticked ones written as project files in
 // one folder (files that exist replaced only when the user says so) and
 // listed in a new summary, which opens.
 #include "model/errors.h"

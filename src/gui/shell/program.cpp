@@ -197,9 +197,13 @@ int StartProgram(QApplication& app) {
         const QSize asked = wh.size() == 2 ? QSize(wh[0].toInt(), wh[1].toInt()) : QSize();
         window.setWindowState(Qt::WindowNoState); // not maximised to the virtual screen
         window.resize(asked.isValid() && !asked.isEmpty() ? asked : window.naturalSize());
-        QTimer::singleShot(200, &app, [&window, &settings, &messages, &help, &ctx, dir] {
+        QTimer::singleShot(200, &app, [&window, &settings, &messages, &help, &ctx, &dialogs, dir] {
             const bool ok = window.saveScreenshots(dir) &&
                             saveDialogScreenshots(dir, window, settings, messages, help) &&
+                            saveImportScreenshots(
+                                dir,
+                                QFileInfo(views::qs(ctx.state.CurrentFileName)).absolutePath(),
+                                window, ctx, dialogs) &&
                             editors::saveEditorScreenshots(ctx, window.views(), dir, &window);
             QCoreApplication::exit(ok ? 0 : 1);
         });

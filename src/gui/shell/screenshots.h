@@ -2,7 +2,9 @@
 // Pictures of the program's windows for its documentation, taken unattended.
 
 #include "services/message_service.h"
+#include "services/file_dialogs.h"
 #include "services/settings_store.h"
+#include "views/view_context.h"
 
 #include <QString>
 
@@ -17,5 +19,12 @@ class MainWindow;
 bool saveDialogScreenshots(const QString& dir, MainWindow& window,
                            services::SettingsStore& settings, services::MessageService& messages,
                            HelpWindowViewer& help);
+
+// Saves the import's preview of the example building model (frmImportRooms.png)
+// and the change across rooms over the two example projects
+// (frmChangeRooms.png), when `examples` holds them; false when a picture
+// cannot be written.
+bool saveImportScreenshots(const QString& dir, const QString& examples, MainWindow& window,
+                           views::ViewContext& ctx, services::FileDialogs& dialogs);
 
 } // namespace brumalo::shell

@@ -172,7 +172,7 @@ private slots:
             dialog.reject();
         };
         p.window->actions().importModel->trigger();
-        QCOMPARE(p.runner.shown, QStringList{QStringLiteral("frmImport")});
+        QCOMPARE(p.runner.shown, QStringList{QStringLiteral("frmImportRooms")});
         QVERIFY(!QDir(dir.filePath(QStringLiteral("здание"))).exists());
     }
 
