@@ -76,7 +76,7 @@ TEST_F(CliSet, ExitStatusesAsCalcs) {
         EXPECT_EQ(test::readAll(office), before) << c.args.back();
     }
 
-    test::makeReadOnly(store);
+    test::makeReadOnly(os::pathFromUtf8(store));
     const test::CliRun partly =
         run({"set", missing, store, office, "CityName=Южный", "Safety=10", "--db", db});
     EXPECT_EQ(partly.code, 2);

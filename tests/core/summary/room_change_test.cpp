@@ -23,7 +23,7 @@ protected:
             files.push_back(path("комната " + std::to_string(k) + ".rcf"));
             model::writeProjectFile(files.back(), r);
         }
-        test::makeReadOnly(files[2]);
+        test::makeReadOnly(os::pathFromUtf8(files[2]));
     }
     std::string bytesOf(const std::string& file) const { return test::readAll(file); }
 
