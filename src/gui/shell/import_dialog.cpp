@@ -19,7 +19,6 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <set>
 
 namespace brumalo::shell {
 
@@ -101,6 +100,8 @@ ImportDialog::ImportDialog(const QString& source, roomimport::ImportPreview prev
     lblCount->setObjectName(QStringLiteral("lblCount"));
 
     auto* buttons = new QDialogButtonBox;
+    cmdReread = buttons->addButton(QStringLiteral("Прочитать снова"), QDialogButtonBox::ActionRole);
+    cmdReread->setObjectName(QStringLiteral("cmdReread"));
     cmdImport = buttons->addButton(QStringLiteral("Импортировать"), QDialogButtonBox::AcceptRole);
     cmdCancel = buttons->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole);
     cmdImport->setObjectName(QStringLiteral("cmdImport"));
@@ -136,6 +137,7 @@ ImportDialog::ImportDialog(const QString& source, roomimport::ImportPreview prev
 
     connect(cmdImport, &QPushButton::clicked, this, &QDialog::accept);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cmdReread, &QPushButton::clicked, this, &ImportDialog::reread);
     connect(cmdTemplate, &QPushButton::clicked, this, &ImportDialog::chooseTemplate);
     connect(cmdFolder, &QPushButton::clicked, this, &ImportDialog::chooseFolder);
     connect(cboWindowProduct, &QComboBox::currentTextChanged, this, [this](const QString& text) {
@@ -146,7 +148,13 @@ ImportDialog::ImportDialog(const QString& source, roomimport::ImportPreview prev
         m_options.doorProduct = index <= 0 ? std::string() : str(cboDoorProduct->currentText());
         reread();
     });
-    connect(lstRooms, &QTreeWidget::itemChanged, this, &ImportDialog::updateCount);
+    connect(lstRooms, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
+        const int row = lstRooms->indexOfTopLevelItem(item);
+        if (column == kTickColumn && row >= 0 && row < static_cast<int>(m_preview.rooms.size()))
+            m_userTicks[m_preview.rooms[static_cast<std::size_t>(row)].id] =
+                item->checkState(kTickColumn) == Qt::Checked;
+        updateCount();
+    });
     fill();
     resize(980, 560);
 }
@@ -231,25 +239,15 @@ QString ImportDialog::summaryPath() const {
 }
 
 void ImportDialog::reread() {
-    // The ticks the user set stay with their rooms.
-    std::set<std::string> unticked, ticked;
-    for (int k = 0; k < lstRooms->topLevelItemCount() &&
-                    k < static_cast<int>(m_preview.rooms.size());
-         ++k)
-        (lstRooms->topLevelItem(k)->checkState(kTickColumn) == Qt::Checked ? ticked : unticked)
-            .insert(m_preview.rooms[static_cast<std::size_t>(k)].id);
     try {
         m_preview = m_reread(m_options);
         m_problem.clear();
     } catch (const Error& e) {
         m_problem = qs(e.what());
     }
-    for (auto& room : m_preview.rooms) {
-        if (ticked.count(room.id) != 0)
-            room.ticked = true;
-        else if (unticked.count(room.id) != 0)
-            room.ticked = false;
-    }
+    for (auto& room : m_preview.rooms)
+        if (const auto user = m_userTicks.find(room.id); user != m_userTicks.end())
+            room.ticked = user->second;
     fill();
 }
 

@@ -7,14 +7,17 @@
 // ("Образец"), the products of windows and doors the template does not
 // name, the folder the project files go to and the summary's name. Changing
 // the template or a product reads the file again (the ticks of the rooms
-// that are still there kept). "Импортировать" closes with the ticked rooms;
-// "Отмена" writes nothing.
+// the user ticked or unticked kept), and so does "Прочитать снова" after the file
+// was corrected (a schedule's rows with problems, say). "Импортировать"
+// closes with the ticked rooms; "Отмена" writes nothing.
 
 #include "roomimport/room_files.h"
 #include "services/file_dialogs.h"
 
 #include <QDialog>
 #include <functional>
+#include <map>
+#include <string>
 #include <vector>
 
 class QComboBox;
@@ -64,6 +67,7 @@ public:
     QTreeWidget* lstRooms = nullptr;
     QPlainTextEdit* txtNotes = nullptr;
     QLabel* lblCount = nullptr;
+    QPushButton* cmdReread = nullptr;
     QPushButton* cmdImport = nullptr;
     QPushButton* cmdCancel = nullptr;
 
@@ -80,6 +84,9 @@ private:
     services::FileDialogs& m_dialogs;
     QString m_source;
     QString m_problem; // the last reread's or template's failure, shown in the notes
+    // The ticks the user set, by room id: they outlast a new reading, where
+    // every other room takes the tick the reading proposes.
+    std::map<std::string, bool> m_userTicks;
 };
 
 } // namespace brumalo::shell

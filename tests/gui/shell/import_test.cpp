@@ -123,7 +123,7 @@ private slots:
         QVERIFY(p.messages.shown[1].contains(QStringLiteral("не перезаписан")));
     }
 
-    void aScheduleRowWithProblemsIsShownAndLeftOut() {
+    void aScheduleRowWithProblemsIsLeftOutUntilCorrected() {
         QTemporaryDir dir;
         const QString csv = dir.filePath(QStringLiteral("экспликация.csv"));
         QFile out(csv);
@@ -143,6 +143,16 @@ private slots:
             QTreeWidgetItem* bad = dialog.lstRooms->topLevelItem(1);
             QVERIFY(bad->text(dialog.lstRooms->columnCount() - 1).contains(QStringLiteral("abc")));
             QVERIFY(dialog.txtNotes->toPlainText().contains(QStringLiteral("Количество людей")));
+            // Corrected in the file and read again: the row can be ticked.
+            QFile fixed(csv);
+            QVERIFY(fixed.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            fixed.write(QStringLiteral("Номер;Наименование;Площадь, м²;Высота, м;Количество людей\n"
+                                       "101;Офис;24;3;4\n"
+                                       "102;Склад;12;3;1\n")
+                            .toUtf8());
+            fixed.close();
+            dialog.cmdReread->click();
+            QCOMPARE(dialog.lstRooms->topLevelItem(1)->checkState(0), Qt::Checked);
             dialog.cmdImport->click();
         };
         p.window->actions().importSchedule->trigger();
@@ -152,7 +162,7 @@ private slots:
         QCOMPARE(record.People, 4);
         QCOMPARE(record.WallHeight, 3000);
         QVERIFY(std::abs(record.WallLength[1] * 1e-6 * record.WallLength[2] - 24.0) < 0.05);
-        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("экспликация/102 Склад.rcf"))));
+        QCOMPARE(recordOf(dir.filePath(QStringLiteral("экспликация/102 Склад.rcf"))).People, 1);
     }
 
     void aFileThatIsNoModelIsSaidAndNothingIsWritten() {
