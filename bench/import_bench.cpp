@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 #include <filesystem>
+#include <pugixml.hpp>
 
 using namespace brumalo;
 
@@ -63,6 +64,23 @@ void BM_GbxmlRead200Spaces(benchmark::State& state) {
     state.counters["MB"] = static_cast<double>(xml.size()) / 1.0e6;
 }
 BENCHMARK(BM_GbxmlRead200Spaces)->Unit(benchmark::kMillisecond);
+
+// The floor of the import: the same file only parsed by pugixml, as the
+// reader parses it, nothing mapped.
+void BM_GbxmlParseOnly(benchmark::State& state) {
+    static const std::string xml = bench::makeGbxml(200);
+    for (auto _ : state) {
+        pugi::xml_document doc;
+        const auto parsed = doc.load_buffer(xml.data(), xml.size(), pugi::parse_default,
+                                            pugi::encoding_auto);
+        if (!parsed) {
+            state.SkipWithError("the sample did not parse");
+            break;
+        }
+        benchmark::DoNotOptimize(doc.first_child());
+    }
+}
+BENCHMARK(BM_GbxmlParseOnly)->Unit(benchmark::kMillisecond);
 
 // The 200 previewed rooms written as project files into a new folder, with
 // their summary: what "Импортировать" does after the preview.
