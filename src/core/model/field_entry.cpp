@@ -2,6 +2,7 @@
 
 #include "model/errors.h"
 #include "model/number_text.h"
+#include "model/text.h"
 #include "model/units.h"
 
 #include <cmath>
@@ -14,18 +15,6 @@ std::string rangeText(const FieldDef& def, std::int16_t unitSystem) {
     return "от " + formatValue(def.kind, def.min, unitSystem) + " до " +
            displayText(def.kind, def.max, unitSystem);
 }
-
-namespace {
-
-std::string_view trimBlanks(std::string_view s) {
-    constexpr std::string_view blanks = " \t\r\n";
-    const auto first = s.find_first_not_of(blanks);
-    if (first == std::string_view::npos)
-        return {};
-    return s.substr(first, s.find_last_not_of(blanks) - first + 1);
-}
-
-} // namespace
 
 LeftField leaveField(const FieldDef& def, std::string_view typed, std::int16_t unitSystem,
                      const std::function<double(double)>& extraClamp) {

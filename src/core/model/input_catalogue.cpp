@@ -147,14 +147,6 @@ std::string normalized(std::string_view text) {
     return out;
 }
 
-std::string_view trimBlanks(std::string_view s) {
-    constexpr std::string_view blanks = " \t\r\n";
-    const auto first = s.find_first_not_of(blanks);
-    if (first == std::string_view::npos)
-        return {};
-    return s.substr(first, s.find_last_not_of(blanks) - first + 1);
-}
-
 static_assert(lists::RoomLayout[kRectangularPlan] == lists::Rectangular);
 
 // The words room schedules commonly head a column with where the views'

@@ -25,6 +25,9 @@ namespace brumalo::model {
 // The text without its trailing spaces (only the space character, as names are compared).
 [[nodiscard]] std::string_view trimRight(std::string_view text);
 
+// The text without the blanks (spaces, tabs, line ends) around it.
+[[nodiscard]] std::string_view trimBlanks(std::string_view text);
+
 // What the project file holds in place of a character Windows-1251 cannot hold.
 inline constexpr char kCp1251Substitute = '?';
 

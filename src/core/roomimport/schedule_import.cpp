@@ -22,14 +22,6 @@ struct Column {
     Heading h;
 };
 
-std::string_view trimmed(std::string_view s) {
-    constexpr std::string_view blanks = " \t\r\n";
-    const auto first = s.find_first_not_of(blanks);
-    if (first == std::string_view::npos)
-        return {};
-    return s.substr(first, s.find_last_not_of(blanks) - first + 1);
-}
-
 std::string inQuotes(std::string_view s) {
     return "«" + std::string(s) + "»";
 }
@@ -58,14 +50,14 @@ const std::string& cellOf(const std::vector<std::string>& row, std::size_t at) {
 // number and the column's unit.
 std::optional<std::string> readCellNumber(std::string_view cell, const Column& col,
                                           const std::string& what, double& stored) {
-    const std::string_view text = trimmed(cell);
+    const std::string_view text = model::trimBlanks(cell);
     try {
         const model::EnteredNumber read = model::readEnteredNumber(text);
         const std::string_view number =
             text.substr(0, static_cast<std::size_t>(read.rest.data() - text.data()));
         const bool digits =
             std::any_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
-        const std::string_view rest = trimmed(read.rest);
+        const std::string_view rest = model::trimBlanks(read.rest);
         if (!digits || (!rest.empty() && model::toUpper(rest) != col.h.unitText))
             return what + ": " + inQuotes(text) + " — не число.";
         stored = toStoredUnit(read.value, col.h.unit);
@@ -110,7 +102,7 @@ void setArea(ImportedRoom& room, const Column& col, std::string_view cell) {
         return;
     }
     if (area <= 0) {
-        room.problems.push_back("Площадь: " + inQuotes(trimmed(cell)) + " — не больше нуля.");
+        room.problems.push_back("Площадь: " + inQuotes(model::trimBlanks(cell)) + " — не больше нуля.");
         return;
     }
     model::ProjectRecord r = room.record;
@@ -137,7 +129,7 @@ std::string joined(const std::vector<std::string>& parts, std::string_view sep) 
 
 bool blank(const std::vector<std::string>& row) {
     return std::all_of(row.begin(), row.end(),
-                       [](const std::string& c) { return trimmed(c).empty(); });
+                       [](const std::string& c) { return model::trimBlanks(c).empty(); });
 }
 
 bool isWallLength(const Column& c) {
@@ -158,7 +150,7 @@ ImportPreview importSchedule(const Sheet& sheet, const ImportOptions& options) {
     std::vector<std::string> leftOut;
     std::optional<Column> nameColumn, numberColumn, areaColumn;
     for (std::size_t at = 0; at < heading.size(); ++at) {
-        const std::string text(trimmed(heading[at]));
+        const std::string text(model::trimBlanks(heading[at]));
         if (text.empty())
             continue;
         Column col{at, text, readHeading(text)};
@@ -219,20 +211,20 @@ ImportPreview importSchedule(const Sheet& sheet, const ImportOptions& options) {
         model::keepPlanRule(room.record);
         std::vector<std::string> nameParts;
         for (const std::optional<Column>* c : {&numberColumn, &nameColumn})
-            if (*c && !trimmed(cellOf(row, (*c)->at)).empty())
-                nameParts.emplace_back(trimmed(cellOf(row, (*c)->at)));
+            if (*c && !model::trimBlanks(cellOf(row, (*c)->at)).empty())
+                nameParts.emplace_back(model::trimBlanks(cellOf(row, (*c)->at)));
         room.label = nameParts.empty() ? "Помещение " + room.id : joined(nameParts, " ");
         room.fileName = room.label;
 
         bool wallGiven = false;
         for (const Column& c : columns) {
             const std::string& cell = cellOf(row, c.at);
-            if (trimmed(cell).empty())
+            if (model::trimBlanks(cell).empty())
                 continue;
             wallGiven = wallGiven || isWallLength(c);
             setCell(room, c, cell, options);
         }
-        if (areaColumn && !trimmed(cellOf(row, areaColumn->at)).empty()) {
+        if (areaColumn && !model::trimBlanks(cellOf(row, areaColumn->at)).empty()) {
             if (wallGiven)
                 room.notes.push_back("площадь не учтена: даны длины стен");
             else

@@ -1,6 +1,6 @@
 #include "shell/change_rooms_dialog.h"
 
-#include "model/units.h"
+#include "model/field_entry.h"
 #include "refdb/ref_table.h"
 #include "services/utf8_text.h"
 
@@ -22,17 +22,6 @@ namespace {
 
 using services::qs;
 using services::str;
-
-// The range of a number input in the units shown: "от 2000 мм", "от 0 до 50 °C".
-QString rangeText(const model::Input& input, std::int16_t units) {
-    const model::FieldDef& def = *input.number;
-    const QString from = qs(model::displayText(def.kind, def.min, units));
-    if (def.max >= model::kFieldMax)
-        return QStringLiteral("не меньше %1").arg(from);
-    return QStringLiteral("от %1 до %2")
-        .arg(qs(model::formatValue(def.kind, def.min, units)),
-             qs(model::displayText(def.kind, def.max, units)));
-}
 
 const std::vector<std::string>& namesOf(const refdb::RefTables& tables, model::RefTableKind kind) {
     switch (kind) {
@@ -138,7 +127,7 @@ void ChangeRoomsDialog::inputChosen() {
     if (chosen != nullptr) {
         switch (chosen->type) {
         case model::InputType::Number:
-            lblRange->setText(rangeText(*chosen, m_units));
+            lblRange->setText(qs(model::rangeText(*chosen->number, m_units)));
             break;
         case model::InputType::List:
             for (std::string_view entry : chosen->entries)

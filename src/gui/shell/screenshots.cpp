@@ -13,9 +13,7 @@
 
 namespace brumalo::shell {
 
-namespace {
-
-bool picture(QWidget& w, const QString& path) {
+bool savePicture(QWidget& w, const QString& path) {
     w.show();
     QApplication::processEvents();
     const bool ok = w.grab().save(path);
@@ -23,21 +21,19 @@ bool picture(QWidget& w, const QString& path) {
     return ok;
 }
 
-} // namespace
-
 bool saveDialogScreenshots(const QString& dir, MainWindow& window,
                            services::SettingsStore& settings, services::MessageService& messages,
                            HelpWindowViewer& help) {
     bool ok = true;
     DbChoiceDialog choice(settings, messages);
-    ok = picture(choice, dir + QStringLiteral("/first-run.png")) && ok;
+    ok = savePicture(choice, dir + QStringLiteral("/first-run.png")) && ok;
     AboutDialog about(&window);
-    ok = picture(about, dir + QStringLiteral("/about.png")) && ok;
+    ok = savePicture(about, dir + QStringLiteral("/about.png")) && ok;
     // The trail window, on the row of wall 1.
     views::ResultsView* results = window.views().results;
     window.activate(results);
     results->openTrail(calc::Row::Wall1);
-    ok = picture(*results->trailWindow(), dir + QStringLiteral("/trace.png")) && ok;
+    ok = savePicture(*results->trailWindow(), dir + QStringLiteral("/trace.png")) && ok;
     // The recovery after a crash: a project, a summary and a damaged copy.
     {
         const std::int64_t at = 1797231600; // 14.12.2026, 07:00 UTC
@@ -63,13 +59,13 @@ bool saveDialogScreenshots(const QString& dir, MainWindow& window,
         entries.push_back({"3310-1-pc.recovery", std::nullopt,
                            "копия повреждена: контрольная сумма не совпадает", at});
         RecoveryDialog recovery(std::move(entries), messages, &window);
-        ok = picture(recovery, dir + QStringLiteral("/frmRecovery.png")) && ok;
+        ok = savePicture(recovery, dir + QStringLiteral("/frmRecovery.png")) && ok;
     }
     OptionsDialog options(1, &window);
-    ok = picture(options, dir + QStringLiteral("/frmOptions.png")) && ok;
+    ok = savePicture(options, dir + QStringLiteral("/frmOptions.png")) && ok;
     window.showHelp(nullptr);
     if (HelpWindow* w = help.window()) {
-        ok = picture(*w, dir + QStringLiteral("/help.png")) && ok;
+        ok = savePicture(*w, dir + QStringLiteral("/help.png")) && ok;
         help.closeAll();
     }
     return ok;

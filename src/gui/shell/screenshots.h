@@ -8,10 +8,16 @@
 
 #include <QString>
 
+class QWidget;
+
 namespace brumalo::shell {
 
 class HelpWindowViewer;
 class MainWindow;
+
+// Shows `w`, saves its picture to `path` and hides it again; false when the
+// picture cannot be written.
+bool savePicture(QWidget& w, const QString& path);
 
 // Saves the database choice (first-run.png), the About box (about.png)
 // and the help window at the contents page (help.png) into `dir`; false when

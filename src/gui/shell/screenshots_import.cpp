@@ -8,23 +8,10 @@
 #include "shell/screenshots.h"
 #include "summary/room_change.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 
 namespace brumalo::shell {
-
-namespace {
-
-bool picture(QWidget& w, const QString& path) {
-    w.show();
-    QApplication::processEvents();
-    const bool ok = w.grab().save(path);
-    w.hide();
-    return ok;
-}
-
-} // namespace
 
 bool saveImportScreenshots(const QString& dir, const QString& examples, MainWindow& window,
                            views::ViewContext& ctx, services::FileDialogs& dialogs) {
@@ -43,7 +30,7 @@ bool saveImportScreenshots(const QString& dir, const QString& examples, MainWind
     ImportDialog import(QDir::toNativeSeparators(model), read(options), options, read, dialogs,
                         &window);
     import.resize(1280, 520);
-    ok = picture(import, dir + QStringLiteral("/frmImportRooms.png")) && ok;
+    ok = savePicture(import, dir + QStringLiteral("/frmImportRooms.png")) && ok;
 
     std::vector<std::string> files;
     for (const QString& room : rooms)
@@ -62,7 +49,7 @@ bool saveImportScreenshots(const QString& dir, const QString& examples, MainWind
                              &window);
     change.choose(QStringLiteral("Температура воздуха в помещении"), QStringLiteral("23"));
     change.resize(720, 300);
-    ok = picture(change, dir + QStringLiteral("/frmChangeRooms.png")) && ok;
+    ok = savePicture(change, dir + QStringLiteral("/frmChangeRooms.png")) && ok;
     return ok;
 }
 
