@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QPrinter>
 #include <QString>
@@ -95,6 +96,18 @@ inline QString freshProgramFolder() {
     const QString folder = tempFolder().path() + QStringLiteral("/program-%1").arg(++made);
     QDir().mkpath(folder);
     return folder;
+}
+
+// A copy of the file `source` (an example project of docs/examples) in a
+// folder of its own: a program that opens a file locks it, so tests that run
+// at the same time never open one file.
+inline QString exampleCopy(const QString& source) {
+    static int made = 0;
+    const QString folder = tempFolder().path() + QStringLiteral("/example-%1").arg(++made);
+    QDir().mkpath(folder);
+    const QString copy = folder + QLatin1Char('/') + QFileInfo(source).fileName();
+    QFile::copy(source, copy);
+    return copy;
 }
 
 // Answers the file and printer dialogs from a script.

@@ -51,7 +51,7 @@ private slots:
             GuiProgram p(m_db, units);
             p.printer.setOutputFormat(QPrinter::NativeFormat);
             p.printer.setPrinterName(queue);
-            p.dialogs.open = t(BRUMALO_SOURCE_DIR "/docs/examples/office.rcf");
+            p.dialogs.open = exampleCopy(t(BRUMALO_SOURCE_DIR "/docs/examples/office.rcf"));
             p.window->files().fileOpen();
             QVERIFY2(p.messages.shown.isEmpty(), qPrintable(p.messages.shown.join("; ")));
 

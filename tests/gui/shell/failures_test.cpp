@@ -170,7 +170,7 @@ private slots:
         // The device that is always full: nothing to keep but the work.
         if (const std::optional<std::string> full = test::fullDevice()) {
             GuiProgram p(m_db);
-            const model::ProjectRecord edited = openAndEdit(p, kExample);
+            const model::ProjectRecord edited = openAndEdit(p, exampleCopy(kExample));
             p.dialogs.saveAs = views::qs(*full);
             p.window->files().fileSaveAs();
             expectKept(p, edited, views::qs(*full), "нет места на диске");

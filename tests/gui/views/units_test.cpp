@@ -34,7 +34,7 @@ private slots:
     void theSwitchThereAndBackChangesNoByte() {
         for (const char* example : kExamples) {
             GuiProgram p(m_db);
-            const QString original = t(BRUMALO_SOURCE_DIR "/docs/examples/") + t(example);
+            const QString original = exampleCopy(t(BRUMALO_SOURCE_DIR "/docs/examples/") + t(example));
             p.dialogs.open = original;
             p.window->files().fileOpen();
             QVERIFY2(p.messages.shown.isEmpty(), qPrintable(p.messages.shown.join("; ")));
@@ -101,7 +101,7 @@ private slots:
         };
         for (const auto& c : cases) {
             GuiProgram p(m_db, c.units);
-            p.dialogs.open = t(BRUMALO_SOURCE_DIR "/docs/examples/office.rcf");
+            p.dialogs.open = exampleCopy(t(BRUMALO_SOURCE_DIR "/docs/examples/office.rcf"));
             p.window->files().fileOpen();
             p.window->activate(p.views().structure);
             p.views().structure->txtWallHeight->setText(t(c.height));
