@@ -26,7 +26,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint) {
             watched->removeEventFilter(this);
-            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+            QTimer::singleShot(0, qApp, [] {
+                std::fflush(nullptr);
+                std::_Exit(0);
+            });
         }
         return false;
     }
@@ -61,10 +64,5 @@ int main(int argc, char** argv) {
     if (timingStart)
         window.installEventFilter(&exitWhenShown);
     window.show();
-    const int code = QApplication::exec();
-    if (timingStart) {
-        std::fflush(nullptr);
-        std::_Exit(code);
-    }
-    return code;
+    return QApplication::exec();
 }

@@ -23,7 +23,7 @@ const std::array<EditorDef, 3> kEditors{{
        {"txtHtk", "Thermal Transmittance Coefficient", "Коэффициент теплопроводности,", nullptr},
        {}}},
      [](refdb::RefTables& t) -> refdb::RefTable& { return t.isol; },
-     [](views::Views& v) { v.structure->loadIsolLists(); }},
+     [](views::ViewContext&, views::Views& v) { v.structure->loadIsolLists(); }},
     {refdb::TableKind::Fen,
      "frmFen",
      "Заполнение проёма",
@@ -34,7 +34,12 @@ const std::array<EditorDef, 3> kEditors{{
         "Полный коэффициент передачи солнечной энергии", nullptr},
        {}}},
      [](refdb::RefTables& t) -> refdb::RefTable& { return t.fen; },
-     [](views::Views& v) { v.fenestration->loadFenLists(); }},
+     [](views::ViewContext& ctx, views::Views& v) {
+         if (v.fenestration != nullptr)
+             v.fenestration->loadFenLists();
+         else // the view shows the table when it is built
+             (void)views::loadPicklist(ctx, ctx.tables.fen);
+     }},
     {refdb::TableKind::City,
      "frmCity",
      "Город",
@@ -46,7 +51,12 @@ const std::array<EditorDef, 3> kEditors{{
        {"txtHwHum", "Summer Design Air Relative Humidity",
         "Летняя расчётная отн. влажность воздуха, %", nullptr}}},
      [](refdb::RefTables& t) -> refdb::RefTable& { return t.city; },
-     [](views::Views& v) { v.regime->loadCityList(); }},
+     [](views::ViewContext& ctx, views::Views& v) {
+         if (v.regime != nullptr)
+             v.regime->loadCityList();
+         else
+             (void)views::loadPicklist(ctx, ctx.tables.city);
+     }},
 }};
 
 } // namespace

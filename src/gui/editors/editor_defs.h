@@ -11,6 +11,7 @@
 #include <string_view>
 
 namespace brumalo::views {
+struct ViewContext;
 struct Views;
 }
 
@@ -40,7 +41,7 @@ struct EditorDef {
     // The table source whose availability the editor tests.
     refdb::RefTable& (*source)(refdb::RefTables&);
     // Reloads the table's picklists in the views after a commit.
-    void (*reload)(views::Views&);
+    void (*reload)(views::ViewContext&, views::Views&);
 
     [[nodiscard]] std::span<const FieldText> numberFields() const;
 };

@@ -332,7 +332,7 @@ void RecordEditor::finish(bool reload) {
     if (reload) {
         // Reloading reference data never marks the project as changed.
         const bool dirty = m_host.ctx.state.IsDirty;
-        m_def.reload(m_host.views);
+        m_def.reload(m_host.ctx, m_host.views);
         views::RefreshAllViews(m_host.ctx, m_host.views);
         m_host.ctx.state.IsDirty = dirty;
     }

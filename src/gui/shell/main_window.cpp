@@ -32,6 +32,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 
 namespace brumalo::shell {
 
@@ -65,29 +66,18 @@ MainWindow::MainWindow(views::ViewContext& ctx, Services services, QWidget* pare
     m_mdi->setTabsMovable(false);
     m_mdi->setFrameShape(QFrame::NoFrame);
 
-    m_views.structure = new views::StructureView(ctx);
-    m_views.fenestration = new views::FenestrationView(ctx);
-    m_views.regime = new views::RegimeView(ctx);
-    m_views.results = new views::ResultsView(ctx, m_views);
     m_views.captionChanged = [this] { updateCaption(); };
-    m_views.refreshResults = [this] { m_views.results->refreshNotes(); };
-    m_views.resultsChanged = [this] { m_views.results->showResults(); };
-    m_views.results->goTo = [this](QWidget* view, QWidget* target) {
-        activate(view);
-        target->setFocus(Qt::OtherFocusReason);
-    };
-    for (QWidget* view : viewList())
-        addView(view);
-    // Only the view in front at the start (the first) is shown before the
-    // first paint; see m_waitingViews.
-    const auto all = viewList();
-    m_waitingViews.assign(all.begin() + 1, all.end());
-    for (QWidget* view : m_waitingViews)
-        view->hide();
+    for (std::size_t k = 0; k < m_viewWindows.size(); ++k)
+        m_viewWindows[k] = addViewWindow(views::kViewNames[k]);
+    // Only the view in front at the start (the first) is built before the
+    // first paint; see m_viewWindows.
+    m_views.structure = new views::StructureView(ctx);
+    placeView(m_viewWindows[0], m_views.structure);
     m_folders = std::make_unique<DialogFolders>(ctx.state, services.settings);
     m_printing = std::make_unique<PrintCommands>(ctx, services.dialogs, *m_folders, services.engine,
                                                  services.printer, this);
-    m_reports = std::make_unique<ReportPrinter>(ctx, m_views, *m_views.results, *m_printing);
+    m_reports = std::make_unique<ReportPrinter>(
+        ctx, m_views, [this]() -> views::ResultsView& { return *views().results; }, *m_printing);
     m_files = std::make_unique<FileCommands>(ctx, m_views, services.dialogs, *m_folders,
                                              [this] { updateCaption(); });
     // A room saved here is shown anew by every summary that lists it.
@@ -153,10 +143,10 @@ void MainWindow::commitEditing() {
 }
 
 void MainWindow::onSubWindowActivated(QMdiSubWindow* sub) {
-    // A tab clicked before the waiting views were shown.
-    if (sub != nullptr)
-        if (auto* scroll = qobject_cast<QScrollArea*>(sub->widget()))
-            showWaitingViews(scroll->widget());
+    // A tab clicked before the views behind the first one were built.
+    if (sub != nullptr && std::find(m_viewWindows.begin() + 1, m_viewWindows.end(), sub) !=
+                              m_viewWindows.end())
+        buildViews();
     // The results view always shows figures for the current inputs.
     if (sub == nullptr || sub != subWindowOf(m_views.results))
         return;
@@ -164,20 +154,59 @@ void MainWindow::onSubWindowActivated(QMdiSubWindow* sub) {
         m_ctx.warn(*failure);
 }
 
-QMdiSubWindow* MainWindow::addView(QWidget* view) {
+QMdiSubWindow* MainWindow::addViewWindow(const views::ViewName& name) {
     auto* scroll = new QScrollArea;
-    scroll->setWidget(view);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto* sub =
         new ViewWindow(nullptr, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     sub->setWidget(scroll);
-    sub->setWindowTitle(view->windowTitle());
-    sub->setObjectName(view->objectName() + QStringLiteral("Window"));
+    sub->setWindowTitle(QString::fromUtf8(name.title));
+    sub->setObjectName(QString::fromLatin1(name.name) + QStringLiteral("Window"));
     sub->setWindowIcon(QIcon()); // tabs without the program's icon
     m_mdi->addSubWindow(sub);
     sub->showMaximized();
     return sub;
+}
+
+void MainWindow::placeView(QMdiSubWindow* sub, QWidget* view) {
+    qobject_cast<QScrollArea*>(sub->widget())->setWidget(view);
+}
+
+views::Views& MainWindow::views() {
+    buildViews();
+    return m_views;
+}
+
+void MainWindow::buildViews() {
+    if (m_views.results != nullptr)
+        return;
+    m_views.fenestration = new views::FenestrationView(m_ctx);
+    m_views.regime = new views::RegimeView(m_ctx);
+    m_views.results = new views::ResultsView(m_ctx, m_views);
+    m_views.refreshResults = [this] { m_views.results->refreshNotes(); };
+    m_views.resultsChanged = [this] { m_views.results->showResults(); };
+    m_views.results->goTo = [this](QWidget* view, QWidget* target) {
+        activate(view);
+        target->setFocus(Qt::OtherFocusReason);
+    };
+    placeView(m_viewWindows[1], m_views.fenestration);
+    placeView(m_viewWindows[2], m_views.regime);
+    placeView(m_viewWindows[3], m_views.results);
+    if (!m_started)
+        return; // start() loads and shows them with the first
+    m_views.fenestration->fillFenLists();
+    m_views.regime->fillCityList();
+    m_views.results->usePrintRecord(std::move(m_printRecord));
+    views::showInLateViews(m_ctx, m_views);
+    // The window was given the natural size of the first view alone: it
+    // takes that of all four, now or when restored, unless resized since.
+    if (naturalSize() != m_startSize) {
+        if (isMaximized() || isFullScreen())
+            m_fitOnRestore = true;
+        else if (size() == m_startWindowSize)
+            fitAndCentre(this, naturalSize());
+    }
 }
 
 void MainWindow::keepMaximised(QMdiSubWindow* sub) {
@@ -207,41 +236,33 @@ QWidget* MainWindow::activeView() const {
     return sub->widget(); // a summary
 }
 
-void MainWindow::showWaitingViews(QWidget* view) {
-    for (auto it = m_waitingViews.begin(); it != m_waitingViews.end();) {
-        if (view == nullptr || *it == view) {
-            (*it)->show();
-            it = m_waitingViews.erase(it);
-        } else {
-            ++it;
-        }
-    }
-}
-
 void MainWindow::activate(QWidget* view) {
-    showWaitingViews(view);
     if (QMdiSubWindow* sub = subWindowOf(view)) {
         m_mdi->setActiveSubWindow(sub);
         sub->showMaximized();
     }
 }
 
-std::array<QWidget*, 4> MainWindow::viewList() const {
+std::array<QWidget*, 4> MainWindow::viewList() {
+    buildViews();
     return {m_views.structure, m_views.fenestration, m_views.regime, m_views.results};
 }
 
 void MainWindow::markActiveView() {
-    const QWidget* active = activeView();
-    const auto inOrder = viewList();
+    const QMdiSubWindow* active = m_mdi->activeSubWindow();
     for (std::size_t k = 0; k < m_actions.showView.size(); ++k)
         if (m_actions.showView[k])
-            m_actions.showView[k]->setChecked(inOrder[k] == active);
+            m_actions.showView[k]->setChecked(m_viewWindows[k] == active);
 }
 
 QSize MainWindow::naturalSize() const {
     QSize views;
-    for (const QWidget* view : viewList())
-        views = views.expandedTo(view->sizeHint());
+    for (const QWidget* view : {static_cast<const QWidget*>(m_views.structure),
+                                static_cast<const QWidget*>(m_views.fenestration),
+                                static_cast<const QWidget*>(m_views.regime),
+                                static_cast<const QWidget*>(m_views.results)})
+        if (view != nullptr)
+            views = views.expandedTo(view->sizeHint());
     int tabs = 0;
     if (const auto* bar = m_mdi->findChild<QTabBar*>())
         tabs = bar->sizeHint().height();
@@ -254,10 +275,19 @@ void MainWindow::start() {
     // Size and place first: the lists may warn while they load.
     fitAndCentre(this, naturalSize());
     m_views.structure->loadIsolLists();
-    m_views.fenestration->loadFenLists();
-    m_views.regime->loadCityList();
-    m_views.results->connectPrintRecord(
-        model::inProgramFolder(model::writableFolder(m_ctx.state), model::PrintDatabaseFile));
+    if (m_views.results != nullptr) {
+        m_views.fenestration->loadFenLists();
+        m_views.regime->loadCityList();
+        m_views.results->connectPrintRecord(
+            model::inProgramFolder(model::writableFolder(m_ctx.state), model::PrintDatabaseFile));
+    } else { // the tables and the print record now, their views when built
+        (void)views::loadPicklist(m_ctx, m_ctx.tables.fen);
+        (void)views::loadPicklist(m_ctx, m_ctx.tables.city);
+        m_printRecord = views::ResultsView::openPrintRecord(
+            m_ctx,
+            model::inProgramFolder(model::writableFolder(m_ctx.state), model::PrintDatabaseFile));
+    }
+    m_started = true; // the views built from now on are loaded and shown as they come
     setUnits(m_ctx.state.UnitSystem);
     m_ctx.state.CurrentFileName = std::string(model::UntitledName);
     model::LoadProject(m_ctx.state);
@@ -266,7 +296,9 @@ void MainWindow::start() {
     activate(m_views.structure);
     // Restored, the window takes its natural size, centred; it opens
     // maximised, the whole screen for the views whatever its size.
-    fitAndCentre(this, naturalSize());
+    m_startSize = naturalSize();
+    fitAndCentre(this, m_startSize);
+    m_startWindowSize = size();
     setWindowState(windowState() | Qt::WindowMaximized);
     // From now on the results view recalculates whenever it comes to the front
     // (not before: the views show no project until the first refresh).
@@ -303,15 +335,22 @@ void MainWindow::changeEvent(QEvent* event) {
     // the caption names the program and the project file, nothing else.
     if (event->type() == QEvent::WindowTitleChange && windowTitle() != m_caption)
         setWindowTitle(m_caption);
+    // Restored for the first time since the views behind the first one were
+    // built: the natural size of all four, centred.
+    if (event->type() == QEvent::WindowStateChange && m_fitOnRestore &&
+        !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))) {
+        m_fitOnRestore = false;
+        fitAndCentre(this, naturalSize()); // after the restore, before any later resize
+    }
     QMainWindow::changeEvent(event);
 }
 
 bool MainWindow::event(QEvent* event) {
     // Right after the first paint, once the frame is on the screen, the
-    // waiting views are shown.
-    if (event->type() == QEvent::Paint && !m_waitingShowPosted && !m_waitingViews.empty()) {
-        m_waitingShowPosted = true;
-        QTimer::singleShot(0, this, [this] { showWaitingViews(); });
+    // views behind the first one are built.
+    if (event->type() == QEvent::Paint && !m_buildPosted && m_views.results == nullptr) {
+        m_buildPosted = true;
+        QTimer::singleShot(0, this, [this] { buildViews(); });
     }
     return QMainWindow::event(event);
 }

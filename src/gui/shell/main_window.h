@@ -7,11 +7,13 @@
 // Start-up: the views load (fixed lists, then picklists), the stored unit
 // system is applied, the project is reset to an untitled one and every view
 // is refreshed; the window then takes the views' natural size, as far as the
-// screen allows, centred on it. Only the view in front is shown before the
-// window's first paint; the other three follow right after it (their tabs
-// are there from the start). In a smaller window a view gives way down to
-// its least size (the lists narrower, the results' chart under the tables)
-// and scrolls only beyond that.
+// screen allows, centred on it. Only the view in front is built before the
+// window's first paint; the other three are built, loaded and shown right
+// after it, or at once when something needs them first (their tab, a
+// command, views()); their tabs are there from the start. Restored for the
+// first time, the window takes the natural size of all four. In a smaller
+// window a view gives way down to its least size (the lists narrower, the
+// results' chart under the tables) and scrolls only beyond that.
 //
 // Every menu and toolbar command first commits the field being edited (the
 // focus leaves it and comes back, so it clamps its value): on opening a
@@ -31,6 +33,7 @@
 #include "services/report_engine.h"
 #include "services/settings_store.h"
 #include "views/refresh.h"
+#include "views/results_view.h"
 #include "views/view_context.h"
 
 #include <QMainWindow>
@@ -106,7 +109,14 @@ public:
     void showHelp(QWidget* view);
     void showAbout();
 
-    [[nodiscard]] views::Views& views() { return m_views; }
+    // Every view, those behind the first one built now if they were not yet.
+    [[nodiscard]] views::Views& views();
+    // The views as built so far: those behind the first one are null until
+    // built (for wiring that must not build them).
+    [[nodiscard]] views::Views& viewsSoFar() { return m_views; }
+    // Builds the views behind the first one, loads their lists and shows the
+    // project in them, when that was not done yet.
+    void buildViews();
     [[nodiscard]] ReportPrinter& reports() { return *m_reports; }
     [[nodiscard]] FileCommands& files() { return *m_files; }
     [[nodiscard]] QMdiArea* mdiArea() const { return m_mdi; }
@@ -149,11 +159,13 @@ public:
     // "<dir>/report.pdf"; false when a file cannot be written.
     bool saveScreenshots(const QString& dir);
     // The size the window takes when the screen has room: the largest view
-    // at its natural size, with the menus, toolbar, tabs and status bar.
+    // built so far at its natural size, with the menus, toolbar, tabs and
+    // status bar.
     [[nodiscard]] QSize naturalSize() const;
     // The four views in the order of their tabs, the menu "&Окно" and the
-    // toolbar: structure, fenestration, regime, results.
-    [[nodiscard]] std::array<QWidget*, 4> viewList() const;
+    // toolbar: structure, fenestration, regime, results (built if they were
+    // not yet).
+    [[nodiscard]] std::array<QWidget*, 4> viewList();
 
     struct Actions {
         QAction* fileNew = nullptr;
@@ -203,9 +215,9 @@ private:
     void runCommand(const CommandRow& row);
     // An editor of "&Правка", when wired; the summaries run their rooms again.
     void runEditor(Editor editor);
-    QMdiSubWindow* addView(QWidget* view);
-    // Shows a view kept hidden since the start (every such view for null).
-    void showWaitingViews(QWidget* view = nullptr);
+    // The child window of a view, its scroll area empty until the view is built.
+    QMdiSubWindow* addViewWindow(const views::ViewName& name);
+    void placeView(QMdiSubWindow* sub, QWidget* view);
     // The caption, marked "*" while the project has unsaved changes.
     void updateCaption();
     // The Undo and Redo commands name what they would do, for the document
@@ -258,13 +270,21 @@ private:
     std::vector<QAction*> m_commands; // by row of the command table
     std::array<std::function<void()>, 3> m_editors;
     QString m_caption;
-    // The views behind the first one, hidden in their child windows (their
-    // tabs are there) until just after the window's first paint or until
-    // brought to the front, whichever comes first: showing a view polishes
-    // and lays out its some hundred widgets, which the first paint need not
-    // wait for.
-    std::vector<QWidget*> m_waitingViews;
-    bool m_waitingShowPosted = false;
+    // The views' child windows in the order of their tabs, there from the
+    // start. The views behind the first one are built just after the
+    // window's first paint, or when first needed, whichever comes first:
+    // building, measuring and showing their some hundred widgets each is
+    // nothing the first paint need wait for.
+    std::array<QMdiSubWindow*, 4> m_viewWindows{};
+    bool m_buildPosted = false;
+    bool m_started = false; // start() has loaded the lists and shown the project
+    // The print record opened by start() for a results view not built yet.
+    views::ResultsView::OpenedPrintRecord m_printRecord;
+    // The natural size the window was given at the start, of the views built
+    // then; restored for the first time, it takes that of all four.
+    QSize m_startSize;
+    QSize m_startWindowSize; // the window's size restored, as start() left it
+    bool m_fitOnRestore = false;
 };
 
 } // namespace brumalo::shell

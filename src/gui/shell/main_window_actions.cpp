@@ -46,13 +46,13 @@ QString helpPageOf(const QWidget* view) {
 void MainWindow::createActions() {
     auto* choices = new QActionGroup(this); // the unit systems
     auto* viewChoices = new QActionGroup(this);
-    const auto views = viewList();
     for (const CommandRow& row : commandTable()) {
         const QString text =
-            row.view >= 0 ? QStringLiteral("&%1 %2")
-                                .arg(row.view + 1)
-                                .arg(views[static_cast<std::size_t>(row.view)]->windowTitle())
-                          : QString::fromUtf8(row.text);
+            row.view >= 0
+                ? QStringLiteral("&%1 %2")
+                      .arg(row.view + 1)
+                      .arg(QString::fromUtf8(views::kViewNames[static_cast<std::size_t>(row.view)].title))
+                : QString::fromUtf8(row.text);
         auto* a = new QAction(text, this);
         if (row.name != nullptr)
             a->setObjectName(QString::fromLatin1(row.name));

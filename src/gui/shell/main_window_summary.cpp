@@ -127,7 +127,7 @@ void MainWindow::openRoomOfSummary(const std::string& path) {
     if (!m_files->QuerySaveChanges())
         return;
     m_files->openPath(path);
-    activate(m_views.results);
+    activate(views().results);
 }
 
 } // namespace brumalo::shell

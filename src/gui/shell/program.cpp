@@ -41,8 +41,10 @@ const char* kScreenshotsOption = "--screenshots";
 // time, without writing its settings or taking its windows down.
 const char* kExitWhenShownVariable = "BRUMALO_EXIT_WHEN_SHOWN";
 
-// Ends the program after the first paint of the window it watches; the exit
-// is posted, so the painted frame still reaches the screen.
+// Ends the program after the first paint of the window it watches. The end
+// is posted, so the painted frame still reaches the screen; it comes before
+// anything posted later (the views built after the first paint), and the
+// windows are not taken down: none of that is part of the start being timed.
 class ExitWhenShown final : public QObject {
 public:
     using QObject::QObject;
@@ -51,7 +53,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint) {
             watched->removeEventFilter(this);
-            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+            QTimer::singleShot(0, qApp, [] {
+                std::fflush(nullptr);
+                std::_Exit(0);
+            });
         }
         return false;
     }
@@ -177,6 +182,9 @@ int StartProgram(QApplication& app) {
     const bool timingStart = !qEnvironmentVariableIsEmpty(kExitWhenShownVariable);
     if (timingStart)
         window.installEventFilter(&exitWhenShown);
+    // The pictures are of every view, and of the window at the natural size of all four.
+    if (pictures)
+        window.buildViews();
     program.start();
     if (!args.positionalArguments().isEmpty()) {
         const QFileInfo file(args.positionalArguments().first());
@@ -208,13 +216,7 @@ int StartProgram(QApplication& app) {
             QCoreApplication::exit(ok ? 0 : 1);
         });
     }
-    const int code = QApplication::exec();
-    if (timingStart) {
-        // Taking the windows down is no part of the start being timed.
-        std::fflush(nullptr);
-        std::_Exit(code);
-    }
-    return code;
+    return QApplication::exec();
 }
 
 } // namespace brumalo::shell

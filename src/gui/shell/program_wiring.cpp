@@ -27,7 +27,7 @@ Program::~Program() {
 }
 
 void Program::wireEditors(editors::FindTextInput& find) {
-    m_editors.emplace(editors::EditorHost{ctx, window->views(), find});
+    m_editors.emplace(editors::EditorHost{ctx, window->viewsSoFar(), find});
     m_editors->files = &m_services.dialogs;
     m_editors->runner = &m_services.runner;
     const std::pair<Editor, refdb::TableKind> editorTables[] = {

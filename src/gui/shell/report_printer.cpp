@@ -5,17 +5,19 @@
 namespace brumalo::shell {
 
 ReportPrinter::ReportPrinter(views::ViewContext& ctx, views::Views& views,
-                             views::ResultsView& results, PrintCommands& printing)
-    : m_ctx(ctx), m_views(views), m_results(results), m_printing(printing) {}
+                             std::function<views::ResultsView&()> results,
+                             PrintCommands& printing)
+    : m_ctx(ctx), m_views(views), m_results(std::move(results)), m_printing(printing) {}
 
 std::optional<report::PrintJob> ReportPrinter::makeJob() {
+    views::ResultsView& results = m_results();
     if (auto failure = views::calculate(m_ctx, m_views)) {
         m_ctx.warn(*failure);
         return std::nullopt;
     }
-    const project::ReportData data = m_results.reportData();
+    const project::ReportData data = results.reportData();
     try {
-        m_results.writePrintRecord(data);
+        results.writePrintRecord(data);
     } catch (const std::exception& e) {
         m_ctx.warn(e.what());
         return std::nullopt;

@@ -15,6 +15,7 @@
 #include "views/refresh.h"
 #include "views/view_context.h"
 
+#include <functional>
 #include <optional>
 
 namespace brumalo::views {
@@ -25,8 +26,9 @@ namespace brumalo::shell {
 
 class ReportPrinter {
 public:
-    ReportPrinter(views::ViewContext& ctx, views::Views& views, views::ResultsView& results,
-                  PrintCommands& printing);
+    // `results` gives the results view (built when it was not yet).
+    ReportPrinter(views::ViewContext& ctx, views::Views& views,
+                  std::function<views::ResultsView&()> results, PrintCommands& printing);
 
     void PrintReport();
     void PreviewReport();
@@ -42,7 +44,7 @@ private:
 
     views::ViewContext& m_ctx;
     views::Views& m_views;
-    views::ResultsView& m_results;
+    std::function<views::ResultsView&()> m_results;
     PrintCommands& m_printing;
 };
 

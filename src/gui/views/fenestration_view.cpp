@@ -2,6 +2,7 @@
 
 #include "model/lists.h"
 #include "refdb/fill.h"
+#include "views/refresh.h"
 #include "views/view_layout.h"
 
 #include <QGridLayout>
@@ -19,8 +20,8 @@ using model::Kind;
 
 FenestrationView::FenestrationView(ViewContext& ctx, QWidget* parent)
     : QWidget(parent), m_ctx(ctx) {
-    setObjectName(QStringLiteral("frm2"));
-    setWindowTitle(QStringLiteral("Проёмы"));
+    setObjectName(QString::fromLatin1(kViewNames[1].name));
+    setWindowTitle(QString::fromUtf8(kViewNames[1].title));
     auto* outer = new QVBoxLayout(this);
     for (int first : {1, 5}) {
         auto* block = new QWidget(this);
@@ -97,7 +98,12 @@ QWidget* FenestrationView::inputFor(calc::Row row) const {
 }
 
 void FenestrationView::loadFenLists() {
-    const std::vector<std::string> entries = loadPicklist(m_ctx, m_ctx.tables.fen);
+    (void)loadPicklist(m_ctx, m_ctx.tables.fen);
+    fillFenLists();
+}
+
+void FenestrationView::fillFenLists() {
+    const std::vector<std::string> entries = m_ctx.tables.fen.entries();
     for (int b = 1; b <= 8; ++b)
         fillList(cboFenName[b], entries);
 }

@@ -29,8 +29,10 @@ std::optional<std::string> refreshSteps(ViewContext& ctx, Views& views,
     state.shown = shown.names;
     try {
         views.structure->refresh(shown);
-        views.fenestration->refresh(shown);
-        views.regime->refresh(shown);
+        if (views.fenestration != nullptr) {
+            views.fenestration->refresh(shown);
+            views.regime->refresh(shown);
+        }
         if (views.refreshResults)
             views.refreshResults();
         state.IsDirty = false;
@@ -74,6 +76,22 @@ void RefreshAllViews(ViewContext& ctx, Views& views) {
         if (views.captionChanged)
             views.captionChanged();
     }
+}
+
+void showInLateViews(ViewContext& ctx, Views& views) {
+    try {
+        const project::ShownProject shown =
+            project::showProject(ctx.state.Record, ctx.tables, ctx.state.CurrentFileName);
+        views.fenestration->refresh(shown);
+        views.regime->refresh(shown);
+    } catch (const std::exception&) {
+        // A record loaded and not yet refreshed: the refresh that must
+        // follow reports it and shows its replacement in every view.
+    }
+    if (views.refreshResults)
+        views.refreshResults();
+    if (views.resultsChanged)
+        views.resultsChanged();
 }
 
 void showEdited(ViewContext& ctx, Views& views) {

@@ -17,6 +17,7 @@
 #include "calc/trace.h"
 #include "views/view_context.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 
@@ -27,6 +28,19 @@ class FenestrationView;
 class RegimeView;
 class ResultsView;
 
+// The four views in the order of their tabs, the menu "&Окно" and the
+// toolbar: each one's object name and caption.
+struct ViewName {
+    const char* name;
+    const char* title;
+};
+inline constexpr std::array<ViewName, 4> kViewNames{{{"frm1", "Ограждения"},
+                                                     {"frm2", "Проёмы"},
+                                                     {"frm3", "Режим"},
+                                                     {"frm4", "Расчёт"}}};
+
+// The views of the main window. The three behind the first may be null for
+// a while after the start: the main window builds them after its first paint.
 struct Views {
     StructureView* structure = nullptr;
     FenestrationView* fenestration = nullptr;
@@ -43,6 +57,12 @@ struct Views {
 };
 
 void RefreshAllViews(ViewContext& ctx, Views& views);
+
+// Shows the project as it stands in the views behind the first one, built
+// after the others were refreshed: what RefreshAllViews would show them, and
+// the last calculation. Nothing else changes (IsDirty, the record, the
+// structure view and the field being edited stay as they are).
+void showInLateViews(ViewContext& ctx, Views& views);
 
 // Shows a record that an undo or redo has put back, as the refresh does, with
 // IsDirty as it was. It is the user's own earlier input: a record that cannot

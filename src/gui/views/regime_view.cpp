@@ -3,6 +3,7 @@
 #include "model/lists.h"
 #include "model/units.h"
 #include "refdb/fill.h"
+#include "views/refresh.h"
 #include "views/view_layout.h"
 
 #include <QGridLayout>
@@ -28,8 +29,8 @@ QCheckBox* makeCheck(const QString& name, const QString& text, QWidget* parent) 
 } // namespace
 
 RegimeView::RegimeView(ViewContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx) {
-    setObjectName(QStringLiteral("frm3"));
-    setWindowTitle(QStringLiteral("Режим"));
+    setObjectName(QString::fromLatin1(kViewNames[2].name));
+    setWindowTitle(QString::fromUtf8(kViewNames[2].title));
     buildLayout();
     connectHandlers();
 }
@@ -265,7 +266,12 @@ QWidget* RegimeView::inputFor(calc::Row row) const {
 }
 
 void RegimeView::loadCityList() {
-    fillList(cboCityName, loadPicklist(m_ctx, m_ctx.tables.city));
+    (void)loadPicklist(m_ctx, m_ctx.tables.city);
+    fillCityList();
+}
+
+void RegimeView::fillCityList() {
+    fillList(cboCityName, m_ctx.tables.city.entries());
 }
 
 void RegimeView::refresh(const project::ShownProject& shown) {

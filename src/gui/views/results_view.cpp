@@ -127,8 +127,8 @@ void NoteEdit::focusOutEvent(QFocusEvent* event) {
 
 ResultsView::ResultsView(ViewContext& ctx, Views& views, QWidget* parent)
     : QWidget(parent), m_ctx(ctx), m_views(views) {
-    setObjectName(QStringLiteral("frm4"));
-    setWindowTitle(QStringLiteral("Расчёт"));
+    setObjectName(QString::fromLatin1(kViewNames[3].name));
+    setWindowTitle(QString::fromUtf8(kViewNames[3].title));
     buildLayout();
     connectDrillDown();
     connectHighlights();
@@ -373,14 +373,27 @@ void ResultsView::showTexts(const project::TotalsTexts& texts) {
     showSummary(shown, calc::equipmentOf(shown));
 }
 
-void ResultsView::connectPrintRecord(const std::string& path) {
+ResultsView::OpenedPrintRecord ResultsView::openPrintRecord(ViewContext& ctx,
+                                                            const std::string& path) {
+    OpenedPrintRecord opened;
     try {
-        m_print = std::make_unique<project::PrintRecord>(path);
-        showTexts(m_print->read());
+        opened.record = std::make_unique<project::PrintRecord>(path);
+        opened.texts = opened.record->read();
     } catch (const std::exception& e) {
-        m_print.reset(); // the view works on without a print record
-        m_ctx.warn(path + "\n" + e.what());
+        opened.record.reset(); // the view works on without a print record
+        ctx.warn(path + "\n" + e.what());
     }
+    return opened;
+}
+
+void ResultsView::usePrintRecord(OpenedPrintRecord opened) {
+    m_print = std::move(opened.record);
+    if (m_print)
+        showTexts(opened.texts);
+}
+
+void ResultsView::connectPrintRecord(const std::string& path) {
+    usePrintRecord(openPrintRecord(m_ctx, path));
 }
 
 void ResultsView::writePrintRecord(const project::ReportData& report) {

@@ -80,8 +80,17 @@ public:
     ResultsView(ViewContext& ctx, Views& views, QWidget* parent = nullptr);
     ~ResultsView() override;
 
-    // Connects the print record of `path` and shows its texts. On failure one
-    // warning box; the view then works without a print record.
+    // The print record of `path` opened and read. On failure one warning
+    // box and no record: the view then works without one.
+    struct OpenedPrintRecord {
+        std::unique_ptr<project::PrintRecord> record;
+        project::TotalsTexts texts;
+    };
+    [[nodiscard]] static OpenedPrintRecord openPrintRecord(ViewContext& ctx,
+                                                           const std::string& path);
+    // Takes the print record opened and shows its texts.
+    void usePrintRecord(OpenedPrintRecord opened);
+    // Both at once.
     void connectPrintRecord(const std::string& path);
     [[nodiscard]] bool printRecordConnected() const { return m_print != nullptr; }
     // What the report shows of the results calculated last: the result

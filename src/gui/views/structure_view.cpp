@@ -5,6 +5,7 @@
 #include "model/lists.h"
 #include "model/text.h"
 #include "refdb/fill.h"
+#include "views/refresh.h"
 #include "views/view_layout.h"
 
 #include <QGridLayout>
@@ -22,8 +23,8 @@ using model::Kind;
 } // namespace
 
 StructureView::StructureView(ViewContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx) {
-    setObjectName(QStringLiteral("frm1"));
-    setWindowTitle(QStringLiteral("Ограждения"));
+    setObjectName(QString::fromLatin1(kViewNames[0].name));
+    setWindowTitle(QString::fromUtf8(kViewNames[0].title));
     buildLayout();
     // Loading: the fixed lists (bound below), then the insulation picklists.
     // Nothing selected yet.

@@ -424,15 +424,16 @@ private slots:
         }
     }
 
-    // Only the view in front is shown before the window's first paint; the
-    // tabs of all four are there from the start, a view brought to the front
-    // earlier (by the program or by its tab) shows at once, and the event
-    // loop shows the rest.
-    void theViewsBehindTheFirstAreShownAfterTheFirstPaint() {
-        for (const bool byTab : {false, true}) {
+    // Only the view in front is built before the window's first paint; the
+    // tabs of all four are there from the start. The views behind it are
+    // built, loaded and shown with the project at once when first needed (by
+    // their tab, by a command), else by the event loop after the first
+    // paint; the window restored then takes the natural size of all four.
+    void theViewsBehindTheFirstAreBuiltAfterTheFirstPaint() {
+        enum Way { ByTab, ByCommand, ByTheEventLoop };
+        for (const Way way : {ByTab, ByCommand, ByTheEventLoop}) {
             GuiProgram p(m_db);
-            views::Views& v = p.views();
-            QWidget* inOrder[] = {v.structure, v.fenestration, v.regime, v.results};
+            const views::Views& v = p.window->viewsSoFar();
             auto* tabs = p.window->mdiArea()->findChild<QTabBar*>();
             QVERIFY(tabs);
             QStringList titles;
@@ -440,24 +441,40 @@ private slots:
                 titles << tabs->tabText(k);
             QCOMPARE(titles, (QStringList{t("Ограждения"), t("Проёмы"), t("Режим"), t("Расчёт")}));
             QVERIFY(isActive(p, v.structure) && v.structure->isVisible());
-            for (QWidget* view : {inOrder[1], inOrder[2], inOrder[3]})
-                QVERIFY(!view->isVisible());
+            QVERIFY(!v.fenestration && !v.regime && !v.results);
+            const QSize startSize = p.window->naturalSize();
 
-            if (byTab)
+            if (way == ByTab)
                 tabs->setCurrentIndex(2);
-            else
-                p.window->activate(v.regime);
-            QVERIFY(isActive(p, v.regime) && v.regime->isVisible());
-            QVERIFY(!v.fenestration->isVisible() && !v.results->isVisible());
-
+            else if (way == ByCommand)
+                p.window->actions().showView[2]->trigger();
+            if (way != ByTheEventLoop) {
+                QVERIFY(v.regime && isActive(p, v.regime) && v.regime->isVisible());
+                QVERIFY(v.fenestration && v.results);
+            }
             QVERIFY(QTest::qWaitForWindowExposed(p.window.get()));
-            for (QWidget* view : inOrder)
+            QTRY_VERIFY(v.results != nullptr);
+            for (QWidget* view : p.window->viewList())
                 QTRY_VERIFY(view->isVisible());
-            QVERIFY(isActive(p, v.regime));
+            QVERIFY(isActive(p, way == ByTheEventLoop ? static_cast<QWidget*>(v.structure)
+                                                     : static_cast<QWidget*>(v.regime)));
+            // Built late, they show the project and the tables as the first does.
+            QCOMPARE(v.regime->cboCityName->count(), static_cast<int>(p.tables.city.entries().size()));
+            QCOMPARE(views::str(v.regime->cboCityName->currentText()), p.state.shown.city);
+            QCOMPARE(v.fenestration->cboFenName[1]->count(),
+                     static_cast<int>(p.tables.fen.entries().size()));
+            QVERIFY(v.results->printRecordConnected());
             // A view shown late fills its maximised child window.
             p.window->activate(v.results);
             QTRY_COMPARE(p.window->subWindowOf(v.results)->geometry(),
                          p.window->mdiArea()->viewport()->rect());
+            // Restored, the window is as large as the largest view asks.
+            QVERIFY(p.window->naturalSize() != startSize);
+            p.window->showNormal();
+            QTRY_VERIFY(!p.window->isMaximized());
+            const QRect area = p.window->screen()->availableGeometry();
+            const QSize frame = p.window->frameGeometry().size() - p.window->size();
+            QTRY_COMPARE(p.window->size(), p.window->naturalSize().boundedTo(area.size() - frame));
         }
     }
 
