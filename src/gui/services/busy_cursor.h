@@ -1,5 +1,5 @@
 #pragma once
-// The hourglass pointer for the life of a scope.
+// The hourglass pointer for the life of a scope; none while a Quiet lives.
 
 #include <QApplication>
 #include <QCursor>
@@ -8,7 +8,10 @@ namespace brumalo::services {
 
 class BusyCursor {
 public:
-    BusyCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
+    BusyCursor() : m_active(s_quiet == 0) {
+        if (m_active)
+            QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    }
     ~BusyCursor() { release(); }
     BusyCursor(const BusyCursor&) = delete;
     BusyCursor& operator=(const BusyCursor&) = delete;
@@ -19,8 +22,20 @@ public:
         m_active = false;
     }
 
+    // The program's start until its window is first painted: the system
+    // shows its own start-up pointer, and taking the hourglass from the
+    // cursor theme would cost the start more than anything it waits for.
+    class Quiet {
+    public:
+        Quiet() { ++s_quiet; }
+        ~Quiet() { --s_quiet; }
+        Quiet(const Quiet&) = delete;
+        Quiet& operator=(const Quiet&) = delete;
+    };
+
 private:
-    bool m_active = true;
+    bool m_active;
+    inline static int s_quiet = 0;
 };
 
 } // namespace brumalo::services

@@ -1,6 +1,7 @@
 #include "shell/main_window.h"
 
 #include "model/project_file.h"
+#include "services/busy_cursor.h"
 #include "shell/autosave.h"
 #include "shell/dialog_folders.h"
 #include "shell/file_commands.h"
@@ -272,6 +273,7 @@ QSize MainWindow::naturalSize() const {
 }
 
 void MainWindow::start() {
+    const services::BusyCursor::Quiet quiet;
     // Size and place first: the lists may warn while they load.
     fitAndCentre(this, naturalSize());
     m_views.structure->loadIsolLists();

@@ -110,8 +110,11 @@ void passUndoKeys(QWidget* field) {
 void fillList(QComboBox* list, const std::vector<std::string>& entries) {
     const QSignalBlocker quiet(list);
     list->clear();
+    QStringList texts;
+    texts.reserve(static_cast<qsizetype>(entries.size()));
     for (const auto& e : entries)
-        list->addItem(qs(e));
+        texts << qs(e);
+    list->addItems(texts); // one insertion, not one per entry
     list->setCurrentIndex(-1);
 }
 
