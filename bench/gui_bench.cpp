@@ -28,6 +28,7 @@ const std::string kProject = BRUMALO_SOURCE_DIR "/docs/examples/office.rcf";
 void BM_StartUp(benchmark::State& state) {
     for (auto _ : state) {
         GuiProgram p(kDatabase);
+        p.window->buildViews(); // all four, as before they waited for the first paint
         benchmark::DoNotOptimize(p.window.get());
         QApplication::processEvents();
     }
