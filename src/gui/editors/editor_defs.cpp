@@ -35,10 +35,9 @@ const std::array<EditorDef, 3> kEditors{{
        {}}},
      [](refdb::RefTables& t) -> refdb::RefTable& { return t.fen; },
      [](views::ViewContext& ctx, views::Views& v) {
-         if (v.fenestration != nullptr)
-             v.fenestration->loadFenLists();
-         else // the view shows the table when it is built
-             (void)views::loadPicklist(ctx, ctx.tables.fen);
+         (void)views::loadPicklist(ctx, ctx.tables.fen);
+         if (v.fenestration != nullptr) // else it shows the table when built
+             v.fenestration->fillFenLists();
      }},
     {refdb::TableKind::City,
      "frmCity",
@@ -52,10 +51,9 @@ const std::array<EditorDef, 3> kEditors{{
         "Летняя расчётная отн. влажность воздуха, %", nullptr}}},
      [](refdb::RefTables& t) -> refdb::RefTable& { return t.city; },
      [](views::ViewContext& ctx, views::Views& v) {
+         (void)views::loadPicklist(ctx, ctx.tables.city);
          if (v.regime != nullptr)
-             v.regime->loadCityList();
-         else
-             (void)views::loadPicklist(ctx, ctx.tables.city);
+             v.regime->fillCityList();
      }},
 }};
 

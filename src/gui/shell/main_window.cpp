@@ -195,10 +195,8 @@ void MainWindow::buildViews() {
     placeView(m_viewWindows[2], m_views.regime);
     placeView(m_viewWindows[3], m_views.results);
     if (!m_started)
-        return; // start() loads and shows them with the first
-    m_views.fenestration->fillFenLists();
-    m_views.regime->fillCityList();
-    m_views.results->usePrintRecord(std::move(m_printRecord));
+        return; // start() fills and shows them with the first
+    fillViewsBehind();
     views::showInLateViews(m_ctx, m_views);
     // The window was given the natural size of the first view alone: it
     // takes that of all four, now or when restored, unless resized since.
@@ -235,6 +233,12 @@ QWidget* MainWindow::activeView() const {
     if (auto* scroll = qobject_cast<QScrollArea*>(sub->widget()))
         return scroll->widget();
     return sub->widget(); // a summary
+}
+
+void MainWindow::fillViewsBehind() {
+    m_views.fenestration->fillFenLists();
+    m_views.regime->fillCityList();
+    m_views.results->usePrintRecord(std::move(m_printRecord));
 }
 
 void MainWindow::activate(QWidget* view) {
@@ -277,19 +281,16 @@ void MainWindow::start() {
     // Size and place first: the lists may warn while they load.
     fitAndCentre(this, naturalSize());
     m_views.structure->loadIsolLists();
-    if (m_views.results != nullptr) {
-        m_views.fenestration->loadFenLists();
-        m_views.regime->loadCityList();
-        m_views.results->connectPrintRecord(
-            model::inProgramFolder(model::writableFolder(m_ctx.state), model::PrintDatabaseFile));
-    } else { // the tables and the print record now, their views when built
-        (void)views::loadPicklist(m_ctx, m_ctx.tables.fen);
-        (void)views::loadPicklist(m_ctx, m_ctx.tables.city);
-        m_printRecord = views::ResultsView::openPrintRecord(
-            m_ctx,
-            model::inProgramFolder(model::writableFolder(m_ctx.state), model::PrintDatabaseFile));
-    }
-    m_started = true; // the views built from now on are loaded and shown as they come
+    // The other tables and the print record are read now, built or not
+    // their views, so that what cannot be read is said at the start.
+    (void)views::loadPicklist(m_ctx, m_ctx.tables.fen);
+    (void)views::loadPicklist(m_ctx, m_ctx.tables.city);
+    m_printRecord = views::ResultsView::openPrintRecord(
+        m_ctx,
+        model::inProgramFolder(model::writableFolder(m_ctx.state), model::PrintDatabaseFile));
+    if (m_views.results != nullptr)
+        fillViewsBehind();
+    m_started = true; // the views built from now on are filled and shown as they come
     setUnits(m_ctx.state.UnitSystem);
     m_ctx.state.CurrentFileName = std::string(model::UntitledName);
     model::LoadProject(m_ctx.state);

@@ -218,6 +218,9 @@ private:
     // The child window of a view, its scroll area empty until the view is built.
     QMdiSubWindow* addViewWindow(const views::ViewName& name);
     void placeView(QMdiSubWindow* sub, QWidget* view);
+    // The lists of the views behind the first one from the tables start()
+    // read, and the print record it opened.
+    void fillViewsBehind();
     // The caption, marked "*" while the project has unsaved changes.
     void updateCaption();
     // The Undo and Redo commands name what they would do, for the document

@@ -97,11 +97,6 @@ QWidget* FenestrationView::inputFor(calc::Row row) const {
     return picF[b]->isHidden() ? static_cast<QWidget*>(cboFenName[b]) : txtFenNumber[b];
 }
 
-void FenestrationView::loadFenLists() {
-    (void)loadPicklist(m_ctx, m_ctx.tables.fen);
-    fillFenLists();
-}
-
 void FenestrationView::fillFenLists() {
     const std::vector<std::string> entries = m_ctx.tables.fen.entries();
     for (int b = 1; b <= 8; ++b)

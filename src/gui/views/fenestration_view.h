@@ -24,9 +24,7 @@ public:
     // there), or null when the row is not this view's or has no input now.
     [[nodiscard]] QWidget* inputFor(calc::Row row) const;
 
-    // The products' lists: the table loaded from the database (a warning
-    // when it cannot be), then shown; or shown from the table as loaded.
-    void loadFenLists();
+    // The products' lists, from the table as loaded.
     void fillFenLists();
     void refresh(const project::ShownProject& shown);
 

@@ -265,11 +265,6 @@ QWidget* RegimeView::inputFor(calc::Row row) const {
                                             static_cast<int>(Row::Service))];
 }
 
-void RegimeView::loadCityList() {
-    (void)loadPicklist(m_ctx, m_ctx.tables.city);
-    fillCityList();
-}
-
 void RegimeView::fillCityList() {
     fillList(cboCityName, m_ctx.tables.city.entries());
 }

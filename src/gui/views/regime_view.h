@@ -24,9 +24,7 @@ public:
     // there), or null when the row is not this view's or has no input now.
     [[nodiscard]] QWidget* inputFor(calc::Row row) const;
 
-    // The cities' list: the table loaded from the database (a warning when
-    // it cannot be), then shown; or shown from the table as loaded.
-    void loadCityList();
+    // The cities' list, from the table as loaded.
     void fillCityList();
     void refresh(const project::ShownProject& shown);
 

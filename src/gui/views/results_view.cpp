@@ -392,10 +392,6 @@ void ResultsView::usePrintRecord(OpenedPrintRecord opened) {
         showTexts(opened.texts);
 }
 
-void ResultsView::connectPrintRecord(const std::string& path) {
-    usePrintRecord(openPrintRecord(m_ctx, path));
-}
-
 void ResultsView::writePrintRecord(const project::ReportData& report) {
     if (!m_print)
         throw DataError("База данных печати не подключена: отчёт не может быть построен.");

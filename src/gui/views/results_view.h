@@ -90,8 +90,6 @@ public:
                                                            const std::string& path);
     // Takes the print record opened and shows its texts.
     void usePrintRecord(OpenedPrintRecord opened);
-    // Both at once.
-    void connectPrintRecord(const std::string& path);
     [[nodiscard]] bool printRecordConnected() const { return m_print != nullptr; }
     // What the report shows of the results calculated last: the result
     // table, the notes, the file name, the warnings, the equipment size and

@@ -3,6 +3,7 @@
 // commands on many rooms (an input changed across them and undone, a room
 // duplicated).
 #include "gui_fixture.h"
+#include "gui_helpers.h"
 #include "model/project_file.h"
 #include "shell/change_rooms_dialog.h"
 #include "shell/import_dialog.h"
@@ -126,13 +127,10 @@ private slots:
     void aScheduleRowWithProblemsIsLeftOutUntilCorrected() {
         QTemporaryDir dir;
         const QString csv = dir.filePath(QStringLiteral("экспликация.csv"));
-        QFile out(csv);
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(QStringLiteral("Номер;Наименование;Площадь, м²;Высота, м;Количество людей\n"
-                                 "101;Офис;24;3;4\n"
-                                 "102;Склад;abc;3;1\n")
-                      .toUtf8());
-        out.close();
+        writeFile(csv, QStringLiteral("Номер;Наименование;Площадь, м²;Высота, м;Количество людей\n"
+                                      "101;Офис;24;3;4\n"
+                                      "102;Склад;abc;3;1\n")
+                           .toUtf8());
         GuiProgram p(m_db);
         p.dialogs.open = csv;
         p.runner.act = [&](QDialog& d) {
@@ -144,13 +142,11 @@ private slots:
             QVERIFY(bad->text(dialog.lstRooms->columnCount() - 1).contains(QStringLiteral("abc")));
             QVERIFY(dialog.txtNotes->toPlainText().contains(QStringLiteral("Количество людей")));
             // Corrected in the file and read again: the row can be ticked.
-            QFile fixed(csv);
-            QVERIFY(fixed.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            fixed.write(QStringLiteral("Номер;Наименование;Площадь, м²;Высота, м;Количество людей\n"
-                                       "101;Офис;24;3;4\n"
-                                       "102;Склад;12;3;1\n")
-                            .toUtf8());
-            fixed.close();
+            writeFile(csv,
+                      QStringLiteral("Номер;Наименование;Площадь, м²;Высота, м;Количество людей\n"
+                                     "101;Офис;24;3;4\n"
+                                     "102;Склад;12;3;1\n")
+                          .toUtf8());
             dialog.cmdReread->click();
             QCOMPARE(dialog.lstRooms->topLevelItem(1)->checkState(0), Qt::Checked);
             dialog.cmdImport->click();
@@ -168,10 +164,7 @@ private slots:
     void aFileThatIsNoModelIsSaidAndNothingIsWritten() {
         QTemporaryDir dir;
         const QString bad = dir.filePath(QStringLiteral("здание.xml"));
-        QFile out(bad);
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write("<html><body>не модель</body></html>");
-        out.close();
+        writeFile(bad, "<html><body>не модель</body></html>");
         GuiProgram p(m_db);
         p.dialogs.open = bad;
         p.runner.act = [](QDialog& d) {
